@@ -1,0 +1,141 @@
+#include "core/Content.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/content.h"
+
+namespace core {
+
+namespace {
+
+// The owned-flag arrays that the jobs read reach these indices, so the
+// lists must be at least this long.
+struct ListSpec {
+  const char* key;
+  std::size_t minimum;
+  std::vector<std::string> Content::*names;
+  std::vector<int> DataManager::*prices;
+  int RecordLengths::*length;
+  std::vector<std::string> Content::*purchaseNames;  // items only
+};
+
+const ListSpec kLists[] = {
+    {"lodging", 6, &Content::lodgingNames, &DataManager::lodgingPrices, &RecordLengths::lodging, &Content::lodgingPurchaseNames},
+    {"transport", 7, &Content::transportNames, &DataManager::transportPrices, &RecordLengths::transport, &Content::transportPurchaseNames},
+    {"weapon", 6, &Content::weaponNames, &DataManager::weaponPrices, &RecordLengths::weapon, &Content::weaponPurchaseNames},
+    {"education", 5, &Content::educationNames, &DataManager::educationSkillsPrice, &RecordLengths::educationSkills, nullptr},
+    {"criminalSkills", 6, &Content::criminalSkillNames, &DataManager::criminalSkillsPrice,
+     &RecordLengths::criminalSkills, nullptr},
+    {"specialSkills", 6, &Content::specialSkillNames, &DataManager::specialSkillsPrice,
+     &RecordLengths::specialSkills, nullptr},
+};
+
+void LoadCatalogue(Content& c, const ContentFile& f) {
+  const auto& root = f.json();
+  c.catalogue.totalHealth = f.Int(root, "totalHealth", "");
+  c.catalogue.totalHunger = f.Int(root, "totalHunger", "");
+  if (c.catalogue.totalHealth <= 0) f.Fail("totalHealth", "must be positive");
+  if (c.catalogue.totalHunger <= 0) f.Fail("totalHunger", "must be positive");
+
+  const auto& foods = f.Array(root, "foods", "", 1);
+  for (std::size_t i = 0; i < foods.size(); ++i) {
+    const std::string path = "foods[" + std::to_string(i) + "]";
+    Food food{f.String(foods[i], "name", path), f.Int(foods[i], "price", path), f.Int(foods[i], "hungerGain", path),
+              f.Int(foods[i], "healthLost", path)};
+    c.catalogue.foodPrices.push_back(food.price);
+    c.foods.push_back(food);
+  }
+  const auto& medicines = f.Array(root, "medicines", "", 1);
+  for (std::size_t i = 0; i < medicines.size(); ++i) {
+    const std::string path = "medicines[" + std::to_string(i) + "]";
+    Medicine m{f.String(medicines[i], "name", path), f.Int(medicines[i], "price", path),
+               f.Int(medicines[i], "healthGain", path), f.Int(medicines[i], "hungerLost", path)};
+    c.catalogue.medicinePrices.push_back(m.price);
+    c.medicines.push_back(m);
+  }
+  for (const auto& list : kLists) {
+    const auto& rows = f.Array(root, list.key, "", list.minimum);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const std::string path = std::string(list.key) + "[" + std::to_string(i) + "]";
+      std::string name = f.String(rows[i], "name", path);
+      if (list.purchaseNames) {
+        (c.*list.purchaseNames).push_back(rows[i].contains("purchaseName") ? f.String(rows[i], "purchaseName", path) : name);
+      }
+      (c.*list.names).push_back(std::move(name));
+      (c.catalogue.*list.prices).push_back(f.Int(rows[i], "price", path));
+    }
+  }
+}
+
+void LoadLengths(Content& c, const ContentFile& f) {
+  const auto& root = f.json();
+  for (const auto& list : kLists) {
+    int n = f.Int(root, list.key, "");
+    const auto rows = (c.*list.names).size();
+    if (n < 0 || static_cast<std::size_t>(n) < rows) {
+      f.Fail(list.key, "is " + std::to_string(n) + ", but the list has " + std::to_string(rows) + " rows");
+    }
+    c.lengths.*list.length = n;
+  }
+  c.lengths.officeJobs = f.Int(root, "officeJobs", "");
+  c.lengths.criminalJobs = f.Int(root, "criminalJobs", "");
+  if (c.lengths.officeJobs < 0) f.Fail("officeJobs", "must not be negative");
+  if (c.lengths.criminalJobs < 0) f.Fail("criminalJobs", "must not be negative");
+}
+
+void LoadSettings(Content& c, const ContentFile& f) {
+  const auto& root = f.json();
+  auto& s = c.settings;
+  s.storeDetailsAddress = f.String(root, "storeDetailsAddress", "");
+  s.developerPageAddress = f.String(root, "developerPageAddress", "");
+  s.privacyPolicyAddress = f.String(root, "privacyPolicyAddress", "");
+  const auto& promos = f.Array(root, "promotedAppIds", "", 6);
+  for (std::size_t i = 0; i < promos.size(); ++i) {
+    if (!promos[i].is_string()) f.Fail("promotedAppIds[" + std::to_string(i) + "]", "must be a text");
+    s.promotedAppIds.push_back(promos[i].get<std::string>());
+  }
+  const auto& ads = f.At(root, "ads", "");
+  s.adAppId = f.String(ads, "appId", "ads");
+  s.bannerUnitId = f.String(ads, "bannerUnitId", "ads");
+  s.interstitialUnitId = f.String(ads, "interstitialUnitId", "ads");
+  s.rewardedVideoUnitId = f.String(ads, "rewardedVideoUnitId", "ads");
+  s.adStandIn = ads.value("standIn", nlohmann::json::object());
+  s.packageId = f.String(root, "packageId", "");
+  s.productName = f.String(root, "productName", "");
+  const auto& packs = f.Array(root, "coinPacks", "", 1);
+  for (std::size_t i = 0; i < packs.size(); ++i) {
+    if (!packs[i].is_number_integer()) f.Fail("coinPacks[" + std::to_string(i) + "]", "must be a whole number");
+    auto v = packs[i].get<long long>();
+    if (v < 0 || v > INT32_MAX) f.Fail("coinPacks[" + std::to_string(i) + "]", "must be from 0 to 2147483647");
+    s.coinPacks.push_back(static_cast<int>(v));
+  }
+  s.logOverlay = root.value("logOverlay", false);
+}
+
+void LoadTutorial(Content& c, const ContentFile& f) {
+  const auto& pages = f.Array(f.json(), "pages", "", 1);
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    if (!pages[i].is_string()) f.Fail("pages[" + std::to_string(i) + "]", "must be a text");
+    c.tutorialPages.push_back(pages[i].get<std::string>());
+  }
+}
+
+}  // namespace
+
+Content Content::Load(const std::string& dir) {
+  Content c;
+  LoadCatalogue(c, ContentFile(dir, "catalogue.json"));
+  LoadLengths(c, ContentFile(dir, "record.json"));
+  LoadSettings(c, ContentFile(dir, "settings.json"));
+  LoadTutorial(c, ContentFile(dir, "tutorial.json"));
+  return c;
+}
+
+std::string Content::DefaultDir() {
+  if (const char* env = std::getenv("LIFESIM_CONTENT"); env && *env) return env;
+  return std::string(LIFESIM_SOURCE_DIR) + "/content";
+}
+
+}  // namespace core

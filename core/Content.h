@@ -1,0 +1,66 @@
+#pragma once
+// Everything the game reads from content/ at start-up: the catalogue, the
+// names of the rows, the food and medicine effects, the record's array
+// lengths, the settings and the tutorial pages. Validated as it loads.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/Data.h"
+#include "core/DataManager.h"
+
+namespace core {
+
+struct Food {
+  std::string name;
+  int price = 0;
+  int hungerGain = 0;
+  int healthLost = 0;
+};
+
+struct Medicine {
+  std::string name;
+  int price = 0;
+  int healthGain = 0;
+  int hungerLost = 0;
+};
+
+// Configuration values that are not part of the life record.
+struct Settings {
+  std::string storeDetailsAddress;  // ends in "?id="
+  std::string developerPageAddress;
+  std::string privacyPolicyAddress;
+  std::vector<std::string> promotedAppIds;  // six
+  std::string adAppId;
+  std::string bannerUnitId;
+  std::string interstitialUnitId;
+  std::string rewardedVideoUnitId;
+  std::string packageId;    // the app's own package identifier on the desktop
+  std::string productName;  // the app's display name on the desktop
+  std::vector<int> coinPacks;
+  bool logOverlay = false;     // whether the window shows the log overlay
+  nlohmann::json adStandIn;    // timing and fill of the window's advert stand-in
+};
+
+struct Content {
+  DataManager catalogue;
+  std::vector<std::string> lodgingNames, transportNames, weaponNames;
+  std::vector<std::string> educationNames, criminalSkillNames, specialSkillNames;
+  // The words of the items shop's purchase messages, by item number: a row's
+  // "purchaseName", or its name when it has none.
+  std::vector<std::string> lodgingPurchaseNames, transportPurchaseNames, weaponPurchaseNames;
+  std::vector<Food> foods;
+  std::vector<Medicine> medicines;
+  RecordLengths lengths;
+  Settings settings;
+  std::vector<std::string> tutorialPages;
+
+  // Reads catalogue.json, record.json, settings.json and tutorial.json from dir.
+  // Throws ContentError naming the file and the entry on any problem.
+  static Content Load(const std::string& dir);
+  // The content folder shipped with the game.
+  static std::string DefaultDir();
+};
+
+}  // namespace core

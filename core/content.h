@@ -1,0 +1,42 @@
+#pragma once
+// Reading the game's content files from content/. Every problem is a
+// ContentError whose message names the file and the entry.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace core {
+
+class ContentError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One content file, parsed, with checked accessors that name the file and
+// the entry in their errors.
+class ContentFile {
+ public:
+  // Reads dir/name; throws ContentError when it is missing or not valid JSON.
+  ContentFile(const std::string& dir, const std::string& name);
+  // For tests: a file made from text.
+  static ContentFile FromText(const std::string& name, const std::string& text);
+
+  const std::string& name() const { return name_; }
+  const nlohmann::json& json() const { return json_; }
+  [[noreturn]] void Fail(const std::string& entry, const std::string& what) const;
+
+  const nlohmann::json& At(const nlohmann::json& object, const std::string& key, const std::string& path) const;
+  int Int(const nlohmann::json& object, const std::string& key, const std::string& path) const;
+  std::string String(const nlohmann::json& object, const std::string& key, const std::string& path) const;
+  const nlohmann::json& Array(const nlohmann::json& object, const std::string& key, const std::string& path,
+                              std::size_t minLength = 0) const;
+
+ private:
+  ContentFile(std::string name, nlohmann::json json) : name_(std::move(name)), json_(std::move(json)) {}
+  std::string name_;
+  nlohmann::json json_;
+};
+
+}  // namespace core

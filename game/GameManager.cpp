@@ -1,0 +1,112 @@
+#include "game/GameManager.h"
+
+#include "shell/SoundManager.h"
+
+namespace game {
+
+GameManager* GameManager::instance = nullptr;
+
+GameManager::GameManager(Platform& platform, core::Data& record, const core::DataManager& catalogue,
+                         screens::StringData& strings)
+    : data(&catalogue), stringData(&strings), platform_(platform), record_(record) {
+  auto& ui = platform.ui;
+  playerInfoPanel = &ui.Get("playerInfoPanel");
+  mainPanel = &ui.Get("mainPanel");
+  jobsPanel = &ui.Get("jobsPanel");
+  skillsPanel = &ui.Get("skillsPanel");
+  itemsPanel = &ui.Get("itemsPanel");
+  settingsPanel = &ui.Get("settingsPanel");
+  infoPanel = &ui.Get("infoPanel");
+  diePanel = &ui.Get("diePanel");
+  bottomPanel = &ui.Get("bottomPanel");
+  topPanel = &ui.Get("topPanel");
+  tutorialPanel = &ui.Get("tutorialPanel");
+  iapPanel = &ui.Get("iapPanel");
+  maleProfiles = &ui.Get("maleProfiles");
+  femaleProfiles = &ui.Get("femaleProfiles");
+  lodgingContent = &ui.Get("lodgingContent");
+  transportContent = &ui.Get("transportContent");
+  educationContent = &ui.Get("educationContent");
+  weaponContent = &ui.Get("weaponContent");
+  crimminalSkillsContent = &ui.Get("crimminalSkillsContent");
+  specialSkillsContent = &ui.Get("specialSkillsContent");
+  avatarImageInfo = &ui.Get("avatarImageInfo");
+  nameText = &ui.Get("nameText");
+  genderText = &ui.Get("genderText");
+  infoPanelText = &ui.Get("infoPanelText");
+  topPanelInfo = screens::FindPanelInfoSmall(ui, "topPanelInfo");
+}
+
+GameManager::~GameManager() {
+  if (claimed_ && instance == this) instance = nullptr;
+}
+
+void GameManager::Start() {
+  // A second controller leaves the first in place; its own object goes away
+  // after this step (the game that built it is torn down by its owner).
+  if (instance == nullptr) {
+    instance = this;
+    claimed_ = true;
+  }
+  dataNew = &record_;
+  Initialize();
+}
+
+void GameManager::Log(const std::string& line) { platform_.log.Write(line); }
+
+void GameManager::ClickSound() {
+  shell::Click();
+}
+
+void GameManager::Initialize() {
+  Element* chosen = nullptr;
+  if (dataNew->player.name.empty()) {
+    Log("Start career");
+    dataNew->Reset();
+    chosen = playerInfoPanel;
+  } else {
+    bottomPanel->Show();
+    topPanel->Show();
+    chosen = mainPanel;
+  }
+  currentPanel = chosen;
+  currentPanel->Show();
+  SetLodging();
+  SetTransport();
+  SetWeapons();
+  SetEducation();
+  SetCriminalSkills();
+  SetSpecialSkills();
+}
+
+void GameManager::MarkList(Element* container, const std::vector<int>& flags) {
+  for (std::size_t i = 0; i < container->childCount(); ++i) {
+    Element* icon = container->child(i)->child(2);
+    if (!icon) continue;
+    // A row beyond the array's end counts as not owned.
+    const bool owned = i < flags.size() && flags[i] == 1;
+    icon->SetPicture(owned ? tickSprite : crossSprite);
+  }
+}
+
+void GameManager::SetLodging() { MarkList(lodgingContent, dataNew->lodging); }
+void GameManager::SetTransport() { MarkList(transportContent, dataNew->transport); }
+void GameManager::SetWeapons() { MarkList(weaponContent, dataNew->weapon); }
+void GameManager::SetEducation() { MarkList(educationContent, dataNew->educationSkills); }
+void GameManager::SetCriminalSkills() { MarkList(crimminalSkillsContent, dataNew->criminalSkills); }
+void GameManager::SetSpecialSkills() { MarkList(specialSkillsContent, dataNew->specialSkills); }
+
+void GameManager::Navigate(Element* target) {
+  currentPanel->Hide();
+  target->Show();
+  currentPanel = target;
+  ClickSound();
+}
+
+void GameManager::OnClickMain() { Navigate(mainPanel); }
+void GameManager::OnClickJobs() { Navigate(jobsPanel); }
+void GameManager::OnClickEducation() { Navigate(skillsPanel); }
+void GameManager::OnClickItems() { Navigate(itemsPanel); }
+void GameManager::OnClickSettings() { Navigate(settingsPanel); }
+
+}  // namespace game

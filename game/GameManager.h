@@ -1,0 +1,144 @@
+#pragma once
+// The game controller: the one object through which every screen reaches
+// the life record, the catalogue, the panels and the message texts. It
+// chooses the first screen, marks the lists, switches the five screens, and
+// owns messages, character creation, ageing and death, coin packs and the
+// video reward.
+#include <string>
+
+#include "core/Data.h"
+#include "core/DataManager.h"
+#include "game/Platform.h"
+#include "platform/bindings.h"
+#include "screens/PanelInfo.h"
+
+namespace screens {
+class StringData;
+}
+
+namespace game {
+
+using platform::ui::Element;
+
+class GameManager {
+ public:
+  // The controller every screen reaches; claimed in Start, released when
+  // the controller that claimed it goes away.
+  static GameManager* instance;
+
+  GameManager(Platform& platform, core::Data& record, const core::DataManager& catalogue,
+              screens::StringData& stringData);
+  ~GameManager();
+  GameManager(const GameManager&) = delete;
+  GameManager& operator=(const GameManager&) = delete;
+
+  // The start-up step: claims the singleton, binds the life record, runs Initialize.
+  void Start();
+  void Bind(platform::Bindings& bindings);
+
+  // Chooses the first screen and marks the six lists.
+  void Initialize();
+
+  // Navigation between the five screens of the bottom bar.
+  void OnClickMain();
+  void OnClickJobs();
+  void OnClickEducation();
+  void OnClickItems();
+  void OnClickSettings();
+
+  // Info messages.
+  void AlreadyPurchased();
+  void AlreadyUnlocked();
+  void UnlockedSuccessfully(const std::string& str);
+  void NotEnoughCash();
+  void NotEligibleForJob(int job);
+  void NotEligibleForCriminalJob(int job);
+  void HealthLow();
+  void HungerLow();
+  void CompleteEducation();
+
+  // Character creation.
+  void OnClickGenderChange();
+  void OnClickChooseAvatar(int num);
+  void OnClickProceed();
+
+  // Ageing and death.
+  void Age();
+  void Die(int reason);
+  void RestartLife();
+  void ShowAd();
+  void WatchVide();
+
+  // Coin packs.
+  void PurchaseCoins(int coins);
+
+  // The reward of a rewarded video watched to the end.
+  void RewardUser();
+
+  // Shows a message of our own in the info box, timed like every message.
+  void ShowMessage(const std::string& text) { InfoPanelCoroutine(text); }
+
+  const core::DataManager* data = nullptr;
+  core::Data* dataNew = nullptr;
+  Element* playerInfoPanel = nullptr;
+  Element* mainPanel = nullptr;
+  Element* jobsPanel = nullptr;
+  Element* skillsPanel = nullptr;
+  Element* itemsPanel = nullptr;
+  Element* settingsPanel = nullptr;
+  Element* infoPanel = nullptr;
+  Element* diePanel = nullptr;
+  Element* bottomPanel = nullptr;
+  Element* topPanel = nullptr;
+  Element* tutorialPanel = nullptr;
+  Element* iapPanel = nullptr;
+  Element* maleProfiles = nullptr;
+  Element* femaleProfiles = nullptr;
+  Element* currentPanel = nullptr;
+  Element* lodgingContent = nullptr;
+  Element* transportContent = nullptr;
+  Element* educationContent = nullptr;
+  Element* weaponContent = nullptr;
+  Element* crimminalSkillsContent = nullptr;
+  Element* specialSkillsContent = nullptr;
+  Element* avatarImageInfo = nullptr;
+  std::string tickSprite = "tick";
+  std::string crossSprite = "cross";
+  Element* nameText = nullptr;
+  Element* genderText = nullptr;
+  Element* infoPanelText = nullptr;
+  screens::PanelInfoSmall topPanelInfo;
+  screens::StringData* stringData = nullptr;
+  std::string slashString = " / ";
+
+  Platform& platform() { return platform_; }
+
+ private:
+  void SetLodging();
+  void SetTransport();
+  void SetWeapons();
+  void SetEducation();
+  void SetCriminalSkills();
+  void SetSpecialSkills();
+  void MarkList(Element* container, const std::vector<int>& flags);
+  void Navigate(Element* target);
+  void InfoPanelCoroutine(const std::string& str);
+  void DisableDiePanel();
+  void AfterPurchase();
+  void ClickSound();
+  void Log(const std::string& line);
+
+  std::string alreadyPurchaseString = "You've Already Purchased it";
+  std::string alreadyUnlockedString = "You've Already Unlocked it";
+  std::string lowCashString = "Now Enough Cash";
+  std::string lowHealthString = "Low Health, treat yourself";
+  std::string lowHungerString = "Low Hunger, feed yourself";
+  std::string completeEducationFirst = "Complete Earlier Degrees First";
+  double infoWait = 2.0;
+
+  Platform& platform_;
+  core::Data& record_;
+  bool claimed_ = false;
+};
+
+}  // namespace game

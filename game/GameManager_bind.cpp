@@ -1,0 +1,90 @@
+// What the controller offers buttons and the driver: its handlers by name
+// and its fields by path.
+#include "game/GameManager.h"
+
+namespace game {
+
+namespace {
+nlohmann::json Name(const Element* e) { return e ? nlohmann::json(e->name()) : nlohmann::json(nullptr); }
+}  // namespace
+
+void GameManager::Bind(platform::Bindings& b) {
+  const std::string c = "GameManager.";
+  b.Add(c + "Initialize", [this] { Initialize(); });
+  b.Add(c + "OnClickMain", [this] { OnClickMain(); });
+  b.Add(c + "OnClickJobs", [this] { OnClickJobs(); });
+  b.Add(c + "OnClickEducation", [this] { OnClickEducation(); });
+  b.Add(c + "OnClickItems", [this] { OnClickItems(); });
+  b.Add(c + "OnClickSettings", [this] { OnClickSettings(); });
+  b.Add(c + "AlreadyPurchased", [this] { AlreadyPurchased(); });
+  b.Add(c + "AlreadyUnlocked", [this] { AlreadyUnlocked(); });
+  b.Add(c + "NotEnoughCash", [this] { NotEnoughCash(); });
+  b.AddInt(c + "NotEligibleForJob", [this](int job) { NotEligibleForJob(job); });
+  b.AddInt(c + "NotEligibleForCriminalJob", [this](int job) { NotEligibleForCriminalJob(job); });
+  b.Add(c + "HealthLow", [this] { HealthLow(); });
+  b.Add(c + "HungerLow", [this] { HungerLow(); });
+  b.Add(c + "CompleteEducation", [this] { CompleteEducation(); });
+  b.Add(c + "OnClickGenderChange", [this] { OnClickGenderChange(); });
+  b.AddInt(c + "OnClickChooseAvatar", [this](int num) { OnClickChooseAvatar(num); });
+  b.Add(c + "OnClickProceed", [this] { OnClickProceed(); });
+  b.Add(c + "Age", [this] { Age(); });
+  b.AddInt(c + "Die", [this](int reason) { Die(reason); });
+  b.Add(c + "RestartLife", [this] { RestartLife(); });
+  b.Add(c + "ShowAd", [this] { ShowAd(); });
+  b.Add(c + "WatchVide", [this] { WatchVide(); });
+  b.AddInt(c + "PurchaseCoins", [this](int coins) { PurchaseCoins(coins); });
+  b.Add(c + "RewardUser", [this] { RewardUser(); });
+
+  const std::string d = c + "dataNew.";
+  auto& r = record_;
+  b.Field(d + "sound", [&r] { return r.sound; });
+  b.Field(d + "currentLodging", [&r] { return r.currentLodging; });
+  b.Field(d + "daysInRent", [&r] { return r.daysInRent; });
+  b.Field(d + "currentTransport", [&r] { return r.currentTransport; });
+  b.Field(d + "currentEducation", [&r] { return r.currentEducation; });
+  b.Field(d + "player.name", [&r] { return r.player.name; });
+  b.Field(d + "player.gender", [&r] { return r.player.gender; });
+  b.Field(d + "player.years", [&r] { return r.player.years; });
+  b.Field(d + "player.days", [&r] { return r.player.days; });
+  b.Field(d + "player.avatar", [&r] { return r.player.avatar; });
+  b.Field(d + "health", [&r] { return r.health; });
+  b.Field(d + "hunger", [&r] { return r.hunger; });
+  b.Field(d + "cash", [&r] { return r.cash; });
+  b.Field(d + "bankCash", [&r] { return r.bankCash; });
+  b.Field(d + "lodging", [&r] { return r.lodging; });
+  b.Field(d + "transport", [&r] { return r.transport; });
+  b.Field(d + "weapon", [&r] { return r.weapon; });
+  b.Field(d + "educationSkills", [&r] { return r.educationSkills; });
+  b.Field(d + "criminalSkills", [&r] { return r.criminalSkills; });
+  b.Field(d + "specialSkills", [&r] { return r.specialSkills; });
+  b.Field(d + "officeJobs", [&r] { return r.officeJobs; });
+  b.Field(d + "criminalJobs", [&r] { return r.criminalJobs; });
+
+  const std::string m = c + "data.";
+  const auto& k = *data;
+  b.Field(m + "totalHealth", [&k] { return k.totalHealth; });
+  b.Field(m + "totalHunger", [&k] { return k.totalHunger; });
+  b.Field(m + "medicinePrices", [&k] { return k.medicinePrices; });
+  b.Field(m + "foodPrices", [&k] { return k.foodPrices; });
+  b.Field(m + "lodgingPrices", [&k] { return k.lodgingPrices; });
+  b.Field(m + "transportPrices", [&k] { return k.transportPrices; });
+  b.Field(m + "weaponPrices", [&k] { return k.weaponPrices; });
+  b.Field(m + "educationSkillsPrice", [&k] { return k.educationSkillsPrice; });
+  b.Field(m + "criminalSkillsPrice", [&k] { return k.criminalSkillsPrice; });
+  b.Field(m + "specialSkillsPrice", [&k] { return k.specialSkillsPrice; });
+
+  b.Field(c + "currentPanel", [this] { return Name(currentPanel); });
+  b.Field(c + "tickSprite", [this] { return tickSprite; });
+  b.Field(c + "crossSprite", [this] { return crossSprite; });
+  b.Field(c + "slashString", [this] { return slashString; });
+  b.Field(c + "alreadyPurchaseString", [this] { return alreadyPurchaseString; });
+  b.Field(c + "alreadyUnlockedString", [this] { return alreadyUnlockedString; });
+  b.Field(c + "lowCashString", [this] { return lowCashString; });
+  b.Field(c + "lowHealthString", [this] { return lowHealthString; });
+  b.Field(c + "lowHungerString", [this] { return lowHungerString; });
+  b.Field(c + "completeEducationFirst", [this] { return completeEducationFirst; });
+  b.Field(c + "infoWait", [this] { return infoWait; });
+  b.Field(c + "instance", [this] { return instance == this; });
+}
+
+}  // namespace game

@@ -1,0 +1,157 @@
+// Character creation, ageing and death, coin packs and the video reward.
+#include "core/SafeInt.h"
+#include "game/GameManager.h"
+#include "services/AdMob.h"
+#include "shell/SoundManager.h"
+
+namespace game {
+
+namespace {
+constexpr int kDaysPerYear = 365;
+constexpr int kRentedLodging1 = 1;
+constexpr int kRentedLodging2 = 2;
+constexpr double kRestartDelay = 3.0;
+constexpr double kCoinConfirmation = 5.0;
+constexpr int kRewardPoints = 50;
+}  // namespace
+
+void GameManager::OnClickGenderChange() {
+  if (genderText->text() == "Male") {
+    genderText->SetText("Female");
+    maleProfiles->Hide();
+    femaleProfiles->Show();
+  } else {
+    genderText->SetText("Male");
+    femaleProfiles->Hide();
+    maleProfiles->Show();
+  }
+  avatarImageInfo->SetPicture(std::nullopt);
+  ClickSound();
+}
+
+void GameManager::OnClickChooseAvatar(int num) {
+  const std::string name = "Profile" + std::to_string(num);
+  avatarImageInfo->SetPicture(platform_.pictures.Exists(name) ? std::optional<std::string>(name) : std::nullopt);
+  dataNew->player.avatar = num;
+  platform_.store.SetInt("Avatar", num);
+  ClickSound();
+}
+
+void GameManager::OnClickProceed() {
+  const bool complete = !nameText->text().empty() && avatarImageInfo->picture().has_value();
+  if (complete) {
+    dataNew->player.name = nameText->text();
+    platform_.store.SetString("Name", dataNew->player.name);
+    dataNew->player.gender = genderText->text();
+    platform_.store.SetString("Gender", dataNew->player.gender);
+    playerInfoPanel->Hide();
+    mainPanel->Show();
+    bottomPanel->Show();
+    topPanel->Show();
+    currentPanel = mainPanel;
+    tutorialPanel->Show();
+  } else {
+    InfoPanelCoroutine("Please Enter Full Info");
+  }
+  ClickSound();
+}
+
+void GameManager::Age() {
+  auto& d = *dataNew;
+  auto& store = platform_.store;
+  d.player.days = core::SatAdd(d.player.days, 1);
+  store.SetInt("Days", d.player.days);
+  if (d.player.days > kDaysPerYear - 1) {
+    d.player.years = core::SatAdd(d.player.years, 1);
+    store.SetInt("Years", d.player.years);
+    d.player.days = 0;
+    store.SetInt("Days", 0);
+    InfoPanelCoroutine("Happy Birthday");
+    ShowAd();
+  }
+  if (d.currentLodging != kRentedLodging1 && d.currentLodging != kRentedLodging2) return;
+  d.daysInRent = core::SatSub(d.daysInRent, 1);
+  store.SetInt("DaysInRent", d.daysInRent);
+  if (d.daysInRent > 0) return;
+  // The rent has run out: the lodging goes back and the character is on the street again.
+  const int e = d.currentLodging;
+  if (static_cast<std::size_t>(e) < d.lodging.size()) d.lodging[static_cast<std::size_t>(e)] = 0;
+  if (Element* row = lodgingContent->child(static_cast<std::size_t>(e)); row && row->child(2)) {
+    row->child(2)->SetPicture(crossSprite);
+  }
+  d.currentLodging = 0;
+  store.SetInt("CurrentLodging", 0);
+  store.SetInt(core::Data::Key("Lodging", e), 0);
+}
+
+void GameManager::Die(int reason) {
+  if (Element* reasonText = diePanel->child(1)) {
+    reasonText->SetText(reason == 0 ? "You Died Because of Heart Attack" : "You Died Because of Starvation");
+  }
+  currentPanel->Hide();
+  diePanel->Show();
+  dataNew->Reset();
+  ShowAd();
+}
+
+void GameManager::RestartLife() {
+  if (Element* reasonText = diePanel->child(1)) reasonText->Show();
+  platform_.scheduler.After(kRestartDelay, [this] { DisableDiePanel(); });
+}
+
+void GameManager::DisableDiePanel() {
+  diePanel->Hide();
+  Initialize();
+}
+
+void GameManager::ShowAd() {
+  if (services::AdMob::o) services::AdMob::o->show_Interstitial();
+}
+
+void GameManager::WatchVide() {
+  if (services::AdMob::o) services::AdMob::o->ShowRewardBasedVideo();
+}
+
+void GameManager::PurchaseCoins(int coins) {
+  dataNew->cash = core::SatAdd(dataNew->cash, coins);
+  screens::CashRefresh(topPanelInfo);
+  platform_.store.SetInt("Cash", dataNew->cash);
+  iapPanel->Hide();
+  infoPanelText->SetText("Coungratulations, you just bought " + std::to_string(coins) + "coins");
+  infoPanel->Show();
+  platform_.scheduler.After(kCoinConfirmation, [this] { AfterPurchase(); });
+}
+
+void GameManager::AfterPurchase() {
+  infoPanel->Hide();
+  topPanel->Show();
+  bottomPanel->Show();
+  mainPanel->Show();
+  currentPanel = mainPanel;
+}
+
+void GameManager::RewardUser() {
+  auto& d = *dataNew;
+  d.health = core::SatAdd(d.health, kRewardPoints);
+  d.hunger = core::SatAdd(d.hunger, kRewardPoints);
+  if (d.health > data->totalHealth) d.health = data->totalHealth;
+  if (d.hunger > data->totalHunger) d.hunger = data->totalHunger;
+  platform_.store.SetInt("Hunger", d.hunger);
+  platform_.store.SetInt("Health", d.health);
+  diePanel->Hide();
+  // After a death at the end of a job no screen and no bar is left showing;
+  // the player gets the main screen back so there is always something to press.
+  bool anyScreen = false;
+  for (Element* e : platform_.ui.All()) {
+    if ((e->style() == "screen" || e->style() == "subpanel") && e->visible()) anyScreen = true;
+  }
+  if (!anyScreen) {
+    mainPanel->Show();
+    bottomPanel->Show();
+    topPanel->Show();
+    currentPanel = mainPanel;
+    screens::MoneyRefresh(topPanelInfo);
+  }
+}
+
+}  // namespace game

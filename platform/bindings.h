@@ -1,0 +1,43 @@
+#pragma once
+// Handlers and fields by name, as the engine's inspector would give them:
+// buttons are bound to handlers by name ("GameManager.OnClickJobs"), and the
+// driver reads any field by its path ("GameManager.dataNew.health").
+#include <functional>
+#include <map>
+#include <string>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/ui.h"
+
+namespace platform {
+
+enum class ArgKind { None, Int, Element };
+using HandlerArg = std::variant<std::monostate, int, ui::Element*>;
+
+struct Handler {
+  ArgKind kind = ArgKind::None;
+  std::function<void(const HandlerArg&)> run;
+};
+
+class Bindings {
+ public:
+  void Add(const std::string& name, std::function<void()> fn);
+  void AddInt(const std::string& name, std::function<void(int)> fn);
+  void AddElement(const std::string& name, std::function<void(ui::Element&)> fn);
+  const Handler* Find(const std::string& name) const;
+  const std::map<std::string, Handler>& handlers() const { return handlers_; }
+
+  // A field's value as JSON, read at the moment of asking. Arrays answer
+  // JSON arrays; the driver indexes them itself.
+  void Field(const std::string& path, std::function<nlohmann::json()> get);
+  const std::function<nlohmann::json()>* FindField(const std::string& path) const;
+  const std::map<std::string, std::function<nlohmann::json()>>& fields() const { return fields_; }
+
+ private:
+  std::map<std::string, Handler> handlers_;
+  std::map<std::string, std::function<nlohmann::json()>> fields_;
+};
+
+}  // namespace platform

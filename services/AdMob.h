@@ -1,0 +1,78 @@
+#pragma once
+// The advertising controller: initialises the SDK, keeps one interstitial
+// and one rewarded video requested, can request and show a banner, logs
+// every advert event, and hands a finished rewarded video to the controller.
+#include <memory>
+#include <string>
+
+#include "game/Platform.h"
+#include "platform/ads.h"
+#include "platform/bindings.h"
+
+namespace services {
+
+class AdMob {
+ public:
+  static AdMob* o;
+
+  explicit AdMob(game::Platform& platform);
+  ~AdMob();
+  AdMob(const AdMob&) = delete;
+  AdMob& operator=(const AdMob&) = delete;
+
+  void Start();
+  void Bind(platform::Bindings& bindings);
+
+  void RequestBanner();
+  void RequestInterstitial();
+  void show_Interstitial();
+  void showbanner();
+  void ShowRewardBasedVideo();
+
+  // Banner events.
+  void HandleAdLoaded();
+  void HandleAdFailedToLoad(const std::string& message);
+  void HandleAdOpened();
+  void HandleAdClosed();
+  void HandleAdLeftApplication();
+  // Interstitial events.
+  void HandleInterstitialLoaded();
+  void HandleInterstitialFailedToLoad(const std::string& message);
+  void HandleInterstitialOpened();
+  void HandleInterstitialClosed();
+  void HandleInterstitialLeftApplication();
+  // Rewarded-video events.
+  void HandleRewardBasedVideoLoaded();
+  void HandleRewardBasedVideoFailedToLoad(const std::string& message);
+  void HandleRewardBasedVideoOpened();
+  void HandleRewardBasedVideoStarted();
+  void HandleRewardBasedVideoClosed();
+  void HandleRewardBasedVideoRewarded(double amount, const std::string& type);
+  void HandleRewardBasedVideoLeftApplication();
+
+  // How many event handlers have run off the main thread; always 0, tests check it.
+  int handlersOffMainThread() const { return offMainThread_; }
+  bool destroyed() const { return destroyed_; }
+
+ private:
+  void RequestRewardBasedVideo();
+  void LoadInter();
+  void Log(const std::string& line);
+  // Wraps a handler so the SDK's event runs it on the main thread.
+  std::function<void()> OnMain(void (AdMob::*handler)());
+  void NoteThread();
+
+  std::unique_ptr<platform::ads::BannerView> bannerView;
+  std::unique_ptr<platform::ads::InterstitialAd> interstitial;
+  platform::ads::RewardBasedVideoAd* rewardBasedVideo = nullptr;
+
+  game::Platform& platform_;
+  bool claimed_ = false;
+  bool destroyed_ = false;
+  int offMainThread_ = 0;
+};
+
+// The reward amount as a plain decimal number: 50, 2.5.
+std::string PlainNumber(double value);
+
+}  // namespace services

@@ -1,0 +1,40 @@
+#pragma once
+// The one click-sound player: plays its click only while the life record's
+// sound switch is exactly 1.
+#include <optional>
+#include <string>
+
+#include "platform/bindings.h"
+#include "platform/services.h"
+
+namespace shell {
+
+class SoundManager {
+ public:
+  static SoundManager* instance;
+
+  explicit SoundManager(platform::Audio& audio) : audio_(audio) {}
+  ~SoundManager();
+  // Claims the static instance (a later duplicate leaves the first) and takes its audio source.
+  void Start();
+  void Bind(platform::Bindings& bindings);
+
+  void PlayOneShotClip(const std::string& clip);
+  void PlayLoopClip(const std::string& clip);
+  void StopLoopClip();
+
+  std::string buttonClick = "click";
+  // True when this manager lost the claim to an earlier one and its element was destroyed.
+  bool destroyed() const { return destroyed_; }
+
+ private:
+  platform::Audio& audio_;
+  platform::Audio* audioSource = nullptr;
+  bool claimed_ = false;
+  bool destroyed_ = false;
+};
+
+// The click sound as every handler plays it: through the shared manager.
+void Click();
+
+}  // namespace shell
