@@ -122,6 +122,18 @@ void LoadTutorial(Content& c, const ContentFile& f) {
   }
 }
 
+void LoadJobs(Content& c, const ContentFile& f) {
+  auto titles = [&f](const char* key, std::size_t count, std::vector<std::string>& out) {
+    const auto& list = f.Array(f.json(), key, "", count);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (!list[i].is_string()) f.Fail(std::string(key) + "[" + std::to_string(i) + "]", "must be a text");
+      out.push_back(list[i].get<std::string>());
+    }
+  };
+  titles("officeJobs", 12, c.officeJobTitles);
+  titles("criminalJobs", 8, c.criminalJobTitles);
+}
+
 }  // namespace
 
 Content Content::Load(const std::string& dir) {
@@ -130,6 +142,7 @@ Content Content::Load(const std::string& dir) {
   LoadLengths(c, ContentFile(dir, "record.json"));
   LoadSettings(c, ContentFile(dir, "settings.json"));
   LoadTutorial(c, ContentFile(dir, "tutorial.json"));
+  LoadJobs(c, ContentFile(dir, "jobs.json"));
   return c;
 }
 

@@ -55,8 +55,10 @@ struct Content {
   RecordLengths lengths;
   Settings settings;
   std::vector<std::string> tutorialPages;
+  // The captions of the job buttons, by job number minus one.
+  std::vector<std::string> officeJobTitles, criminalJobTitles;
 
-  // Reads catalogue.json, record.json, settings.json and tutorial.json from dir.
+  // Reads catalogue.json, record.json, settings.json, tutorial.json and jobs.json from dir.
   // Throws ContentError naming the file and the entry on any problem.
   static Content Load(const std::string& dir);
   // The content folder shipped with the game.

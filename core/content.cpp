@@ -20,7 +20,7 @@ ContentFile::ContentFile(const std::string& dir, const std::string& name) : name
 
 ContentFile ContentFile::FromText(const std::string& name, const std::string& text) {
   try {
-    return ContentFile(name, nlohmann::json::parse(text));
+    return ContentFile(nlohmann::json::parse(text), name);
   } catch (const nlohmann::json::parse_error& e) {
     throw ContentError("content file " + name + " is not valid JSON: " + e.what());
   }

@@ -34,7 +34,7 @@ class ContentFile {
                               std::size_t minLength = 0) const;
 
  private:
-  ContentFile(std::string name, nlohmann::json json) : name_(std::move(name)), json_(std::move(json)) {}
+  ContentFile(nlohmann::json json, std::string name) : name_(std::move(name)), json_(std::move(json)) {}
   std::string name_;
   nlohmann::json json_;
 };

@@ -88,9 +88,17 @@ void GameManager::Die(int reason) {
   if (Element* reasonText = diePanel->child(1)) {
     reasonText->SetText(reason == 0 ? "You Died Because of Heart Attack" : "You Died Because of Starvation");
   }
-  currentPanel->Hide();
+  if (currentPanel) currentPanel->Hide();
   diePanel->Show();
   dataNew->Reset();
+  // The rows must tell the truth about the new life: a revived player goes on
+  // with it and must not see ticks on things the old life owned.
+  SetLodging();
+  SetTransport();
+  SetWeapons();
+  SetEducation();
+  SetCriminalSkills();
+  SetSpecialSkills();
   ShowAd();
 }
 
@@ -101,6 +109,16 @@ void GameManager::RestartLife() {
 
 void GameManager::DisableDiePanel() {
   diePanel->Hide();
+  // A new life starts on character creation alone: a shop left open by a
+  // death at a purchase, or the bars, must not cover it.
+  for (Element* e : platform_.ui.All()) {
+    if (e->style() == "screen" || e->style() == "subpanel") e->Hide();
+  }
+  bottomPanel->Hide();
+  topPanel->Hide();
+  // The death has reset "Avatar" to 0; the old portrait must be chosen again,
+  // or proceeding would start the new life with no portrait at all.
+  avatarImageInfo->SetPicture(std::nullopt);
   Initialize();
 }
 

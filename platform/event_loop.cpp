@@ -55,6 +55,7 @@ std::size_t EventLoop::RunPosted() {
 }
 
 void EventLoop::EndFrame() {
+  if (onFrame_) onFrame_();
   for (auto& step : scheduler_.TakeEndOfFrame()) Run(step);
 }
 
@@ -74,6 +75,16 @@ void EventLoop::Advance(ManualClock& clock, double seconds) {
     const bool stepFirst = due >= 0 && due <= nextFrame;
     const double next = stepFirst ? due : nextFrame;
     if (next > target + 1e-9) break;
+    // With no step waiting for a frame to end, the frames before the next step pass at
+    // once: only the last of them is ended, which draws what the others would have.
+    if (!stepFirst && scheduler_.pendingEndOfFrame() == 0) {
+      const double until = due >= 0 && due < target ? due : target;
+      const auto skipTo = static_cast<long long>(std::floor(until * 60.0 + 1e-9));
+      if (skipTo > frame_ + 1) {
+        frame_ = skipTo - 1;
+        continue;
+      }
+    }
     if (next > clock.Now()) clock.Set(next);
     if (stepFirst) {
       RunDue(clock.Now());

@@ -40,6 +40,8 @@ class EventLoop {
   // called again only after a commit has succeeded in between.
   void OnSaveFailure(std::function<void(const std::string&)> cb) { onSaveFailure_ = std::move(cb); }
   bool saving() const { return !saveFailing_; }
+  // Runs at the end of every frame, before the steps that wait for it (the log overlay draws here).
+  void OnFrame(std::function<void()> cb) { onFrame_ = std::move(cb); }
 
  private:
   void CommitAfterEvent();
@@ -50,6 +52,7 @@ class EventLoop {
   std::mutex mutex_;
   std::deque<Event> posted_;
   std::function<void(const std::string&)> onSaveFailure_;
+  std::function<void()> onFrame_;
   bool saveFailing_ = false;
   long long frame_ = 0;  // frames ended so far under manual time
 };

@@ -29,6 +29,7 @@ class Scheduler {
   // Takes the steps waiting for the end of the frame.
   std::vector<Step> TakeEndOfFrame();
   std::size_t pending() const { return timed_.size() + endOfFrame_.size(); }
+  std::size_t pendingEndOfFrame() const { return endOfFrame_.size(); }
 
  private:
   const Clock& clock_;

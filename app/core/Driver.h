@@ -1,0 +1,70 @@
+#pragma once
+// The headless driver: plays the game from commands, one a line, each
+// answered by one line of JSON. The outside world is recorded or scripted:
+// a manual clock, a recording audio device, address opener and share sheet,
+// and an advertising SDK whose events happen only when a command says so.
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/core/Game.h"
+#include "core/Content.h"
+#include "platform/scripted_ads.h"
+#include "platform/sqlite_store.h"
+
+namespace app {
+
+class Driver {
+ public:
+  struct Options {
+    std::string storePath;   // empty: the default place
+    std::string contentDir;  // empty: the shipped content
+    // Draws the tree into a PNG; returns an error text or empty.
+    std::function<std::string(const platform::ui::Tree&, const std::string&)> screenshot;
+  };
+
+  // Opens the store and starts the game. Throws platform::StoreError or
+  // core::ContentError (with a message naming the file) when it cannot.
+  explicit Driver(Options options);
+  ~Driver();
+
+  // Answers one command line; returns an empty string for a blank line or a
+  // comment, which get no answer.
+  std::string Handle(const std::string& line);
+  // Reads commands until the end of input, answering and flushing each.
+  void Run(std::istream& in, std::ostream& out);
+
+  Game& game() { return *game_; }
+  platform::PrefStore& store() { return *store_; }
+
+ private:
+  void Start();
+  void Stop();
+  nlohmann::json Execute(const std::string& command, const std::string& rest);
+  nlohmann::json Get(const std::string& path);
+
+  Options options_;
+  core::Content content_;
+  platform::ManualClock clock_;
+  platform::Logger log_;
+  platform::RecordingAudio audio_;
+  std::unique_ptr<platform::NamedPictures> pictures_;
+  platform::RecordingOpener opener_;
+  platform::RecordingShareSheet shares_;
+  std::unique_ptr<platform::ads::ScriptedSdk> ads_;
+  std::unique_ptr<platform::SqlitePrefStore> store_;
+  std::unique_ptr<Backends> backends_;
+  std::unique_ptr<Game> game_;
+  std::vector<std::string> logLines_;
+  std::vector<std::string> adCalls_;
+  std::size_t openedSeen_ = 0;
+  std::size_t sharesSeen_ = 0;
+};
+
+// The picture names the game ships: portraits, tick, cross, sound and tab icons.
+std::set<std::string> ShippedPictureNames();
+
+}  // namespace app

@@ -1,0 +1,367 @@
+#include "app/core/Scene.h"
+
+#include "screens/JobTable.h"
+
+namespace app {
+
+using platform::ui::Binding;
+using platform::ui::Element;
+using platform::ui::Kind;
+using platform::ui::Rect;
+using platform::ui::Tree;
+
+namespace {
+
+constexpr float W = kScreenWidth;
+constexpr float H = kScreenHeight;
+constexpr float kTop = 56;          // height of the top bar
+constexpr float kBottom = 64;       // height of the bottom bar
+constexpr float kMargin = 16;
+
+// A small builder that keeps the scene's code short.
+class Builder {
+ public:
+  explicit Builder(Tree& ui) : ui_(ui) {}
+
+  Element& Panel(Element& parent, const std::string& name, Rect r, const std::string& style = "", bool shown = true) {
+    Element& e = ui_.Add(parent, name, Kind::Panel, r);
+    e.SetStyle(style);
+    if (!shown) e.Hide();
+    return e;
+  }
+  Element& Label(Element& parent, const std::string& name, Rect r, const std::string& text,
+                 const std::string& style = "") {
+    Element& e = ui_.Add(parent, name, Kind::Label, r);
+    e.SetText(text);
+    e.SetStyle(style);
+    return e;
+  }
+  Element& Image(Element& parent, const std::string& name, Rect r, std::optional<std::string> picture,
+                 const std::string& style = "") {
+    Element& e = ui_.Add(parent, name, Kind::Image, r);
+    e.SetPicture(std::move(picture));
+    e.SetStyle(style);
+    return e;
+  }
+  Element& Button(Element& parent, const std::string& name, Rect r, const std::string& text,
+                  const std::string& handler, std::optional<std::string> arg = std::nullopt,
+                  const std::string& style = "button") {
+    Element& e = ui_.Add(parent, name, Kind::Button, r);
+    e.SetText(text);
+    e.SetStyle(style);
+    e.Bind(Binding{handler, std::move(arg)});
+    return e;
+  }
+  Element& Input(Element& parent, const std::string& name, Rect r, const std::string& style = "input") {
+    Element& e = ui_.Add(parent, name, Kind::Input, r);
+    e.SetStyle(style);
+    return e;
+  }
+  Element& Bar(Element& parent, const std::string& name, Rect r, const std::string& style) {
+    Element& e = Image(parent, name, r, std::nullopt, style);
+    e.SetFill(1.0f);
+    return e;
+  }
+
+  // A readout group: cash and bank labels, and for a full group the two bars and texts.
+  void Readout(Element& parent, const std::string& group, float y, bool full, bool needsShown = true) {
+    Label(parent, group + ".cashCaption", {kMargin, y, 60, 22}, "Cash", "caption");
+    Label(parent, group + ".cashText", {kMargin + 60, y, 100, 22}, "0", "money");
+    Label(parent, group + ".bankCaption", {190, y, 50, 22}, "Bank", "caption");
+    Label(parent, group + ".bankCashText", {240, y, 104, 22}, "0", "money");
+    if (!full) return;
+    Element& hungerCaption = Label(parent, group + ".hungerCaption", {kMargin, y + 28, 60, 20}, "Hunger", "caption");
+    Element& hungerBar = Bar(parent, group + ".hungerProgress", {kMargin + 60, y + 30, 170, 16}, "bar.hunger");
+    Element& hungerText = Label(parent, group + ".hungerText", {250, y + 28, 94, 20}, "150 / 150", "value");
+    Element& healthCaption = Label(parent, group + ".healthCaption", {kMargin, y + 54, 60, 20}, "Health", "caption");
+    Element& healthBar = Bar(parent, group + ".healthProgress", {kMargin + 60, y + 56, 170, 16}, "bar.health");
+    Element& healthText = Label(parent, group + ".healthText", {250, y + 54, 94, 20}, "150 / 150", "value");
+    if (!needsShown) {
+      for (Element* e : {&hungerCaption, &hungerBar, &hungerText, &healthCaption, &healthBar, &healthText}) e->Hide();
+    }
+  }
+
+  // A sub-panel over the whole screen with its title and back button.
+  Element& SubPanel(Element& root, const std::string& name, const std::string& title, const std::string& backHandler) {
+    Element& p = Panel(root, name, {0, 0, W, H}, "subpanel", false);
+    Label(p, name + ".title", {kMargin, 8, W - 2 * kMargin, 36}, title, "title");
+    Button(p, name + ".back", {kMargin, H - 52, 120, 40}, "Back", backHandler, name, "button.back");
+    return p;
+  }
+
+  // A list of rows: each row a button whose children are the name label,
+  // the price label and the status icon, in that order.
+  void List(Element& parent, const std::string& name, float y, const std::vector<std::string>& names,
+            const std::vector<int>& prices, const std::string& handler, const std::string& rowPrefix) {
+    const float rowHeight = 54;
+    Element& list = Panel(parent, name, {0, y, W, rowHeight * static_cast<float>(names.size())}, "list");
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const float ry = y + rowHeight * static_cast<float>(i);
+      const std::string row = rowPrefix + std::to_string(i);
+      Element& r = Button(list, row, {kMargin, ry + 3, W - 2 * kMargin, rowHeight - 6}, "", handler, std::to_string(i),
+                          "row");
+      Label(r, row + ".name", {kMargin + 12, ry + 8, 200, 38}, names[i], "row.name");
+      Label(r, row + ".price", {230, ry + 8, 70, 38}, "$" + std::to_string(prices[i]), "row.price");
+      Image(r, row + ".icon", {306, ry + 14, 26, 26}, "cross", "row.icon");
+    }
+  }
+
+ private:
+  Tree& ui_;
+};
+
+std::string Signed(int v) { return (v >= 0 ? "+" : "") + std::to_string(v); }
+
+void CharacterCreation(Builder& b, Element& root) {
+  Element& p = b.Panel(root, "playerInfoPanel", {0, 0, W, H}, "screen", false);
+  b.Label(p, "playerInfoPanel.title", {kMargin, 16, W - 2 * kMargin, 40}, "Create your character", "title");
+  b.Label(p, "playerInfoPanel.nameCaption", {kMargin, 70, 80, 36}, "Name", "caption");
+  b.Input(p, "nameText", {100, 70, W - 100 - kMargin, 36});
+  b.Label(p, "playerInfoPanel.genderCaption", {kMargin, 118, 80, 36}, "Gender", "caption");
+  b.Label(p, "genderText", {100, 118, 120, 36}, "Male", "value");
+  b.Button(p, "genderButton", {230, 118, W - 230 - kMargin, 36}, "Switch", "GameManager.OnClickGenderChange");
+  b.Label(p, "playerInfoPanel.portraitCaption", {kMargin, 166, W - 2 * kMargin, 24}, "Choose a portrait", "caption");
+  Element& male = b.Panel(p, "maleProfiles", {0, 194, W, 80}, "profiles");
+  Element& female = b.Panel(p, "femaleProfiles", {0, 194, W, 80}, "profiles", false);
+  for (int n = 1; n <= 8; ++n) {
+    Element& group = n <= 4 ? male : female;
+    const float x = kMargin + static_cast<float>((n - 1) % 4) * 84;
+    Element& button = b.Button(group, "profileButton" + std::to_string(n), {x, 198, 76, 76}, "",
+                               "GameManager.OnClickChooseAvatar", std::to_string(n), "portrait");
+    button.SetPicture("Profile" + std::to_string(n));
+  }
+  b.Image(p, "avatarImageInfo", {W / 2 - 64, 300, 128, 128}, std::nullopt, "avatar");
+  b.Button(p, "proceedButton", {kMargin, H - 80, W - 2 * kMargin, 52}, "Start Life", "GameManager.OnClickProceed",
+           std::nullopt, "button.primary");
+}
+
+void MainScreen(Builder& b, Element& root, const core::Content& c) {
+  Element& p = b.Panel(root, "mainPanel", {0, kTop, W, H - kTop - kBottom}, "screen", false);
+  b.Image(p, "avatarImage", {kMargin, kTop + 12, 96, 96}, std::nullopt, "avatar");
+  const float x = 124;
+  const char* captions[] = {"Age", "Education", "Transport", "Lodging"};
+  const char* names[] = {"ageText", "educationText", "transportText", "lodgingText"};
+  for (int i = 0; i < 4; ++i) {
+    const float y = kTop + 10 + static_cast<float>(i) * 26;
+    b.Label(p, std::string("mainPanel.") + names[i] + "Caption", {x, y, 80, 24}, captions[i], "caption");
+    b.Label(p, names[i], {x + 80, y, W - x - 80 - kMargin, 24}, "", "value");
+  }
+  b.Readout(p, "mainPanelInfo", kTop + 124, true);
+  b.Button(p, "eatButton", {kMargin, kTop + 230, (W - 3 * kMargin) / 2, 56}, "Eat", "MainPanelScript.OnClickHunger",
+           std::nullopt, "button.primary");
+  b.Button(p, "healButton", {W / 2 + kMargin / 2, kTop + 230, (W - 3 * kMargin) / 2, 56}, "Heal",
+           "MainPanelScript.OnClickHealth", std::nullopt, "button.primary");
+
+  Element& food = b.SubPanel(root, "hungerPanel", "Food", "MainPanelScript.OnClickBack");
+  b.Readout(food, "hungerPanelInfo", 52, true);
+  for (std::size_t i = 0; i < c.foods.size(); ++i) {
+    const auto& f = c.foods[i];
+    b.Button(food, "foodRow" + std::to_string(i), {kMargin, 140 + 58 * static_cast<float>(i), W - 2 * kMargin, 52},
+             f.name + "\nHunger " + Signed(f.hungerGain) + "  Health " + Signed(-f.healthLost) + "  $" +
+                 std::to_string(f.price),
+             "MainPanelScript.OnClickBuyFood", std::to_string(i), "row");
+  }
+  Element& medicine = b.SubPanel(root, "healthPanel", "Medicine", "MainPanelScript.OnClickBack");
+  b.Readout(medicine, "healthPanelInfo", 52, true);
+  for (std::size_t i = 0; i < c.medicines.size(); ++i) {
+    const auto& m = c.medicines[i];
+    b.Button(medicine, "medicineRow" + std::to_string(i),
+             {kMargin, 140 + 58 * static_cast<float>(i), W - 2 * kMargin, 52},
+             m.name + "\nHealth " + Signed(m.healthGain) + "  Hunger " + Signed(-m.hungerLost) + "  $" +
+                 std::to_string(m.price),
+             "MainPanelScript.OnClickBuyMedicine", std::to_string(i), "row");
+  }
+}
+
+template <std::size_t N>
+void JobButtons(Builder& b, Element& panel, const std::string& prefix, const std::string& handler,
+                const std::array<screens::JobRow, N>& jobs, const std::vector<std::string>& titles, float y0) {
+  const float height = (H - 60 - y0) / static_cast<float>(N);
+  for (std::size_t i = 0; i < N; ++i) {
+    const auto& job = jobs[i];
+    const std::string n = std::to_string(i + 1);
+    b.Button(panel, prefix + n, {kMargin, y0 + height * static_cast<float>(i), W - 2 * kMargin, height - 4},
+             titles[i] + "\nPays $" + std::to_string(job.pay) + "  costs " + std::to_string(job.cost) +
+                 " health and hunger",
+             handler + n, std::nullopt, "row.job");
+  }
+}
+
+void JobScreen(Builder& b, Element& root, const core::Content& c) {
+  Element& p = b.Panel(root, "jobsPanel", {0, kTop, W, H - kTop - kBottom}, "screen", false);
+  b.Label(p, "jobsPanel.title", {kMargin, kTop + 8, W - 2 * kMargin, 36}, "Work", "title");
+  b.Button(p, "officeJobsButton", {kMargin, kTop + 60, W - 2 * kMargin, 64}, "Office Jobs", "JobsPanelScript.OnClickJobs",
+           std::nullopt, "button.big");
+  b.Button(p, "criminalJobsButton", {kMargin, kTop + 136, W - 2 * kMargin, 64}, "Criminal Jobs",
+           "JobsPanelScript.OnClickCriminalJobs", std::nullopt, "button.big");
+  b.Button(p, "bankButton", {kMargin, kTop + 212, W - 2 * kMargin, 64}, "Bank", "JobsPanelScript.OnClickBank",
+           std::nullopt, "button.big");
+
+  Element& office = b.SubPanel(root, "officeJobsPanel", "Office Jobs", "JobsPanelScript.OnClickBack");
+  b.Readout(office, "officeJobsPanelInfo", 48, true);
+  JobButtons(b, office, "officeJob", "JobsPanelScript.OnClickJob", screens::OfficeJobs(), c.officeJobTitles, 128);
+  Element& criminal = b.SubPanel(root, "criminalJobsPanel", "Criminal Jobs", "JobsPanelScript.OnClickBack");
+  b.Readout(criminal, "criminalJobsPanelInfo", 48, true);
+  JobButtons(b, criminal, "criminalJob", "JobsPanelScript.OnClickCriminalJob", screens::CriminalJobs(),
+             c.criminalJobTitles, 128);
+
+  Element& bank = b.SubPanel(root, "bankPanel", "Bank", "JobsPanelScript.OnClickBack");
+  // The bank shows money only: its hunger and health readouts are never written.
+  b.Readout(bank, "bankPanelInfo", 56, true, false);
+  b.Label(bank, "bankPanel.amountCaption", {kMargin, 100, W - 2 * kMargin, 24}, "Amount", "caption");
+  b.Input(bank, "inputFieldText", {kMargin, 128, W - 2 * kMargin, 44});
+  b.Button(bank, "depositButton", {kMargin, 188, (W - 3 * kMargin) / 2, 52}, "Deposit", "JobsPanelScript.OnClickDeposit",
+           std::nullopt, "button.primary");
+  b.Button(bank, "withdrawButton", {W / 2 + kMargin / 2, 188, (W - 3 * kMargin) / 2, 52}, "Withdraw",
+           "JobsPanelScript.OnClickWithdraw", std::nullopt, "button.primary");
+}
+
+struct ShopSpec {
+  const char* panel;
+  const char* title;
+  const char* group;
+  const char* list;
+  const char* rowPrefix;
+  const char* handler;
+  const std::vector<std::string>* names;
+  const std::vector<int>* prices;
+};
+
+void ShopScreen(Builder& b, Element& root, const std::string& screen, const std::string& title, const std::string& script,
+                const std::vector<std::pair<std::string, std::string>>& openers, const std::vector<ShopSpec>& shops) {
+  Element& p = b.Panel(root, screen, {0, kTop, W, H - kTop - kBottom}, "screen", false);
+  b.Label(p, screen + ".title", {kMargin, kTop + 8, W - 2 * kMargin, 36}, title, "title");
+  for (std::size_t i = 0; i < openers.size(); ++i) {
+    b.Button(p, screen + ".open" + std::to_string(i), {kMargin, kTop + 60 + 76 * static_cast<float>(i), W - 2 * kMargin, 64},
+             openers[i].first, script + "." + openers[i].second, std::nullopt, "button.big");
+  }
+  for (const auto& s : shops) {
+    Element& sub = b.SubPanel(root, s.panel, s.title, script + ".OnClickBack");
+    b.Readout(sub, s.group, 52, false);
+    b.List(sub, s.list, 86, *s.names, *s.prices, s.handler, s.rowPrefix);
+  }
+}
+
+void SettingsScreen(Builder& b, Element& root, const core::Content& c) {
+  Element& p = b.Panel(root, "settingsPanel", {0, kTop, W, H - kTop - kBottom}, "screen", false);
+  b.Label(p, "settingsPanel.title", {kMargin, kTop + 8, W - 2 * kMargin, 32}, "Settings", "title");
+  const float bw = (W - 3 * kMargin) / 2;
+  Element& sound = b.Button(p, "soundButton", {kMargin, kTop + 48, bw, 44}, "Sound", "SettingsPanelScript.OnClickSound");
+  b.Image(sound, "soundImage", {kMargin + 8, kTop + 56, 28, 28}, std::nullopt, "icon");
+  b.Button(p, "storeButton", {W / 2 + kMargin / 2, kTop + 48, bw, 44}, "Coin Store", "SettingsPanelScript.OnClikcStore");
+  b.Button(p, "rateButton", {kMargin, kTop + 100, bw, 44}, "Rate", "SettingsPanelScript.OnClickRate");
+  b.Button(p, "moreAppsButton", {W / 2 + kMargin / 2, kTop + 100, bw, 44}, "More Apps",
+           "SettingsPanelScript.OnClickMoreApps");
+  b.Button(p, "shareButton", {kMargin, kTop + 152, bw, 44}, "Share", "ShareAndRate.OnAndroidTextSharingClick");
+  b.Button(p, "rateUsButton", {W / 2 + kMargin / 2, kTop + 152, bw, 44}, "Rate in Store", "ShareAndRate.RateUs");
+  b.Button(p, "policyButton", {kMargin, kTop + 204, W - 2 * kMargin, 40}, "Privacy Policy", "SettingsPanelScript.Policy");
+
+  Element& promo = b.Panel(p, "promoPanel", {0, kTop + 252, W, 128}, "promo");
+  b.Label(promo, "promoPanel.title", {kMargin, kTop + 252, W - 100, 24}, "More games", "caption");
+  b.Button(promo, "promoClose", {W - kMargin - 70, kTop + 252, 70, 24}, "Close", "Ads.close", std::nullopt, "button.small");
+  const float pw = (W - 4 * kMargin) / 3;
+  for (int i = 0; i < 6; ++i) {
+    const float x = kMargin + static_cast<float>(i % 3) * (pw + kMargin);
+    const float y = kTop + 282 + static_cast<float>(i / 3) * 48;
+    b.Button(promo, "promoButton" + std::to_string(i + 1), {x, y, pw, 40}, "Game " + std::to_string(i + 1),
+             "Ads.openPromo" + std::to_string(i + 1), std::nullopt, "button.small");
+  }
+  const float dy = kTop + 388;
+  b.Label(p, "settingsPanel.debugCaption", {kMargin, dy, W - 2 * kMargin, 20}, "Advert tests", "caption");
+  const float dw = (W - 4 * kMargin) / 3;
+  b.Button(p, "testVideoButton", {kMargin, dy + 24, dw, 36}, "Interstitial", "testing.showvideo", std::nullopt,
+           "button.small");
+  b.Button(p, "testBannerButton", {kMargin * 2 + dw, dy + 24, dw, 36}, "Show Banner", "testing.showbanner", std::nullopt,
+           "button.small");
+  b.Button(p, "requestBannerButton", {kMargin * 3 + 2 * dw, dy + 24, dw, 36}, "Load Banner", "AdMob.RequestBanner",
+           std::nullopt, "button.small");
+
+  Element& store = b.Panel(root, "iapPanel", {0, 0, W, H}, "subpanel", false);
+  b.Label(store, "iapPanel.title", {kMargin, 8, W - 2 * kMargin, 36}, "Coin Store", "title");
+  for (std::size_t i = 0; i < c.settings.coinPacks.size(); ++i) {
+    const int coins = c.settings.coinPacks[i];
+    b.Button(store, "coinPack" + std::to_string(i), {kMargin, 60 + 70 * static_cast<float>(i), W - 2 * kMargin, 60},
+             std::to_string(coins) + " coins", "GameManager.PurchaseCoins", std::to_string(coins), "row");
+  }
+  b.Button(store, "iapPanel.close", {kMargin, H - 52, 120, 40}, "Close", "SettingsPanelScript.OnClickCloseStore",
+           std::nullopt, "button.back");
+}
+
+void Bars(Builder& b, Element& root) {
+  Element& top = b.Panel(root, "topPanel", {0, 0, W, kTop}, "topbar", false);
+  b.Readout(top, "topPanelInfo", 17, false);
+  Element& bottom = b.Panel(root, "bottomPanel", {0, H - kBottom, W, kBottom}, "bottombar", false);
+  const char* words[] = {"Main", "Jobs", "Education", "Items", "Settings"};
+  const char* handlers[] = {"OnClickMain", "OnClickJobs", "OnClickEducation", "OnClickItems", "OnClickSettings"};
+  const float tw = W / 5;
+  for (int i = 0; i < 5; ++i) {
+    Element& tab = b.Button(bottom, std::string("tab") + words[i], {tw * static_cast<float>(i), H - kBottom, tw, kBottom},
+                            words[i], std::string("GameManager.") + handlers[i], std::nullopt, "tab");
+    tab.SetPicture(std::string("icon") + words[i]);
+  }
+}
+
+void Overlays(Builder& b, Element& root, const core::Content& c, bool logOverlay) {
+  Element& info = b.Panel(root, "infoPanel", {28, 200, W - 56, 240}, "info", false);
+  b.Label(info, "infoPanelText", {40, 212, W - 80, 216}, "", "info.text");
+
+  Element& tutorial = b.Panel(root, "tutorialPanel", {0, 0, W, H}, "overlay", false);
+  tutorial.SetBlocksInput(true);
+  for (std::size_t i = 0; i < c.tutorialPages.size(); ++i) {
+    Element& page = b.Button(tutorial, "tutorialPage" + std::to_string(i), {0, 0, W, H}, c.tutorialPages[i],
+                             "Tutorial.OnClick", std::nullopt, "tutorial.page");
+    if (i > 0) page.Hide();
+  }
+
+  Element& die = b.Panel(root, "diePanel", {0, 0, W, H}, "overlay", false);
+  die.SetBlocksInput(true);
+  b.Label(die, "diePanel.title", {kMargin, 150, W - 2 * kMargin, 48}, "Game Over", "title.big");
+  b.Label(die, "dieReasonText", {kMargin, 210, W - 2 * kMargin, 60}, "", "value.big");
+  b.Button(die, "restartButton", {kMargin, 320, W - 2 * kMargin, 56}, "Start a New Life", "GameManager.RestartLife",
+           std::nullopt, "button.primary");
+  b.Button(die, "watchVideoButton", {kMargin, 390, W - 2 * kMargin, 56}, "Watch a Video to Revive",
+           "GameManager.WatchVide", std::nullopt, "button.primary");
+
+  Element& advert = b.Panel(root, "advertPanel", {0, 0, W, H}, "advert", false);
+  advert.SetBlocksInput(true);
+
+  if (!logOverlay) return;
+  Element& log = b.Panel(root, "logPanel", {0, 0, W, H}, "log");
+  b.Label(log, "logText", {0, 0, W, H}, "\n\n", "log.text");
+  b.Button(log, "logClearButton", {10, 10, 50, 30}, "CLear", "Log.Clear", std::nullopt, "log.button");
+}
+
+}  // namespace
+
+void BuildScene(Tree& ui, const core::Content& c, bool logOverlay) {
+  Builder b(ui);
+  Element& root = ui.root();
+  CharacterCreation(b, root);
+  MainScreen(b, root, c);
+  JobScreen(b, root, c);
+  ShopScreen(b, root, "itemsPanel", "Items", "ItemsPanelScript",
+             {{"Lodging", "OnClickLodging"}, {"Transport", "OnClickTransport"}, {"Weapons", "OnClickWeapons"}},
+             {{"lodgingPanel", "Lodging", "lodgingPanelInfo", "lodgingContent", "lodgingRow",
+               "ItemsPanelScript.OnClickBuyLodging", &c.lodgingNames, &c.catalogue.lodgingPrices},
+              {"transportPanel", "Transport", "transportPanelInfo", "transportContent", "transportRow",
+               "ItemsPanelScript.OnClickBuyTransport", &c.transportNames, &c.catalogue.transportPrices},
+              {"weaponsPanel", "Weapons", "weaponPanelInfo", "weaponContent", "weaponRow",
+               "ItemsPanelScript.OnClickBuyWeapon", &c.weaponNames, &c.catalogue.weaponPrices}});
+  ShopScreen(b, root, "skillsPanel", "Education", "SkillsPanelScript",
+             {{"Education", "OnClickEducation"},
+              {"Criminal Skills", "OnClickCriminalSkills"},
+              {"Special Skills", "OnClickSpecialSkills"}},
+             {{"educationPanel", "Education", "educationPanelInfo", "educationContent", "educationRow",
+               "SkillsPanelScript.OnClickUnlockEducationSkills", &c.educationNames, &c.catalogue.educationSkillsPrice},
+              {"criminalSkillsPanel", "Criminal Skills", "criminalSkillsPanelInfo", "crimminalSkillsContent",
+               "criminalSkillRow", "SkillsPanelScript.OnClickUnlockCriminalSkills", &c.criminalSkillNames,
+               &c.catalogue.criminalSkillsPrice},
+              {"specialSkillsPanel", "Special Skills", "specialSkillsPanelInfo", "specialSkillsContent",
+               "specialSkillRow", "SkillsPanelScript.OnClickUnlockSpecialSkills", &c.specialSkillNames,
+               &c.catalogue.specialSkillsPrice}});
+  SettingsScreen(b, root, c);
+  Bars(b, root);
+  Overlays(b, root, c, logOverlay);
+}
+
+}  // namespace app

@@ -1,0 +1,48 @@
+#pragma once
+// The items screen: the lodging, transport and weapons shops.
+#include <string>
+#include <vector>
+
+#include "game/Platform.h"
+#include "platform/bindings.h"
+#include "screens/PanelInfo.h"
+
+namespace screens {
+
+class ItemsPanelScript {
+ public:
+  explicit ItemsPanelScript(game::Platform& platform);
+  void Start() {}
+  void Bind(platform::Bindings& bindings);
+
+  void OnClickLodging();
+  void OnClickTransport();
+  void OnClickWeapons();
+  void OnClickBack(Element& obj);
+  void OnClickBuyLodging(int num);
+  void OnClickBuyTransport(int num);
+  void OnClickBuyWeapon(int num);
+
+  Element* lodgingPanel = nullptr;
+  Element* transportPanel = nullptr;
+  Element* weaponsPanel = nullptr;
+  Element* lodgingContent = nullptr;
+  PanelInfoSmall lodgingPanelInfo;
+  PanelInfoSmall transportPanelInfo;
+  PanelInfoSmall weaponPanelInfo;
+  std::vector<std::string> lodgingNames;
+  std::vector<std::string> transportNames;
+  std::vector<std::string> weaponNames;
+
+ private:
+  // What tells the three shops apart; one buying routine serves them all.
+  struct Shop;
+  void Buy(const Shop& shop, int num);
+  void Open(const PanelInfoSmall& info, Element* panel);
+  void Log(const std::string& line);
+
+  game::Platform& platform_;
+  Element* itemsPanel_ = nullptr;
+};
+
+}  // namespace screens

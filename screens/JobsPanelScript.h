@@ -1,0 +1,47 @@
+#pragma once
+// The job screen: office jobs, criminal jobs and the bank.
+#include "game/Platform.h"
+#include "platform/bindings.h"
+#include "screens/PanelInfo.h"
+
+namespace screens {
+
+struct JobRow;
+
+class JobsPanelScript {
+ public:
+  explicit JobsPanelScript(game::Platform& platform);
+  void Start() {}
+  void Bind(platform::Bindings& bindings);
+
+  void OnClickJobs();
+  void OnClickCriminalJobs();
+  void OnClickBank();
+  void OnClickBack(Element& obj);
+  // Office job 1 to 12 and criminal job 1 to 8 (OnClickJob1 ... are bound to these).
+  void OnClickJob(int job);
+  void OnClickCriminalJob(int job);
+  void OnClickDeposit();
+  void OnClickWithdraw();
+
+  Element* officeJobsPanel = nullptr;
+  Element* criminalJobsPanel = nullptr;
+  Element* bankPanel = nullptr;
+  PanelInfo officeJobsPanelInfo;
+  PanelInfo criminalJobsPanelInfo;
+  PanelInfo bankPanelInfo;
+  Element* inputFieldText = nullptr;
+
+ private:
+  enum class JobKind { Office, Criminal };
+  enum class Direction { Deposit, Withdraw };
+  void OpenSubPanel(Element& panel);
+  void Work(const JobRow& row, JobKind kind);
+  void CheckHealthAndHunger();
+  void JobDeath(int reason);
+  void Transfer(Direction direction);
+  game::Platform& platform_;
+  Element* jobsPanel_ = nullptr;
+};
+
+}  // namespace screens

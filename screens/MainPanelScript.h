@@ -1,0 +1,52 @@
+#pragma once
+// The main screen: the summary of the character, and the food and medicine shops.
+#include <string>
+#include <vector>
+
+#include "game/Platform.h"
+#include "platform/bindings.h"
+#include "screens/PanelInfo.h"
+
+namespace screens {
+
+class MainPanelScript {
+ public:
+  explicit MainPanelScript(game::Platform& platform);
+  void Start();
+  void Bind(platform::Bindings& bindings);
+
+  void OnClickHunger();
+  void OnClickHealth();
+  void OnClickBuyFood(int num);
+  void OnClickBuyMedicine(int num);
+  void OnClickBack(Element& obj);
+
+  Element* hungerPanel = nullptr;
+  Element* healthPanel = nullptr;
+  Element* ageText = nullptr;
+  Element* educationText = nullptr;
+  Element* transportText = nullptr;
+  Element* lodgingText = nullptr;
+  Element* avatarImage = nullptr;
+  PanelInfo mainPanelInfo;
+  PanelInfo hungerPanelInfo;
+  PanelInfo healthPanelInfo;
+  std::vector<int> healthGain;  // by medicine number
+  std::vector<int> healthLost;  // by food number
+  std::vector<int> hungerGain;  // by food number
+  std::vector<int> hungerLost;  // by medicine number
+
+ private:
+  // Runs each time the main panel is shown.
+  void SummaryRefresh();
+  void AvatarLoad();
+  // What tells the food shop from the medicine shop; one buying routine serves both.
+  struct Shop;
+  void Buy(const Shop& shop, int num);
+  void Log(const std::string& line);
+  game::Platform& platform_;
+  Element* mainPanel_ = nullptr;
+  bool avatarLoaded_ = false;
+};
+
+}  // namespace screens

@@ -1,0 +1,44 @@
+#pragma once
+// The skills screen: education degrees (strictly in order), criminal skills
+// and special skills.
+#include <string>
+
+#include "game/Platform.h"
+#include "platform/bindings.h"
+#include "screens/PanelInfo.h"
+
+namespace screens {
+
+class SkillsPanelScript {
+ public:
+  explicit SkillsPanelScript(game::Platform& platform);
+  void Start() {}
+  void Bind(platform::Bindings& bindings);
+
+  void OnClickEducation();
+  void OnClickCriminalSkills();
+  void OnClickSpecialSkills();
+  void OnClickBack(Element& obj);
+  void OnClickUnlockEducationSkills(int num);
+  void OnClickUnlockCriminalSkills(int num);
+  void OnClickUnlockSpecialSkills(int num);
+
+  Element* educationPanel = nullptr;
+  Element* criminalSkillsPanel = nullptr;
+  Element* specialSkillsPanel = nullptr;
+  PanelInfoSmall educationPanelInfo;
+  PanelInfoSmall criminalSkillsPanelInfo;
+  PanelInfoSmall specialSkillsPanelInfo;
+
+ private:
+  // What tells the three kinds apart; one unlocking routine serves them all.
+  struct Kind;
+  void Unlock(const Kind& kind, int num);
+  void Open(const PanelInfoSmall& info, Element* panel);
+  void Log(const std::string& line);
+
+  game::Platform& platform_;
+  Element* skillsPanel_ = nullptr;
+};
+
+}  // namespace screens

@@ -1,0 +1,36 @@
+#pragma once
+// The settings screen: sound switch, rate, more apps, the coin store panel
+// and the privacy policy.
+#include <string>
+
+#include "game/Platform.h"
+#include "platform/bindings.h"
+
+namespace shell {
+
+using platform::ui::Element;
+
+class SettingsPanelScript {
+ public:
+  explicit SettingsPanelScript(game::Platform& platform);
+  // Sets the sound picture once, when the settings screen first becomes active.
+  void Start();
+  void Bind(platform::Bindings& bindings);
+
+  void OnClickSound();
+  void OnClickRate();
+  void OnClickMoreApps();
+  void OnClikcStore();
+  void OnClickCloseStore();
+  void Policy();
+
+  std::string soundOn = "soundOn";
+  std::string soundOff = "soundOff";
+  Element* soundImage = nullptr;
+
+ private:
+  game::Platform& platform_;
+  Element* settingsPanel_ = nullptr;
+};
+
+}  // namespace shell
