@@ -1,0 +1,170 @@
+// The controller's start-up, list marking and navigation, and the readout
+// refresh rules.
+#include "tests/unit/game_fixture.h"
+
+namespace {
+
+using lifetest::GameTest;
+
+class Controller : public GameTest {};
+
+const char* const kLists[] = {"lodgingContent", "transportContent", "weaponContent",
+                              "educationContent", "crimminalSkillsContent", "specialSkillsContent"};
+
+std::string Icon(platform::ui::Tree& ui, const std::string& list, std::size_t row) {
+  return ui.Get(list).child(row)->child(2)->picture().value_or("none");
+}
+
+TEST_F(Controller, FirstRunResetsAndShowsOnlyCharacterCreation) {
+  store.SetInt("Cash", 777);
+  store.SetInt("Sound", 0);
+  Boot();
+  EXPECT_TRUE(Logged("Start career"));
+  EXPECT_EQ(store.GetInt("Cash", 0), 5);
+  EXPECT_EQ(store.GetInt("Sound", 0), 1);
+  EXPECT_EQ(Field("GameManager.currentPanel"), "playerInfoPanel");
+  for (const char* panel : {"mainPanel", "jobsPanel", "skillsPanel", "itemsPanel", "settingsPanel", "topPanel",
+                            "bottomPanel", "diePanel", "tutorialPanel"}) {
+    EXPECT_FALSE(Visible(panel)) << panel;
+  }
+  EXPECT_TRUE(Visible("playerInfoPanel"));
+  for (const char* list : kLists) {
+    for (std::size_t row = 0; row < ui(list).childCount(); ++row) {
+      const bool ticked = row == 0 && (std::string(list) == "lodgingContent" || std::string(list) == "transportContent");
+      EXPECT_EQ(Icon(game->ui(), list, row), ticked ? "tick" : "cross") << list << " " << row;
+    }
+  }
+  EXPECT_EQ(store.commits(), 1) << "the start-up writes are committed as one event";
+}
+
+TEST_F(Controller, ReturningPlayerSeesTheMainScreenAndTicksExactlyWhereFlagsAreOne) {
+  store.SetString("Name", "Alex");
+  store.SetInt("Weapon2", 1);
+  store.SetInt("EducationSkills1", 2);  // only exactly 1 owns
+  store.SetInt("SpecialSkills5", 1);
+  Boot();
+  EXPECT_FALSE(Logged("Start career"));
+  EXPECT_TRUE(Visible("mainPanel"));
+  EXPECT_TRUE(Visible("topPanel"));
+  EXPECT_TRUE(Visible("bottomPanel"));
+  EXPECT_EQ(Field("GameManager.currentPanel"), "mainPanel");
+  EXPECT_EQ(Icon(game->ui(), "weaponContent", 2), "tick");
+  EXPECT_EQ(Icon(game->ui(), "weaponContent", 1), "cross");
+  EXPECT_EQ(Icon(game->ui(), "educationContent", 1), "cross");
+  EXPECT_EQ(Icon(game->ui(), "specialSkillsContent", 5), "tick");
+}
+
+TEST_F(Controller, NavigationHidesTheCurrentScreenShowsTheTargetAndClicks) {
+  store.SetString("Name", "Alex");
+  store.SetInt("Sound", 1);
+  Boot();
+  const std::vector<std::pair<std::string, std::string>> tabs = {
+      {"GameManager.OnClickJobs", "jobsPanel"},         {"GameManager.OnClickEducation", "skillsPanel"},
+      {"GameManager.OnClickItems", "itemsPanel"},       {"GameManager.OnClickSettings", "settingsPanel"},
+      {"GameManager.OnClickMain", "mainPanel"},
+  };
+  std::string previous = "mainPanel";
+  for (const auto& [handler, panel] : tabs) {
+    ClearClicks();
+    MustPress(handler);
+    EXPECT_TRUE(Visible(panel)) << handler;
+    if (previous != panel) {
+      EXPECT_FALSE(Visible(previous)) << handler;
+    }
+    EXPECT_EQ(Field("GameManager.currentPanel"), panel);
+    EXPECT_EQ(Clicks(), 1) << handler;
+    previous = panel;
+  }
+}
+
+TEST_F(Controller, PressingTheShownScreenAgainRerunsTheMainSummary) {
+  store.SetString("Name", "Alex");
+  Boot();
+  record().player.years = 40;
+  MustPress("GameManager.OnClickMain");
+  EXPECT_TRUE(Visible("mainPanel"));
+  EXPECT_EQ(Text("ageText"), "40 Years 0 Days");
+}
+
+TEST_F(Controller, CoveredAndHiddenButtonsCannotBePressed) {
+  Boot();
+  EXPECT_NE(Press("GameManager.OnClickJobs").find("hidden"), std::string::npos);
+  CreateCharacter();
+  ui("tutorialPanel").Show();
+  EXPECT_NE(Press("GameManager.OnClickJobs").find("covered by"), std::string::npos);
+  EXPECT_EQ(Field("GameManager.currentPanel"), "mainPanel");
+}
+
+TEST_F(Controller, BadHandlerNamesAndArgumentsAreRefusedWithoutChange) {
+  Boot();
+  struct Case {
+    const char* handler;
+    const char* arg;
+  };
+  for (const Case& c : std::vector<Case>{{"GameManager.NoSuch", ""},
+                                         {"GameManager.OnClickChooseAvatar", "two"},
+                                         {"GameManager.OnClickChooseAvatar", "99999999999"},
+                                         {"GameManager.OnClickChooseAvatar", ""},
+                                         {"GameManager.OnClickMain", "3"},
+                                         {"MainPanelScript.OnClickBack", "noSuchPanel"}}) {
+    store.ClearJournal();
+    EXPECT_NE(game->Call(c.handler, c.arg), "") << c.handler << " " << c.arg;
+    EXPECT_TRUE(store.Journal().empty());
+  }
+}
+
+struct BarCase {
+  int value;
+  int total;
+  float fill;
+  const char* text;
+};
+
+class Readouts : public GameTest, public ::testing::WithParamInterface<BarCase> {};
+
+TEST_P(Readouts, FullRefreshDividesInFloatAndShowsValueOverTotal) {
+  const BarCase c = GetParam();
+  core::Content content = lifetest::ShippedContent();
+  content.catalogue.totalHunger = c.total;
+  store.SetString("Name", "Alex");
+  store.SetInt("Hunger", c.value);
+  store.SetInt("Cash", 1250);
+  store.SetInt("BankCash", -40);
+  Boot(content);
+  EXPECT_NEAR(ui("mainPanelInfo.hungerProgress").fill(), c.fill, 1e-4);
+  EXPECT_EQ(Text("mainPanelInfo.hungerText"), c.text);
+  EXPECT_EQ(Text("mainPanelInfo.cashText"), "1250");
+  EXPECT_EQ(Text("mainPanelInfo.bankCashText"), "-40");
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, Readouts,
+                         ::testing::Values(BarCase{0, 150, 0.0f, "0 / 150"}, BarCase{150, 150, 1.0f, "150 / 150"},
+                                           BarCase{100, 150, 100.0f / 150.0f, "100 / 150"},
+                                           BarCase{-5, 150, -5.0f / 150.0f, "-5 / 150"},
+                                           BarCase{75, 300, 0.25f, "75 / 300"}));
+
+TEST_F(Controller, TheTopBarKeepsItsLastRefreshUntilTheWayBack) {
+  store.SetString("Name", "Alex");
+  Boot();
+  MustPress("GameManager.OnClickJobs");
+  MustPress("JobsPanelScript.OnClickBank");
+  MustPress("JobsPanelScript.OnClickBack", "bankPanel");
+  const std::string before = Text("topPanelInfo.cashText");
+  EXPECT_EQ(before, "5");
+  MustPress("JobsPanelScript.OnClickJobs");
+  MustPress("JobsPanelScript.OnClickJob1");
+  EXPECT_EQ(Text("topPanelInfo.cashText"), before);
+  MustPress("JobsPanelScript.OnClickBack", "officeJobsPanel");
+  EXPECT_EQ(Text("topPanelInfo.cashText"), "6");
+}
+
+TEST_F(Controller, GamesCanBeBuiltAndTornDownManyTimes) {
+  for (int i = 0; i < 5; ++i) {
+    Boot();
+    EXPECT_EQ(game::GameManager::instance, &gm());
+    game.reset();
+    EXPECT_EQ(game::GameManager::instance, nullptr);
+  }
+}
+
+}  // namespace
