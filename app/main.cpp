@@ -12,6 +12,16 @@
 
 namespace {
 
+// The screenshot of what the player sees, with the current screen's tab highlighted.
+std::string Screenshot(app::Game& game, const std::string& file) {
+  std::string current;
+  if (const auto* field = game.bindings().FindField("GameManager.currentPanel")) {
+    const auto value = (*field)();
+    if (value.is_string()) current = value.get<std::string>();
+  }
+  return window::SaveScreenshot(game.ui(), file, current);
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: lifesim [--store PATH] [--content DIR] [--log-overlay]\n"
@@ -53,10 +63,10 @@ int main(int argc, char** argv) {
     return window::RunWindow({store, content, logOverlay});
   }
   try {
-    app::Driver driver({store, content, window::SaveScreenshot});
+    app::Driver driver({store, content, Screenshot, window::kDefaultScale});
     driver.Run(std::cin, std::cout);
     if (!screenshot.empty()) {
-      std::string error = window::SaveScreenshot(driver.game().ui(), screenshot);
+      std::string error = Screenshot(driver.game(), screenshot);
       if (!error.empty()) {
         std::fprintf(stderr, "lifesim: %s\n", error.c_str());
         return 1;

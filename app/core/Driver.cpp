@@ -190,7 +190,7 @@ json Driver::Execute(const std::string& command, const std::string& restRaw) {
   if (command == "screenshot") {
     needArg(!rest.empty(), "screenshot <file>");
     if (!options_.screenshot) return Error("screenshots are not available here");
-    return ok(options_.screenshot(ui, rest));
+    return ok(options_.screenshot(*game_, rest));
   }
   if (command == "shown") {
     needArg(!first.empty() && second.empty(), "shown <element>");
@@ -290,7 +290,8 @@ json Driver::Execute(const std::string& command, const std::string& restRaw) {
       if (!e) return Error("no button is bound to " + Trim(first + " " + second));
     }
     const auto r = e->rect();
-    return json::array({Number(r.x), Number(r.y), Number(r.w), Number(r.h)});
+    const float k = options_.pixelScale;
+    return json::array({Number(r.x * k), Number(r.y * k), Number(r.w * k), Number(r.h * k)});
   }
   return Error("unknown command: " + command);
 }

@@ -22,8 +22,10 @@ class Driver {
   struct Options {
     std::string storePath;   // empty: the default place
     std::string contentDir;  // empty: the shipped content
-    // Draws the tree into a PNG; returns an error text or empty.
-    std::function<std::string(const platform::ui::Tree&, const std::string&)> screenshot;
+    // Draws what the player sees into a PNG; returns an error text or empty.
+    std::function<std::string(Game&, const std::string&)> screenshot;
+    // Window pixels per logical unit at the window's default size, for `rect`.
+    float pixelScale = 1.0f;
   };
 
   // Opens the store and starts the game. Throws platform::StoreError or

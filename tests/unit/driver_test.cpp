@@ -17,7 +17,7 @@ class DriverTest : public ::testing::Test {
               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db"))
                 .string();
     Clean();
-    driver_ = std::make_unique<app::Driver>(app::Driver::Options{path_, "", nullptr});
+    driver_ = std::make_unique<app::Driver>(app::Driver::Options{path_, "", nullptr, 1.0f});
   }
   void TearDown() override {
     driver_.reset();
@@ -175,7 +175,7 @@ TEST_F(DriverTest, AdEventsReachTheGame) {
 
 TEST_F(DriverTest, ASecondDriverOnTheSameStoreStopsWithAClearMessage) {
   try {
-    app::Driver second({path_, "", nullptr});
+    app::Driver second({path_, "", nullptr, 1.0f});
     FAIL() << "a second game opened a store in use";
   } catch (const platform::StoreError& e) {
     EXPECT_NE(std::string(e.what()).find(path_), std::string::npos) << e.what();
