@@ -27,8 +27,11 @@ class Log {
 
  private:
   game::Platform& platform_;
+  platform::ui::Element* logText_ = nullptr;
   int callbackId_ = 0;
   std::string UI;
+  // Whether UI has changed since the label was last drawn.
+  bool changed_ = true;
 };
 
 }  // namespace shell

@@ -29,8 +29,15 @@ class SettingsPanelScript {
   Element* soundImage = nullptr;
 
  private:
+  // The switch as the life record holds it (the store's copy before the controller starts).
+  int Sound() const;
+  void ShowSoundPicture();
+  // Opens a store address followed by the app's own package identifier.
+  void OpenStorePage(const std::string& address, const std::string& what);
+
   game::Platform& platform_;
   Element* settingsPanel_ = nullptr;
+  bool pictureSet_ = false;
 };
 
 }  // namespace shell

@@ -9,12 +9,14 @@ namespace shell {
 class Tutorial {
  public:
   explicit Tutorial(game::Platform& platform);
-  void Start() {}
+  // An overlay already showing at start-up starts at page 0 like any other showing.
+  void Start();
   void Bind(platform::Bindings& bindings);
 
   void OnClick();
 
  private:
+  // Runs each time the overlay is shown: counts its pages and shows page 0.
   void OnShown();
   game::Platform& platform_;
   platform::ui::Element* overlay_ = nullptr;

@@ -1,0 +1,54 @@
+#include "shell/Log.h"
+
+namespace shell {
+
+Log::Log(game::Platform& platform) : platform_(platform) {
+  logText_ = &platform.ui.Get("logText");
+  callbackId_ = platform.log.AddCallback(
+      [this](const std::string& message, const std::string& stackTrace, platform::LogType type) {
+        Application_logMessageReceived(message, stackTrace, type);
+      });
+}
+
+// The log outlives a game that is restarted; a receiver left behind would
+// point at a destroyed overlay.
+Log::~Log() { platform_.log.RemoveCallback(callbackId_); }
+
+void Log::Application_logMessageReceived(const std::string& condition, const std::string& stackTrace,
+                                         platform::LogType type) {
+  // Appended in place, piece by piece: an entry costs time in proportion to
+  // its own length, however long the text has grown.
+  UI += "\n\t";
+  UI += condition;
+  UI += ", ";
+  UI += stackTrace;
+  UI += ", ";
+  UI += platform::LogTypeName(type);
+  changed_ = true;
+}
+
+void Log::Draw() {
+  // The label is written only in frames that follow new entries, not in
+  // every frame.
+  if (!changed_) return;
+  std::string shown;
+  shown.reserve(UI.size() + 2);
+  shown += "\n\n";
+  shown += UI;
+  logText_->SetText(std::move(shown));
+  changed_ = false;
+}
+
+void Log::Clear() {
+  // Swapping with an empty string gives the memory back, not just the length.
+  std::string().swap(UI);
+  changed_ = true;
+  Draw();
+}
+
+void Log::Bind(platform::Bindings& b) {
+  b.Add("Log.Clear", [this] { Clear(); });
+  b.Field("Log.UI", [this] { return UI; });
+}
+
+}  // namespace shell

@@ -1,0 +1,114 @@
+#include "shell/SettingsPanelScript.h"
+
+#include "core/SafeInt.h"
+#include "game/GameManager.h"
+#include "platform/address.h"
+#include "shell/SoundManager.h"
+
+namespace shell {
+
+namespace {
+
+game::GameManager& Gm() { return *game::GameManager::instance; }
+
+nlohmann::json Name(const Element* e) { return e ? nlohmann::json(e->name()) : nlohmann::json(nullptr); }
+
+}  // namespace
+
+SettingsPanelScript::SettingsPanelScript(game::Platform& platform) : platform_(platform) {
+  soundImage = &platform.ui.Get("soundImage");
+  settingsPanel_ = &platform.ui.Get("settingsPanel");
+}
+
+void SettingsPanelScript::Start() {
+  if (settingsPanel_->visible()) {
+    ShowSoundPicture();
+    return;
+  }
+  settingsPanel_->OnShown([this] {
+    if (!pictureSet_) ShowSoundPicture();
+  });
+}
+
+int SettingsPanelScript::Sound() const {
+  // The controller claims the life record after every other start-up step,
+  // so a settings screen active at start-up reads the stored switch, which
+  // the record has just loaded with the same default.
+  if (game::GameManager::instance && game::GameManager::instance->dataNew) {
+    return game::GameManager::instance->dataNew->sound;
+  }
+  return platform_.store.GetInt("Sound", 0);
+}
+
+void SettingsPanelScript::ShowSoundPicture() {
+  // Every value but 0 shows the sound-on picture, even those that play no click.
+  soundImage->SetPicture(Sound() != 0 ? soundOn : soundOff);
+  pictureSet_ = true;
+}
+
+void SettingsPanelScript::OnClickSound() {
+  auto& record = *Gm().dataNew;
+  // A damaged store may hold any int; the switch saturates rather than overflow.
+  record.sound = core::SatSub(1, record.sound);
+  platform_.store.SetInt("Sound", record.sound);
+  ShowSoundPicture();
+  Click();
+}
+
+void SettingsPanelScript::OnClickRate() {
+  OpenStorePage(platform_.content.settings.storeDetailsAddress, "store details address");
+  Click();
+}
+
+void SettingsPanelScript::OnClickMoreApps() {
+  platform::OpenAddress(platform_.opener, platform_.log, platform_.content.settings.developerPageAddress,
+                        "developer page address");
+  Click();
+}
+
+void SettingsPanelScript::OnClikcStore() {
+  settingsPanel_->Hide();
+  Gm().iapPanel->Show();
+  Gm().topPanel->Hide();
+  Gm().bottomPanel->Hide();
+  Click();
+}
+
+void SettingsPanelScript::OnClickCloseStore() {
+  settingsPanel_->Show();
+  Gm().iapPanel->Hide();
+  Gm().topPanel->Show();
+  Gm().bottomPanel->Show();
+  Click();
+}
+
+void SettingsPanelScript::Policy() {
+  platform::OpenAddress(platform_.opener, platform_.log, platform_.content.settings.privacyPolicyAddress,
+                        "privacy policy address");
+}
+
+void SettingsPanelScript::OpenStorePage(const std::string& address, const std::string& what) {
+  // Without the app's own identifier the address would name no app at all.
+  if (platform_.identity.packageId.empty()) {
+    platform_.log.Warning("not opening the " + what + ": the app has no package identifier");
+    return;
+  }
+  platform::OpenAddress(platform_.opener, platform_.log, address + platform_.identity.packageId, what);
+}
+
+void SettingsPanelScript::Bind(platform::Bindings& b) {
+  const std::string c = "SettingsPanelScript.";
+  b.Add(c + "OnClickSound", [this] { OnClickSound(); });
+  b.Add(c + "OnClickRate", [this] { OnClickRate(); });
+  b.Add(c + "OnClickMoreApps", [this] { OnClickMoreApps(); });
+  b.Add(c + "OnClikcStore", [this] { OnClikcStore(); });
+  b.Add(c + "OnClickCloseStore", [this] { OnClickCloseStore(); });
+  b.Add(c + "Policy", [this] { Policy(); });
+  b.Field(c + "soundOn", [this] { return soundOn; });
+  b.Field(c + "soundOff", [this] { return soundOff; });
+  b.Field(c + "soundImage", [this] { return Name(soundImage); });
+  b.Field(c + "settingsPanel", [this] { return Name(settingsPanel_); });
+  b.Field(c + "pictureSet", [this] { return pictureSet_; });
+}
+
+}  // namespace shell

@@ -1,0 +1,200 @@
+// The settings screen: the sound switch with its picture, write and click,
+// the addresses it opens (and those it refuses), and the store panel.
+#include <climits>
+
+#include "tests/unit/game_fixture.h"
+
+namespace {
+
+class Settings : public lifetest::GameTest {
+ protected:
+  // A saved life with the given sound switch, started on the main screen.
+  void BootSaved(int sound, const core::Content& content = lifetest::ShippedContent()) {
+    store.SetString("Name", "Alex");
+    store.SetInt("Sound", sound);
+    Boot(content);
+    ASSERT_TRUE(Visible("mainPanel"));
+  }
+  void OpenSettings() {
+    MustPress("GameManager.OnClickSettings");
+    ClearClicks();
+    logs.clear();
+  }
+  std::optional<std::string> SoundPicture() { return ui("soundImage").picture(); }
+};
+
+struct SoundCase {
+  int before;
+  int after;
+  const char* picture;
+  int clicks;
+};
+
+// The switch flips before the click, so switching on is heard and switching
+// off is silent; only exactly 1 is heard, and every value but 0 shows sound on.
+TEST_F(Settings, SoundSwitchStoresPicturesAndClicksByTheNewValue) {
+  const SoundCase cases[] = {
+      {1, 0, "soundOff", 0},
+      {0, 1, "soundOn", 1},
+      {2, -1, "soundOn", 0},
+      {-1, 2, "soundOn", 0},
+      // A damaged store's extremes saturate instead of overflowing.
+      {INT_MIN, INT_MAX, "soundOn", 0},
+      {INT_MIN + 1, INT_MAX, "soundOn", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    BootSaved(c.before);
+    OpenSettings();
+    MustPress("SettingsPanelScript.OnClickSound");
+    EXPECT_EQ(record().sound, c.after);
+    EXPECT_EQ(store.GetInt("Sound", 12345), c.after);
+    EXPECT_EQ(SoundPicture(), c.picture);
+    EXPECT_EQ(Clicks(), c.clicks);
+  }
+}
+
+TEST_F(Settings, TwoPressesComeBackAndTheSwitchSurvivesAReopen) {
+  BootSaved(1);
+  OpenSettings();
+  MustPress("SettingsPanelScript.OnClickSound");
+  MustPress("SettingsPanelScript.OnClickSound");
+  EXPECT_EQ(record().sound, 1);
+  EXPECT_EQ(SoundPicture(), "soundOn");
+  EXPECT_EQ(Clicks(), 1);  // the second press, switching on
+
+  MustPress("SettingsPanelScript.OnClickSound");
+  Reopen();
+  EXPECT_EQ(record().sound, 0);
+  MustPress("GameManager.OnClickSettings");
+  EXPECT_EQ(SoundPicture(), "soundOff");
+}
+
+// The picture is taken from the record once, when the screen first shows;
+// after that only the sound button changes it.
+TEST_F(Settings, SoundPictureIsSetOnceWhenTheScreenFirstShows) {
+  BootSaved(0);
+  EXPECT_EQ(SoundPicture(), std::nullopt);
+  MustPress("GameManager.OnClickSettings");
+  EXPECT_EQ(SoundPicture(), "soundOff");
+
+  record().sound = 1;
+  MustPress("GameManager.OnClickMain");
+  MustPress("GameManager.OnClickSettings");
+  EXPECT_EQ(SoundPicture(), "soundOff");
+}
+
+struct AddressCase {
+  const char* handler;
+  const char* opened;
+  int clicks;
+};
+
+TEST_F(Settings, RateMoreAppsAndPolicyOpenTheirAddresses) {
+  const auto& s = lifetest::ShippedContent().settings;
+  const AddressCase cases[] = {
+      {"SettingsPanelScript.OnClickRate", "https://play.google.com/store/apps/details?id=com.example.lifesim", 1},
+      {"SettingsPanelScript.OnClickMoreApps", s.developerPageAddress.c_str(), 1},
+      {"SettingsPanelScript.Policy", s.privacyPolicyAddress.c_str(), 0},
+  };
+  BootSaved(1);
+  OpenSettings();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.handler);
+    opener.opened.clear();
+    ClearClicks();
+    MustPress(c.handler);
+    EXPECT_EQ(opener.opened, std::vector<std::string>{c.opened});
+    EXPECT_EQ(Clicks(), c.clicks);
+  }
+}
+
+TEST_F(Settings, RateOpensTheDetailsPageOfWhateverPackageTheAppIs) {
+  BootSaved(1);
+  OpenSettings();
+  backends->identity.packageId = "net.other.build_2";
+  MustPress("SettingsPanelScript.OnClickRate");
+  EXPECT_EQ(opener.opened,
+            std::vector<std::string>{"https://play.google.com/store/apps/details?id=net.other.build_2"});
+}
+
+struct BadAddressCase {
+  const char* what;
+  std::string core::Settings::*address;
+  const char* value;
+  const char* handler;
+  const char* logged;
+};
+
+// A setting that is empty or no address is not opened, and the log says why.
+TEST_F(Settings, AnAddressThatIsNoAddressIsRefusedWithAReason) {
+  const BadAddressCase cases[] = {
+      {"empty policy", &core::Settings::privacyPolicyAddress, "", "SettingsPanelScript.Policy",
+       "not opening the privacy policy address \"\": it is empty"},
+      {"developer page without a scheme", &core::Settings::developerPageAddress, "play.google.com/store",
+       "SettingsPanelScript.OnClickMoreApps",
+       "not opening the developer page address \"play.google.com/store\": it has no scheme such as https: or "
+       "market:"},
+      {"empty store details", &core::Settings::storeDetailsAddress, "", "SettingsPanelScript.OnClickRate",
+       "not opening the store details address \"com.example.lifesim\": it has no scheme such as https: or "
+       "market:"},
+      {"policy with a line break", &core::Settings::privacyPolicyAddress, "https://a.example/\nrm",
+       "SettingsPanelScript.Policy",
+       "not opening the privacy policy address \"https://a.example/\nrm\": it contains a space or a control "
+       "character"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    core::Content content = lifetest::ShippedContent();
+    content.settings.*c.address = c.value;
+    BootSaved(1, content);
+    OpenSettings();
+    opener.opened.clear();
+    MustPress(c.handler);
+    EXPECT_TRUE(opener.opened.empty());
+    EXPECT_TRUE(Logged(c.logged)) << (logs.empty() ? "" : logs.back());
+    game.reset();  // before content goes away
+  }
+}
+
+TEST_F(Settings, RateWithoutAPackageIdentifierOpensNothing) {
+  BootSaved(1);
+  OpenSettings();
+  backends->identity.packageId = "";
+  MustPress("SettingsPanelScript.OnClickRate");
+  EXPECT_TRUE(opener.opened.empty());
+  EXPECT_TRUE(Logged("not opening the store details address: the app has no package identifier"));
+}
+
+// The store panel replaces the settings screen and both bars, and closing
+// it gives all three back; the life record is not touched either way.
+TEST_F(Settings, StorePanelReplacesTheScreenAndBothBarsAndRestoresThem) {
+  BootSaved(1);
+  OpenSettings();
+  const auto saved = store.Values();
+  const int cash = record().cash;
+  MustPress("SettingsPanelScript.OnClikcStore");
+  EXPECT_TRUE(Visible("iapPanel"));
+  EXPECT_FALSE(Visible("settingsPanel"));
+  EXPECT_FALSE(Visible("topPanel"));
+  EXPECT_FALSE(Visible("bottomPanel"));
+  EXPECT_EQ(Clicks(), 1);
+  // Every pack of the settings has its button on the panel.
+  for (int coins : lifetest::ShippedContent().settings.coinPacks) {
+    const auto* button = game->FindButton("GameManager.PurchaseCoins", std::to_string(coins));
+    ASSERT_NE(button, nullptr) << coins;
+    EXPECT_EQ(game->ui().WhyNotClickable(*button), "") << coins;
+  }
+
+  MustPress("SettingsPanelScript.OnClickCloseStore");
+  EXPECT_FALSE(Visible("iapPanel"));
+  EXPECT_TRUE(Visible("settingsPanel"));
+  EXPECT_TRUE(Visible("topPanel"));
+  EXPECT_TRUE(Visible("bottomPanel"));
+  EXPECT_EQ(Clicks(), 2);
+  EXPECT_EQ(store.Values(), saved);
+  EXPECT_EQ(record().cash, cash);
+  EXPECT_EQ(gm().currentPanel, &ui("settingsPanel"));
+}
+
+}  // namespace
