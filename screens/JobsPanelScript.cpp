@@ -1,0 +1,267 @@
+#include "screens/JobsPanelScript.h"
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/SafeInt.h"
+#include "game/GameManager.h"
+#include "screens/JobTable.h"
+#include "shell/SoundManager.h"
+
+namespace screens {
+
+namespace {
+
+// Health or hunger at or below this after a job earns a warning.
+constexpr int kLowNeed = 20;
+constexpr int kHeartAttack = 0;
+constexpr int kStarvation = 1;
+// Shown when the amount field holds anything but a plain number that fits.
+constexpr const char* kBadAmountMessage = "Enter a whole amount in digits only (0 to 2147483647)";
+
+game::GameManager& Gm() { return *game::GameManager::instance; }
+
+const std::vector<int>& Flags(const core::Data& d, Owned kind) {
+  switch (kind) {
+    case Owned::Transport: return d.transport;
+    case Owned::Lodging: return d.lodging;
+    case Owned::Weapon: return d.weapon;
+    case Owned::Education: return d.educationSkills;
+    case Owned::CriminalSkill: return d.criminalSkills;
+    case Owned::SpecialSkill: return d.specialSkills;
+  }
+  return d.transport;
+}
+
+// Only a flag of exactly 1 counts as owned; an index past the array's end
+// (a record configured too short) counts as not owned.
+bool Owns(const core::Data& d, const Requirement& r) {
+  const auto& flags = Flags(d, r.kind);
+  return r.index >= 0 && static_cast<std::size_t>(r.index) < flags.size() &&
+         flags[static_cast<std::size_t>(r.index)] == 1;
+}
+
+// The typed amount: the empty text is 0, otherwise digits 0-9 only, and the
+// value must fit an int. Anything else (a sign, a blank, a letter, a number
+// too long) is no amount at all, so money can never move the wrong way.
+std::optional<int> ParseAmount(const std::string& text) {
+  int amount = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const int digit = c - '0';
+    if (amount > (std::numeric_limits<int>::max() - digit) / 10) return std::nullopt;
+    amount = amount * 10 + digit;
+  }
+  return amount;
+}
+
+nlohmann::json Name(const Element* e) { return e ? nlohmann::json(e->name()) : nlohmann::json(nullptr); }
+
+nlohmann::json Names(const PanelInfo& p) {
+  return {{"cashText", Name(p.cashText)},       {"bankCashText", Name(p.bankCashText)},
+          {"hungerProgress", Name(p.hungerProgress)}, {"hungerText", Name(p.hungerText)},
+          {"healthProgress", Name(p.healthProgress)}, {"healthText", Name(p.healthText)}};
+}
+
+}  // namespace
+
+JobsPanelScript::JobsPanelScript(game::Platform& platform) : platform_(platform) {
+  auto& ui = platform.ui;
+  officeJobsPanel = &ui.Get("officeJobsPanel");
+  criminalJobsPanel = &ui.Get("criminalJobsPanel");
+  bankPanel = &ui.Get("bankPanel");
+  officeJobsPanelInfo = FindPanelInfo(ui, "officeJobsPanelInfo");
+  criminalJobsPanelInfo = FindPanelInfo(ui, "criminalJobsPanelInfo");
+  bankPanelInfo = FindPanelInfo(ui, "bankPanelInfo");
+  inputFieldText = &ui.Get("inputFieldText");
+  jobsPanel_ = &ui.Get("jobsPanel");
+}
+
+void JobsPanelScript::Bind(platform::Bindings& b) {
+  const std::string c = "JobsPanelScript.";
+  b.Add(c + "OnClickJobs", [this] { OnClickJobs(); });
+  b.Add(c + "OnClickCriminalJobs", [this] { OnClickCriminalJobs(); });
+  b.Add(c + "OnClickBank", [this] { OnClickBank(); });
+  b.AddElement(c + "OnClickBack", [this](Element& obj) { OnClickBack(obj); });
+  for (int n = 1; n <= static_cast<int>(OfficeJobs().size()); ++n) {
+    b.Add(c + "OnClickJob" + std::to_string(n), [this, n] { OnClickJob(n); });
+  }
+  for (int n = 1; n <= static_cast<int>(CriminalJobs().size()); ++n) {
+    b.Add(c + "OnClickCriminalJob" + std::to_string(n), [this, n] { OnClickCriminalJob(n); });
+  }
+  b.Add(c + "OnClickDeposit", [this] { OnClickDeposit(); });
+  b.Add(c + "OnClickWithdraw", [this] { OnClickWithdraw(); });
+
+  b.Field(c + "officeJobsPanel", [this] { return Name(officeJobsPanel); });
+  b.Field(c + "criminalJobsPanel", [this] { return Name(criminalJobsPanel); });
+  b.Field(c + "bankPanel", [this] { return Name(bankPanel); });
+  b.Field(c + "officeJobsPanelInfo", [this] { return Names(officeJobsPanelInfo); });
+  b.Field(c + "criminalJobsPanelInfo", [this] { return Names(criminalJobsPanelInfo); });
+  b.Field(c + "bankPanelInfo", [this] { return Names(bankPanelInfo); });
+  b.Field(c + "inputFieldText", [this] { return Name(inputFieldText); });
+  b.Field(c + "jobsPanel", [this] { return Name(jobsPanel_); });
+}
+
+void JobsPanelScript::OpenSubPanel(Element& panel) {
+  auto& gm = Gm();
+  panel.Show();
+  jobsPanel_->Hide();
+  gm.bottomPanel->Hide();
+  gm.topPanel->Hide();
+}
+
+void JobsPanelScript::OnClickJobs() {
+  FullRefresh(officeJobsPanelInfo);
+  OpenSubPanel(*officeJobsPanel);
+  shell::Click();
+}
+
+void JobsPanelScript::OnClickCriminalJobs() {
+  FullRefresh(criminalJobsPanelInfo);
+  OpenSubPanel(*criminalJobsPanel);
+  shell::Click();
+}
+
+void JobsPanelScript::OnClickBank() {
+  // The bank shows money only; its hunger and health readouts stay as laid out.
+  MoneyRefresh(bankPanelInfo);
+  OpenSubPanel(*bankPanel);
+  // The top bar is hidden here, but it shows the right money once the player goes back.
+  MoneyRefresh(Gm().topPanelInfo);
+  shell::Click();
+}
+
+void JobsPanelScript::OnClickBack(Element& obj) {
+  auto& gm = Gm();
+  obj.Hide();
+  jobsPanel_->Show();
+  gm.bottomPanel->Show();
+  gm.topPanel->Show();
+  MoneyRefresh(gm.topPanelInfo);
+  shell::Click();
+}
+
+void JobsPanelScript::OnClickJob(int job) {
+  const auto& jobs = OfficeJobs();
+  if (job < 1 || job > static_cast<int>(jobs.size())) return;
+  Work(jobs[static_cast<std::size_t>(job - 1)], JobKind::Office);
+}
+
+void JobsPanelScript::OnClickCriminalJob(int job) {
+  const auto& jobs = CriminalJobs();
+  if (job < 1 || job > static_cast<int>(jobs.size())) return;
+  Work(jobs[static_cast<std::size_t>(job - 1)], JobKind::Criminal);
+}
+
+void JobsPanelScript::Work(const JobRow& row, JobKind kind) {
+  auto& gm = Gm();
+  core::Data& d = *gm.dataNew;
+  for (const Requirement& r : row.needs) {
+    if (Owns(d, r)) continue;
+    if (kind == JobKind::Office) {
+      gm.NotEligibleForJob(row.refusal);
+    } else {
+      gm.NotEligibleForCriminalJob(row.refusal);
+    }
+    if (row.extraClick) shell::Click();
+    return;
+  }
+
+  d.health = core::SatSub(d.health, row.cost);
+  d.hunger = core::SatSub(d.hunger, row.cost);
+  d.cash = core::SatAdd(d.cash, row.pay);
+
+  auto& store = platform_.store;
+  for (JobStep step : row.steps) {
+    switch (step) {
+      case JobStep::Save:
+        store.SetInt("Health", d.health);
+        store.SetInt("Hunger", d.hunger);
+        store.SetInt("Cash", d.cash);
+        break;
+      case JobStep::Age:
+        // After a death this day passes on the new life that the death has left.
+        gm.Age();
+        break;
+      case JobStep::Refresh:
+        if (kind == JobKind::Office) {
+          OnClickJobs();
+        } else {
+          OnClickCriminalJobs();
+        }
+        break;
+      case JobStep::Check:
+        CheckHealthAndHunger();
+        break;
+    }
+  }
+  if (row.extraClick) shell::Click();
+}
+
+void JobsPanelScript::CheckHealthAndHunger() {
+  auto& gm = Gm();
+  const core::Data& d = *gm.dataNew;
+  // Health comes first: while it is low, hunger is not looked at.
+  if (d.health <= kLowNeed) {
+    if (d.health <= 0) {
+      JobDeath(kHeartAttack);
+    } else {
+      platform_.log.Write("health low");
+      gm.HealthLow();
+    }
+    return;
+  }
+  if (d.hunger > kLowNeed) return;
+  if (d.hunger <= 0) {
+    JobDeath(kStarvation);
+  } else {
+    platform_.log.Write("hunger low");
+    gm.HungerLow();
+  }
+}
+
+void JobsPanelScript::JobDeath(int reason) {
+  platform_.log.Write("you die");
+  officeJobsPanel->Hide();
+  criminalJobsPanel->Hide();
+  Gm().Die(reason);
+}
+
+void JobsPanelScript::OnClickDeposit() { Transfer(Direction::Deposit); }
+void JobsPanelScript::OnClickWithdraw() { Transfer(Direction::Withdraw); }
+
+// Our amount field always holds a text (possibly empty), so there is no
+// "no text at all" case to end on.
+void JobsPanelScript::Transfer(Direction direction) {
+  auto& gm = Gm();
+  core::Data& d = *gm.dataNew;
+  const std::optional<int> amount = ParseAmount(inputFieldText->text());
+  if (!amount) {
+    platform_.log.Write("invalid amount");
+    gm.ShowMessage(kBadAmountMessage);
+  } else {
+    int& from = direction == Direction::Deposit ? d.cash : d.bankCash;
+    int& to = direction == Direction::Deposit ? d.bankCash : d.cash;
+    if (from < *amount) {
+      platform_.log.Write("not enough cash");
+      gm.NotEnoughCash();
+    } else {
+      // The receiving side stops at the int limit; only what fits leaves the
+      // giving side, so no money is lost at the limit.
+      const int received = core::SatAdd(to, *amount);
+      const int moved = static_cast<int>(static_cast<std::int64_t>(received) - to);
+      to = received;
+      from -= moved;
+      platform_.store.SetInt("Cash", d.cash);
+      platform_.store.SetInt("BankCash", d.bankCash);
+    }
+  }
+  inputFieldText->SetText("");
+  OnClickBank();
+  shell::Click();
+}
+
+}  // namespace screens

@@ -1,0 +1,197 @@
+# Death and restart: a character works until weak, dies of a heart attack
+# at the food shop, and the player restarts with a new character.
+> press GameManager.OnClickGenderChange
+= "ok"
+> text genderText
+= "Female"
+> press GameManager.OnClickChooseAvatar 6
+= "ok"
+> press GameManager.OnClickProceed
+= "ok"
+> text infoPanelText
+= "Please Enter Full Info"
+> type nameText Kim
+= "ok"
+> press GameManager.OnClickProceed
+= "ok"
+> pref Gender
+= "Female"
+> pref Avatar
+= 6
+> press Tutorial.OnClick
+> press Tutorial.OnClick
+> press Tutorial.OnClick
+> press GameManager.OnClickJobs
+= "ok"
+> press JobsPanelScript.OnClickJobs
+= "ok"
+> press JobsPanelScript.OnClickJob1
+= "ok"
+> press JobsPanelScript.OnClickJob1
+= "ok"
+> press JobsPanelScript.OnClickJob1
+= "ok"
+> press JobsPanelScript.OnClickJob1
+= "ok"
+> press JobsPanelScript.OnClickJob1
+= "ok"
+> press JobsPanelScript.OnClickJob1
+= "ok"
+> press JobsPanelScript.OnClickJob1
+= "ok"
+> press JobsPanelScript.OnClickJob1
+= "ok"
+> press JobsPanelScript.OnClickJob1
+= "ok"
+> press JobsPanelScript.OnClickJob1
+= "ok"
+> press JobsPanelScript.OnClickJob1
+= "ok"
+> press JobsPanelScript.OnClickJob1
+= "ok"
+> press JobsPanelScript.OnClickJob1
+= "ok"
+> press JobsPanelScript.OnClickJob1
+= "ok"
+> press JobsPanelScript.OnClickJob1
+= "ok"
+> press JobsPanelScript.OnClickJob1
+= "ok"
+> press JobsPanelScript.OnClickJob1
+= "ok"
+> press JobsPanelScript.OnClickJob1
+= "ok"
+> press JobsPanelScript.OnClickJob1
+= "ok"
+> press JobsPanelScript.OnClickJob1
+= "ok"
+> press JobsPanelScript.OnClickJob1
+= "ok"
+> press JobsPanelScript.OnClickJob1
+= "ok"
+> press JobsPanelScript.OnClickJob1
+= "ok"
+> press JobsPanelScript.OnClickJob1
+= "ok"
+> press JobsPanelScript.OnClickJob1
+= "ok"
+> press JobsPanelScript.OnClickJob1
+= "ok"
+> press JobsPanelScript.OnClickJob1
+= "ok"
+> press JobsPanelScript.OnClickJob1
+= "ok"
+> press JobsPanelScript.OnClickJob1
+= "ok"
+> get GameManager.dataNew.health
+= 5
+> get GameManager.dataNew.hunger
+= 5
+> get GameManager.dataNew.player.days
+= 29
+> text infoPanelText
+= "Low Health, treat yourself"
+> press JobsPanelScript.OnClickBack officeJobsPanel
+= "ok"
+> press GameManager.OnClickMain
+= "ok"
+> press MainPanelScript.OnClickHunger
+= "ok"
+# Cheap noodles cost health: the second bowl is one too many.
+> press MainPanelScript.OnClickBuyFood 0
+= "ok"
+> get GameManager.dataNew.health
+= 1
+> press MainPanelScript.OnClickBuyFood 0
+= "ok"
+> visible diePanel
+= true
+> text dieReasonText
+= "You Died Because of Heart Attack"
+> pref Name
+= ""
+> pref Avatar
+= 0
+# Restart pressed twice: each press brings character creation back after 3 seconds.
+> log
+> press GameManager.RestartLife
+= "ok"
+> shown dieReasonText
+= true
+> wait 1
+= "ok"
+> press GameManager.RestartLife
+= "ok"
+> wait 1.9
+= "ok"
+> visible diePanel
+= true
+> wait 0.2
+= "ok"
+> visible diePanel
+= false
+> visible playerInfoPanel
+= true
+> get GameManager.currentPanel
+= "playerInfoPanel"
+> log
+= ["Start career"]
+> wait 1
+= "ok"
+> log
+= ["Start career"]
+# Character creation stands alone: no shop or bar over it, no portrait chosen.
+> visible hungerPanel
+= false
+> visible topPanel
+= false
+> visible bottomPanel
+= false
+> picture avatarImageInfo
+= null
+> icon lodgingContent 0
+= "tick"
+> icon transportContent 1
+= "cross"
+> type nameText Sam
+= "ok"
+> press GameManager.OnClickProceed
+= "ok"
+> text infoPanelText
+= "Please Enter Full Info"
+> press GameManager.OnClickGenderChange
+= "ok"
+> text genderText
+= "Male"
+> press GameManager.OnClickChooseAvatar 3
+= "ok"
+> picture avatarImageInfo
+= "Profile3"
+> press GameManager.OnClickProceed
+= "ok"
+> visible tutorialPanel
+= true
+> press Tutorial.OnClick
+> press Tutorial.OnClick
+> press Tutorial.OnClick
+> visible mainPanel
+= true
+> get GameManager.dataNew.player.name
+= "Sam"
+> get GameManager.dataNew.cash
+= 5
+> get GameManager.dataNew.health
+= 150
+> get GameManager.dataNew.player.days
+= 0
+@reopen
+> visible mainPanel
+= true
+> pref Name
+= "Sam"
+> pref Gender
+= "Male"
+> pref Avatar
+= 3
+> picture avatarImage
+= "Profile3"
