@@ -36,10 +36,10 @@ CommitResult PrefStore::Commit() {
   std::vector<std::pair<std::string, PrefValue>> batch;
   batch.reserve(dirty_.size());
   for (const auto& key : dirty_) batch.emplace_back(key, values_.at(key));
+  journal_.clear();
   std::string error = WriteBatch(batch);
   if (!error.empty()) return {false, error};
   dirty_.clear();
-  journal_.clear();
   return {};
 }
 

@@ -29,14 +29,16 @@ class PrefStore {
   std::optional<PrefValue> Peek(const std::string& key) const;
   // Every key and value, for tools and tests.
   const std::map<std::string, PrefValue>& Values() const { return values_; }
-  // The writes since the last successful commit (or ClearJournal), oldest first, for tests
-  // that check the order of writes (a key written twice appears twice).
+  // The writes since the last commit, successful or not (or ClearJournal), oldest first,
+  // for tests that check the order of writes (a key written twice appears twice).
+  // It is cleared on every commit so that it cannot grow while saving keeps failing.
   const std::vector<std::pair<std::string, PrefValue>>& Journal() const { return journal_; }
   void ClearJournal() { journal_.clear(); }
 
   // Writes every value changed since the last successful commit as one
   // transaction. On failure the changes stay pending and the next commit
-  // writes them again, so nothing is lost once the disk recovers.
+  // writes them again, so nothing is lost once the disk recovers. A store
+  // with nothing pending does not touch its backend.
   CommitResult Commit();
   bool HasPendingWrites() const { return !dirty_.empty(); }
 

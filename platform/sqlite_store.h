@@ -1,12 +1,15 @@
 #pragma once
 // The preference store on a SQLite file: one table `prefs(key, value)`,
 // WAL journal, one transaction per event, held exclusively by one game.
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "platform/prefstore.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace platform {
 
@@ -23,27 +26,43 @@ class SqlitePrefStore : public PrefStore {
   // was when it cannot be used.
   explicit SqlitePrefStore(std::string path);
   ~SqlitePrefStore() override;
+  SqlitePrefStore(const SqlitePrefStore&) = delete;
+  SqlitePrefStore& operator=(const SqlitePrefStore&) = delete;
   const std::string& path() const { return path_; }
 
   // The default place of the store: $XDG_DATA_HOME/lifesim/lifesim.db,
   // or ~/.local/share/lifesim/lifesim.db.
   static std::string DefaultPath();
 
-  // For tests of write failures: the next commits fail as the disk would
-  // with this SQLite result code (SQLITE_FULL, SQLITE_IOERR, SQLITE_READONLY).
-  void InjectFault(int sqliteCode) { fault_ = sqliteCode; }
+  // For tests of write failures: from now on every write to the store's
+  // files fails as the disk would with this SQLite result code (SQLITE_FULL,
+  // SQLITE_IOERR, SQLITE_READONLY); 0 lets writes through again.
+  void InjectFault(int sqliteCode);
+  // For tests of kills: called before every write to the store's files.
+  void OnFileWrite(std::function<void()> hook);
 
  protected:
   std::string WriteBatch(const std::vector<std::pair<std::string, PrefValue>>& batch) override;
 
  private:
+  void CheckFileHeader();
+  void Open();
   void Validate();
-  void Prepare();
+  void Create();
   void Load();
-  [[noreturn]] void Fail(const std::string& what);
+  enum class Leftovers { Remove, Keep };
+  [[noreturn]] void Fail(const std::string& what, Leftovers leftovers = Leftovers::Remove);
+  [[noreturn]] void Fail(int sqliteCode);
   std::string path_;
+  std::string openPath_;  // absolute, so that no name is taken for one of SQLite's special names
+  // The store's own file layer: SQLite's files pass through it, so tests can
+  // make writes fail or stop a process in the middle of one.
+  class FileLayer;
+  std::unique_ptr<FileLayer> files_;
+  bool fileExisted_ = false;
+  bool walExisted_ = false;
   sqlite3* db_ = nullptr;
-  int fault_ = 0;
+  sqlite3_stmt* upsert_ = nullptr;
 };
 
 }  // namespace platform
