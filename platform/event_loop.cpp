@@ -9,6 +9,9 @@ EventLoop::EventLoop(PrefStore& store, Scheduler& scheduler, Logger& log)
     : store_(store), scheduler_(scheduler), log_(log), mainThread_(std::this_thread::get_id()) {}
 
 void EventLoop::Run(const Event& event) {
+  // An event run from inside another is part of it: only the outer one commits.
+  const bool outermost = depth_ == 0;
+  ++depth_;
   try {
     event();
   } catch (const std::exception& e) {
@@ -16,7 +19,8 @@ void EventLoop::Run(const Event& event) {
     // store never disagrees with what the player sees.
     log_.Write(std::string("event failed: ") + e.what(), LogType::Exception);
   }
-  CommitAfterEvent();
+  --depth_;
+  if (outermost) CommitAfterEvent();
 }
 
 void EventLoop::CommitAfterEvent() {

@@ -55,6 +55,7 @@ class EventLoop {
   std::function<void()> onFrame_;
   bool saveFailing_ = false;
   long long frame_ = 0;  // frames ended so far under manual time
+  int depth_ = 0;        // events running, one inside another
 };
 
 }  // namespace platform

@@ -159,6 +159,17 @@ TEST_F(EventLoopTest, EachEventCommitsItsOwnWritesTogether) {
   EXPECT_EQ(logLines, (std::vector<std::string>{"Exception: event failed: no such item"}));
 }
 
+TEST_F(EventLoopTest, AnEventRunInsideAnotherCommitsOnlyWithTheOuterOne) {
+  loop.Run([this] {
+    store.SetInt("A", 1);
+    loop.Run([this] { store.SetInt("B", 2); });
+    EXPECT_TRUE(store.batches.empty()) << "half of the outer event reached the disk";
+    store.SetInt("C", 3);
+  });
+  ASSERT_EQ(store.batches.size(), 1u);
+  EXPECT_EQ(store.batches[0].size(), 3u);
+}
+
 TEST_F(EventLoopTest, ASaveFailureIsToldOnceAndAgainOnlyAfterSavingWorked) {
   std::vector<std::string> told;
   loop.OnSaveFailure([&](const std::string& why) { told.push_back(why); });
