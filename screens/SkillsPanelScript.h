@@ -32,8 +32,8 @@ class SkillsPanelScript {
 
  private:
   // What tells the three kinds apart; one unlocking routine serves them all.
-  struct Kind;
-  void Unlock(const Kind& kind, int num);
+  struct SkillKind;
+  void Unlock(const SkillKind& kind, int num);
   void Open(const PanelInfoSmall& info, Element* panel);
   void Log(const std::string& line);
 

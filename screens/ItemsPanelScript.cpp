@@ -1,0 +1,195 @@
+#include "screens/ItemsPanelScript.h"
+
+#include "core/SafeInt.h"
+#include "game/GameManager.h"
+#include "screens/ItemNumber.h"
+#include "shell/SoundManager.h"
+
+namespace screens {
+
+namespace {
+
+constexpr int kRentTerm = 30;
+constexpr int kRentedLodging1 = 1;
+constexpr int kRentedLodging2 = 2;
+
+game::GameManager& Gm() { return *game::GameManager::instance; }
+
+nlohmann::json Name(const Element* e) { return e ? nlohmann::json(e->name()) : nlohmann::json(nullptr); }
+
+nlohmann::json Names(const PanelInfoSmall& info) {
+  return {{"cashText", Name(info.cashText)}, {"bankCashText", Name(info.bankCashText)}};
+}
+
+}  // namespace
+
+struct ItemsPanelScript::Shop {
+  const char* kind;  // for the log
+  std::vector<int> core::Data::*owned;
+  const std::vector<int> core::DataManager::*prices;
+  const char* ownedKey;                       // "Lodging" + number
+  Element* game::GameManager::*content;       // the controller's list whose row gets the tick
+  const char* messageStart;                   // the purchase message before the name
+  const std::vector<std::string> ItemsPanelScript::*names;
+  int core::Data::*current;                   // the item the character now uses, or none
+  const char* currentKey;
+  PanelInfoSmall ItemsPanelScript::*info;
+  bool rents;                                 // lodgings 1 and 2 are rented for a term
+};
+
+ItemsPanelScript::ItemsPanelScript(game::Platform& platform) : platform_(platform) {
+  auto& ui = platform.ui;
+  lodgingPanel = &ui.Get("lodgingPanel");
+  transportPanel = &ui.Get("transportPanel");
+  weaponsPanel = &ui.Get("weaponsPanel");
+  lodgingContent = &ui.Get("lodgingContent");
+  lodgingPanelInfo = FindPanelInfoSmall(ui, "lodgingPanelInfo");
+  transportPanelInfo = FindPanelInfoSmall(ui, "transportPanelInfo");
+  weaponPanelInfo = FindPanelInfoSmall(ui, "weaponPanelInfo");
+  itemsPanel_ = &ui.Get("itemsPanel");
+  // The words that follow "You've" in a purchase message ("rented a Basement for 30 days").
+  lodgingNames = platform.content.lodgingPurchaseNames;
+  transportNames = platform.content.transportPurchaseNames;
+  weaponNames = platform.content.weaponPurchaseNames;
+}
+
+void ItemsPanelScript::Log(const std::string& line) { platform_.log.Write(line); }
+
+void ItemsPanelScript::Open(const PanelInfoSmall& info, Element* panel) {
+  MoneyRefresh(info);
+  panel->Show();
+  itemsPanel_->Hide();
+  Gm().bottomPanel->Hide();
+  Gm().topPanel->Hide();
+  shell::Click();
+}
+
+void ItemsPanelScript::OnClickLodging() { Open(lodgingPanelInfo, lodgingPanel); }
+void ItemsPanelScript::OnClickTransport() { Open(transportPanelInfo, transportPanel); }
+void ItemsPanelScript::OnClickWeapons() { Open(weaponPanelInfo, weaponsPanel); }
+
+void ItemsPanelScript::OnClickBack(Element& obj) {
+  obj.Hide();
+  itemsPanel_->Show();
+  Gm().bottomPanel->Show();
+  Gm().topPanel->Show();
+  MoneyRefresh(Gm().topPanelInfo);
+  shell::Click();
+}
+
+void ItemsPanelScript::OnClickBuyLodging(int num) {
+  static const Shop lodging{"lodging",
+                            &core::Data::lodging,
+                            &core::DataManager::lodgingPrices,
+                            "Lodging",
+                            &game::GameManager::lodgingContent,
+                            "You've ",
+                            &ItemsPanelScript::lodgingNames,
+                            &core::Data::currentLodging,
+                            "CurrentLodging",
+                            &ItemsPanelScript::lodgingPanelInfo,
+                            true};
+  Buy(lodging, num);
+}
+
+void ItemsPanelScript::OnClickBuyTransport(int num) {
+  static const Shop transport{"transport",
+                              &core::Data::transport,
+                              &core::DataManager::transportPrices,
+                              "Transport",
+                              &game::GameManager::transportContent,
+                              "You've bought ",
+                              &ItemsPanelScript::transportNames,
+                              &core::Data::currentTransport,
+                              "CurrentTransport",
+                              &ItemsPanelScript::transportPanelInfo,
+                              false};
+  Buy(transport, num);
+}
+
+void ItemsPanelScript::OnClickBuyWeapon(int num) {
+  static const Shop weapon{"weapon",
+                           &core::Data::weapon,
+                           &core::DataManager::weaponPrices,
+                           "Weapon",
+                           &game::GameManager::weaponContent,
+                           "You've bought ",
+                           &ItemsPanelScript::weaponNames,
+                           nullptr,
+                           nullptr,
+                           &ItemsPanelScript::weaponPanelInfo,
+                           false};
+  Buy(weapon, num);
+}
+
+void ItemsPanelScript::Buy(const Shop& shop, int num) {
+  auto& gm = Gm();
+  auto& d = *gm.dataNew;
+  auto& store = platform_.store;
+  auto& owned = d.*shop.owned;
+  const auto& prices = gm.data->*shop.prices;
+  const auto& names = this->*shop.names;
+  if (!IndexesAll(num, owned, prices, names)) {
+    Log("there is no " + std::string(shop.kind) + " number " + std::to_string(num));
+    return;
+  }
+  const std::size_t i = At(num);
+
+  if (owned[i] == 1) {
+    Log("already purchased");
+    gm.AlreadyPurchased();
+    shell::Click();
+    return;
+  }
+  const int price = prices[i];
+  if (price > d.cash) {
+    Log("not enough cash");
+    gm.NotEnoughCash();
+    shell::Click();
+    return;
+  }
+  d.cash = core::SatSub(d.cash, price);
+  store.SetInt("Cash", d.cash);
+  owned[i] = 1;
+  store.SetInt(core::Data::Key(shop.ownedKey, num), 1);
+  // A list with fewer rows than the kind has items simply shows no tick.
+  if (Element* row = (gm.*shop.content)->child(i); row && row->child(2)) row->child(2)->SetPicture(gm.tickSprite);
+  gm.UnlockedSuccessfully(shop.messageStart + names[i]);
+  if (shop.current) {
+    d.*shop.current = num;
+    store.SetInt(shop.currentKey, num);
+  }
+  CashRefresh(this->*shop.info);
+  // Renting lodging 1 or 2 starts its term afresh, even during another term.
+  if (shop.rents && (num == kRentedLodging1 || num == kRentedLodging2)) {
+    d.daysInRent = kRentTerm;
+    store.SetInt("DaysInRent", kRentTerm);
+  }
+  gm.ShowAd();
+  shell::Click();
+}
+
+void ItemsPanelScript::Bind(platform::Bindings& b) {
+  const std::string c = "ItemsPanelScript.";
+  b.Add(c + "OnClickLodging", [this] { OnClickLodging(); });
+  b.Add(c + "OnClickTransport", [this] { OnClickTransport(); });
+  b.Add(c + "OnClickWeapons", [this] { OnClickWeapons(); });
+  b.AddElement(c + "OnClickBack", [this](Element& obj) { OnClickBack(obj); });
+  b.AddInt(c + "OnClickBuyLodging", [this](int num) { OnClickBuyLodging(num); });
+  b.AddInt(c + "OnClickBuyTransport", [this](int num) { OnClickBuyTransport(num); });
+  b.AddInt(c + "OnClickBuyWeapon", [this](int num) { OnClickBuyWeapon(num); });
+
+  b.Field(c + "lodgingPanel", [this] { return Name(lodgingPanel); });
+  b.Field(c + "transportPanel", [this] { return Name(transportPanel); });
+  b.Field(c + "weaponsPanel", [this] { return Name(weaponsPanel); });
+  b.Field(c + "lodgingContent", [this] { return Name(lodgingContent); });
+  b.Field(c + "lodgingPanelInfo", [this] { return Names(lodgingPanelInfo); });
+  b.Field(c + "transportPanelInfo", [this] { return Names(transportPanelInfo); });
+  b.Field(c + "weaponPanelInfo", [this] { return Names(weaponPanelInfo); });
+  b.Field(c + "lodgingNames", [this] { return lodgingNames; });
+  b.Field(c + "transportNames", [this] { return transportNames; });
+  b.Field(c + "weaponNames", [this] { return weaponNames; });
+  b.Field(c + "itemsPanel", [this] { return Name(itemsPanel_); });
+}
+
+}  // namespace screens

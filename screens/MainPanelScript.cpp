@@ -1,0 +1,244 @@
+#include "screens/MainPanelScript.h"
+
+#include "core/SafeInt.h"
+#include "game/GameManager.h"
+#include "screens/ItemNumber.h"
+#include "shell/SoundManager.h"
+
+namespace screens {
+
+namespace {
+
+constexpr int kLowNeed = 20;
+constexpr int kHeartAttack = 0;
+constexpr int kStarvation = 1;
+constexpr int kNoEducation = -1;
+
+game::GameManager& Gm() { return *game::GameManager::instance; }
+
+// The shown name of a list's row: the text of its first child. A number that
+// names no row (a damaged store) shows nothing rather than a wrong name.
+std::string RowName(const Element* list, int index) {
+  if (!list || index < 0) return "";
+  const Element* row = list->child(At(index));
+  const Element* label = row ? row->child(0) : nullptr;
+  return label ? label->text() : "";
+}
+
+nlohmann::json Name(const Element* e) { return e ? nlohmann::json(e->name()) : nlohmann::json(nullptr); }
+
+nlohmann::json Names(const PanelInfo& info) {
+  return {{"cashText", Name(info.cashText)},       {"bankCashText", Name(info.bankCashText)},
+          {"hungerProgress", Name(info.hungerProgress)}, {"hungerText", Name(info.hungerText)},
+          {"healthProgress", Name(info.healthProgress)}, {"healthText", Name(info.healthText)}};
+}
+
+}  // namespace
+
+// Food restores hunger and may cost health; medicine restores health and may
+// cost hunger. The need a purchase lowers is the one checked for low and death.
+struct MainPanelScript::Shop {
+  const char* kind;                         // "food" or "medicine", for the log
+  int core::Data::*restored;                // the need the purchase fills
+  int core::DataManager::*total;            // its total
+  const char* restoredKey;                  // its preference key
+  int core::Data::*lowered;                 // the need the purchase may cost
+  const char* lowLine;                      // the log line of a low warning
+  void (game::GameManager::*lowMessage)();  // the low warning
+  int deathReason;
+  const std::vector<int> core::DataManager::*prices;
+  const std::vector<int> MainPanelScript::*gain;  // added to the restored need
+  const std::vector<int> MainPanelScript::*loss;  // taken from the lowered need
+  void (MainPanelScript::*reshow)();
+};
+
+MainPanelScript::MainPanelScript(game::Platform& platform) : platform_(platform) {
+  auto& ui = platform.ui;
+  hungerPanel = &ui.Get("hungerPanel");
+  healthPanel = &ui.Get("healthPanel");
+  ageText = &ui.Get("ageText");
+  educationText = &ui.Get("educationText");
+  transportText = &ui.Get("transportText");
+  lodgingText = &ui.Get("lodgingText");
+  avatarImage = &ui.Get("avatarImage");
+  mainPanelInfo = FindPanelInfo(ui, "mainPanelInfo");
+  hungerPanelInfo = FindPanelInfo(ui, "hungerPanelInfo");
+  healthPanelInfo = FindPanelInfo(ui, "healthPanelInfo");
+  mainPanel_ = &ui.Get("mainPanel");
+
+  for (const auto& food : platform.content.foods) {
+    healthLost.push_back(food.healthLost);
+    hungerGain.push_back(food.hungerGain);
+  }
+  for (const auto& medicine : platform.content.medicines) {
+    healthGain.push_back(medicine.healthGain);
+    hungerLost.push_back(medicine.hungerLost);
+  }
+
+  // Whoever shows the main panel, it tells the truth about the character.
+  // The portrait is read only on the first showing of a run.
+  mainPanel_->OnShown([this] {
+    if (!game::GameManager::instance || !game::GameManager::instance->dataNew) return;
+    SummaryRefresh();
+    if (!avatarLoaded_) {
+      AvatarLoad();
+      avatarLoaded_ = true;
+    }
+  });
+}
+
+void MainPanelScript::Start() {}
+
+void MainPanelScript::Log(const std::string& line) { platform_.log.Write(line); }
+
+void MainPanelScript::SummaryRefresh() {
+  auto& gm = Gm();
+  const auto& d = *gm.dataNew;
+  FullRefresh(mainPanelInfo);
+  ageText->SetText(std::to_string(d.player.years) + " Years " + std::to_string(d.player.days) + " Days");
+  educationText->SetText(d.currentEducation == kNoEducation ? "none"
+                                                            : RowName(gm.educationContent, d.currentEducation));
+  transportText->SetText(RowName(gm.transportContent, d.currentTransport));
+  lodgingText->SetText(RowName(gm.lodgingContent, d.currentLodging));
+}
+
+void MainPanelScript::AvatarLoad() {
+  const std::string name = "Profile" + std::to_string(Gm().dataNew->player.avatar);
+  avatarImage->SetPicture(platform_.pictures.Exists(name) ? std::optional<std::string>(name) : std::nullopt);
+}
+
+void MainPanelScript::OnClickHunger() {
+  FullRefresh(hungerPanelInfo);
+  mainPanel_->Hide();
+  Gm().bottomPanel->Hide();
+  Gm().topPanel->Hide();
+  hungerPanel->Show();
+  shell::Click();
+}
+
+void MainPanelScript::OnClickHealth() {
+  FullRefresh(healthPanelInfo);
+  mainPanel_->Hide();
+  Gm().bottomPanel->Hide();
+  Gm().topPanel->Hide();
+  healthPanel->Show();
+  shell::Click();
+}
+
+void MainPanelScript::OnClickBuyFood(int num) {
+  static const Shop food{"food",
+                         &core::Data::hunger,
+                         &core::DataManager::totalHunger,
+                         "Hunger",
+                         &core::Data::health,
+                         "health low",
+                         &game::GameManager::HealthLow,
+                         kHeartAttack,
+                         &core::DataManager::foodPrices,
+                         &MainPanelScript::hungerGain,
+                         &MainPanelScript::healthLost,
+                         &MainPanelScript::OnClickHunger};
+  Buy(food, num);
+}
+
+void MainPanelScript::OnClickBuyMedicine(int num) {
+  static const Shop medicine{"medicine",
+                             &core::Data::health,
+                             &core::DataManager::totalHealth,
+                             "Health",
+                             &core::Data::hunger,
+                             "hunger low",
+                             &game::GameManager::HungerLow,
+                             kStarvation,
+                             &core::DataManager::medicinePrices,
+                             &MainPanelScript::healthGain,
+                             &MainPanelScript::hungerLost,
+                             &MainPanelScript::OnClickHealth};
+  Buy(medicine, num);
+}
+
+void MainPanelScript::Buy(const Shop& shop, int num) {
+  auto& gm = Gm();
+  auto& d = *gm.dataNew;
+  auto& store = platform_.store;
+  const auto& prices = gm.data->*shop.prices;
+  const auto& gain = this->*shop.gain;
+  const auto& loss = this->*shop.loss;
+  if (!IndexesAll(num, prices, gain, loss)) {
+    Log("there is no " + std::string(shop.kind) + " number " + std::to_string(num));
+    return;
+  }
+  const std::size_t i = At(num);
+  const int total = gm.data->*shop.total;
+
+  // A full need is refused without a word: nothing to buy it for.
+  if (d.*shop.restored >= total) {
+    Log("already full");
+    return;
+  }
+  if (d.cash < prices[i]) {
+    Log("not enough cash");
+    gm.NotEnoughCash();
+  } else {
+    d.cash = core::SatSub(d.cash, prices[i]);
+    d.*shop.restored = core::SatAdd(d.*shop.restored, gain[i]);
+    d.*shop.lowered = core::SatSub(d.*shop.lowered, loss[i]);
+    store.SetInt("Health", d.health);
+    store.SetInt("Hunger", d.hunger);
+    store.SetInt("Cash", d.cash);
+    if (d.*shop.restored > total) {
+      d.*shop.restored = total;
+      store.SetInt(shop.restoredKey, total);
+    }
+    // Only the need this purchase lowers can have become dangerous.
+    if (d.*shop.lowered <= kLowNeed) {
+      if (d.*shop.lowered <= 0) {
+        Log("you die");
+        gm.Die(shop.deathReason);
+      } else {
+        Log(shop.lowLine);
+        (gm.*shop.lowMessage)();
+      }
+    }
+    // The shop is shown again with what the purchase left (a reset life after a death).
+    (this->*shop.reshow)();
+  }
+  shell::Click();
+}
+
+void MainPanelScript::OnClickBack(Element& obj) {
+  obj.Hide();
+  mainPanel_->Show();
+  Gm().bottomPanel->Show();
+  Gm().topPanel->Show();
+  MoneyRefresh(Gm().topPanelInfo);
+  shell::Click();
+}
+
+void MainPanelScript::Bind(platform::Bindings& b) {
+  const std::string c = "MainPanelScript.";
+  b.Add(c + "OnClickHunger", [this] { OnClickHunger(); });
+  b.Add(c + "OnClickHealth", [this] { OnClickHealth(); });
+  b.AddInt(c + "OnClickBuyFood", [this](int num) { OnClickBuyFood(num); });
+  b.AddInt(c + "OnClickBuyMedicine", [this](int num) { OnClickBuyMedicine(num); });
+  b.AddElement(c + "OnClickBack", [this](Element& obj) { OnClickBack(obj); });
+
+  b.Field(c + "hungerPanel", [this] { return Name(hungerPanel); });
+  b.Field(c + "healthPanel", [this] { return Name(healthPanel); });
+  b.Field(c + "ageText", [this] { return Name(ageText); });
+  b.Field(c + "educationText", [this] { return Name(educationText); });
+  b.Field(c + "transportText", [this] { return Name(transportText); });
+  b.Field(c + "lodgingText", [this] { return Name(lodgingText); });
+  b.Field(c + "avatarImage", [this] { return Name(avatarImage); });
+  b.Field(c + "mainPanelInfo", [this] { return Names(mainPanelInfo); });
+  b.Field(c + "hungerPanelInfo", [this] { return Names(hungerPanelInfo); });
+  b.Field(c + "healthPanelInfo", [this] { return Names(healthPanelInfo); });
+  b.Field(c + "healthGain", [this] { return healthGain; });
+  b.Field(c + "healthLost", [this] { return healthLost; });
+  b.Field(c + "hungerGain", [this] { return hungerGain; });
+  b.Field(c + "hungerLost", [this] { return hungerLost; });
+  b.Field(c + "mainPanel", [this] { return Name(mainPanel_); });
+  b.Field(c + "avatarLoaded", [this] { return avatarLoaded_; });
+}
+
+}  // namespace screens

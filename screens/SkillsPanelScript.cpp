@@ -1,0 +1,169 @@
+#include "screens/SkillsPanelScript.h"
+
+#include "core/SafeInt.h"
+#include "game/GameManager.h"
+#include "screens/ItemNumber.h"
+#include "shell/SoundManager.h"
+
+namespace screens {
+
+namespace {
+
+game::GameManager& Gm() { return *game::GameManager::instance; }
+
+nlohmann::json Name(const Element* e) { return e ? nlohmann::json(e->name()) : nlohmann::json(nullptr); }
+
+nlohmann::json Names(const PanelInfoSmall& info) {
+  return {{"cashText", Name(info.cashText)}, {"bankCashText", Name(info.bankCashText)}};
+}
+
+}  // namespace
+
+struct SkillsPanelScript::SkillKind {
+  const char* kind;  // for the log
+  std::vector<int> core::Data::*unlocked;
+  const std::vector<int> core::DataManager::*prices;
+  bool inOrder;                          // degrees are studied one after another
+  Element* game::GameManager::*content;  // the controller's list whose row gets the tick
+  bool becomesCurrent;                   // the last degree is the character's education
+  const char* unlockedKey;               // "EducationSkills" + number
+  PanelInfoSmall SkillsPanelScript::*info;
+};
+
+SkillsPanelScript::SkillsPanelScript(game::Platform& platform) : platform_(platform) {
+  auto& ui = platform.ui;
+  educationPanel = &ui.Get("educationPanel");
+  criminalSkillsPanel = &ui.Get("criminalSkillsPanel");
+  specialSkillsPanel = &ui.Get("specialSkillsPanel");
+  educationPanelInfo = FindPanelInfoSmall(ui, "educationPanelInfo");
+  criminalSkillsPanelInfo = FindPanelInfoSmall(ui, "criminalSkillsPanelInfo");
+  specialSkillsPanelInfo = FindPanelInfoSmall(ui, "specialSkillsPanelInfo");
+  skillsPanel_ = &ui.Get("skillsPanel");
+}
+
+void SkillsPanelScript::Log(const std::string& line) { platform_.log.Write(line); }
+
+void SkillsPanelScript::Open(const PanelInfoSmall& info, Element* panel) {
+  MoneyRefresh(info);
+  panel->Show();
+  skillsPanel_->Hide();
+  Gm().bottomPanel->Hide();
+  Gm().topPanel->Hide();
+  shell::Click();
+}
+
+void SkillsPanelScript::OnClickEducation() { Open(educationPanelInfo, educationPanel); }
+void SkillsPanelScript::OnClickCriminalSkills() { Open(criminalSkillsPanelInfo, criminalSkillsPanel); }
+void SkillsPanelScript::OnClickSpecialSkills() { Open(specialSkillsPanelInfo, specialSkillsPanel); }
+
+void SkillsPanelScript::OnClickBack(Element& obj) {
+  obj.Hide();
+  skillsPanel_->Show();
+  Gm().bottomPanel->Show();
+  Gm().topPanel->Show();
+  MoneyRefresh(Gm().topPanelInfo);
+  shell::Click();
+}
+
+void SkillsPanelScript::OnClickUnlockEducationSkills(int num) {
+  static const SkillKind education{"degree",
+                              &core::Data::educationSkills,
+                              &core::DataManager::educationSkillsPrice,
+                              true,
+                              &game::GameManager::educationContent,
+                              true,
+                              "EducationSkills",
+                              &SkillsPanelScript::educationPanelInfo};
+  Unlock(education, num);
+}
+
+void SkillsPanelScript::OnClickUnlockCriminalSkills(int num) {
+  static const SkillKind criminal{"criminal skill",
+                             &core::Data::criminalSkills,
+                             &core::DataManager::criminalSkillsPrice,
+                             false,
+                             &game::GameManager::crimminalSkillsContent,
+                             false,
+                             "CriminalSkills",
+                             &SkillsPanelScript::criminalSkillsPanelInfo};
+  Unlock(criminal, num);
+}
+
+void SkillsPanelScript::OnClickUnlockSpecialSkills(int num) {
+  static const SkillKind special{"special skill",
+                            &core::Data::specialSkills,
+                            &core::DataManager::specialSkillsPrice,
+                            false,
+                            &game::GameManager::specialSkillsContent,
+                            false,
+                            "SpecialSkills",
+                            &SkillsPanelScript::specialSkillsPanelInfo};
+  Unlock(special, num);
+}
+
+void SkillsPanelScript::Unlock(const SkillKind& kind, int num) {
+  auto& gm = Gm();
+  auto& d = *gm.dataNew;
+  auto& store = platform_.store;
+  auto& unlocked = d.*kind.unlocked;
+  const auto& prices = gm.data->*kind.prices;
+  if (!IndexesAll(num, unlocked, prices)) {
+    Log("there is no " + std::string(kind.kind) + " number " + std::to_string(num));
+    return;
+  }
+  const std::size_t i = At(num);
+
+  // Unlike a shop refusal, these two make no click.
+  if (unlocked[i] == 1) {
+    Log("already unlocked");
+    gm.AlreadyUnlocked();
+    return;
+  }
+  if (kind.inOrder) {
+    for (std::size_t earlier = i; earlier-- > 0;) {
+      if (unlocked[earlier] == 0) {
+        Log("complete earlier degrees first");
+        gm.CompleteEducation();
+        return;
+      }
+    }
+  }
+  const int price = prices[i];
+  if (d.cash < price) {
+    Log("not enough cash");
+    gm.NotEnoughCash();
+    shell::Click();
+    return;
+  }
+  d.cash = core::SatSub(d.cash, price);
+  unlocked[i] = 1;
+  if (Element* row = (gm.*kind.content)->child(i); row && row->child(2)) row->child(2)->SetPicture(gm.tickSprite);
+  if (kind.becomesCurrent) d.currentEducation = num;
+  store.SetInt("Cash", d.cash);
+  if (kind.becomesCurrent) store.SetInt("CurrentEducation", num);
+  store.SetInt(core::Data::Key(kind.unlockedKey, num), 1);
+  CashRefresh(this->*kind.info);
+  gm.ShowAd();
+  shell::Click();
+}
+
+void SkillsPanelScript::Bind(platform::Bindings& b) {
+  const std::string c = "SkillsPanelScript.";
+  b.Add(c + "OnClickEducation", [this] { OnClickEducation(); });
+  b.Add(c + "OnClickCriminalSkills", [this] { OnClickCriminalSkills(); });
+  b.Add(c + "OnClickSpecialSkills", [this] { OnClickSpecialSkills(); });
+  b.AddElement(c + "OnClickBack", [this](Element& obj) { OnClickBack(obj); });
+  b.AddInt(c + "OnClickUnlockEducationSkills", [this](int num) { OnClickUnlockEducationSkills(num); });
+  b.AddInt(c + "OnClickUnlockCriminalSkills", [this](int num) { OnClickUnlockCriminalSkills(num); });
+  b.AddInt(c + "OnClickUnlockSpecialSkills", [this](int num) { OnClickUnlockSpecialSkills(num); });
+
+  b.Field(c + "educationPanel", [this] { return Name(educationPanel); });
+  b.Field(c + "criminalSkillsPanel", [this] { return Name(criminalSkillsPanel); });
+  b.Field(c + "specialSkillsPanel", [this] { return Name(specialSkillsPanel); });
+  b.Field(c + "educationPanelInfo", [this] { return Names(educationPanelInfo); });
+  b.Field(c + "criminalSkillsPanelInfo", [this] { return Names(criminalSkillsPanelInfo); });
+  b.Field(c + "specialSkillsPanelInfo", [this] { return Names(specialSkillsPanelInfo); });
+  b.Field(c + "skillsPanel", [this] { return Name(skillsPanel_); });
+}
+
+}  // namespace screens
