@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: play test bench deps build clean
+.PHONY: play test bench screens deps build clean
 
 deps:
 	@sh scripts/deps.sh
@@ -20,6 +20,10 @@ test: build
 
 bench: build
 	$(BUILD)/lifesim_bench
+
+# Pictures of every screen, drawn headless into docs/screens/.
+screens: build
+	sh docs/screens/make-screens.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

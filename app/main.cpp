@@ -1,5 +1,8 @@
 // lifesim: the window, or the headless driver with --drive.
+#include <SDL.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -19,7 +22,34 @@ std::string Screenshot(app::Game& game, const std::string& file) {
     const auto value = (*field)();
     if (value.is_string()) current = value.get<std::string>();
   }
-  return window::SaveScreenshot(game.ui(), file, current);
+  // The window builds the log overlay only when the settings ask for it; the
+  // driver always has it, so the picture leaves it out unless the window would show it.
+  const auto log = game.content().settings.logOverlay ? window::LogOverlay::Shown : window::LogOverlay::Hidden;
+  return window::SaveScreenshot(game.ui(), file, current, log);
+}
+
+// Benchmarks click the window without a display: LIFESIM_TAPS="x,y;x,y"
+// (fractions of the window's width and height) is queued as finger taps,
+// which the window handles, in order, before it draws its first frame.
+bool QueueTaps(const char* spec) {
+  if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return false;
+  for (const char* p = spec; *p;) {
+    char* end = nullptr;
+    const float x = std::strtof(p, &end);
+    if (end == p || *end != ',') return false;
+    p = end + 1;
+    const float y = std::strtof(p, &end);
+    if (end == p || (*end && *end != ';') || !(x >= 0 && x <= 1 && y >= 0 && y <= 1)) return false;
+    p = *end ? end + 1 : end;
+    for (const Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+      SDL_Event ev{};
+      ev.type = type;
+      ev.tfinger.x = x;
+      ev.tfinger.y = y;
+      if (SDL_PushEvent(&ev) < 0) return false;
+    }
+  }
+  return true;
 }
 
 int Usage() {
@@ -60,6 +90,10 @@ int main(int argc, char** argv) {
 
   if (!drive) {
     if (!screenshot.empty()) return Usage();
+    if (const char* taps = std::getenv("LIFESIM_TAPS"); taps && !QueueTaps(taps)) {
+      std::fprintf(stderr, "lifesim: LIFESIM_TAPS must be x,y;x,y... with fractions from 0 to 1\n");
+      return 2;
+    }
     return window::RunWindow({store, content, logOverlay});
   }
   try {

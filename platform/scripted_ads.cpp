@@ -1,6 +1,7 @@
 #include "platform/scripted_ads.h"
 
 #include <atomic>
+#include <charconv>
 #include <sstream>
 #include <thread>
 
@@ -19,10 +20,20 @@ namespace {
 
 using State = ScriptedSdk::AdState;
 
+// Marks an advert destroyed under its lock, so that an event being delivered
+// has finished and no later one starts.
+void Detach(State& state) {
+  std::lock_guard lock(state.mutex);
+  state.destroyed = true;
+  state.loaded = false;
+  state.events = AdEvents{};
+}
+
 class ScriptedBanner : public BannerView {
  public:
   ScriptedBanner(ScriptedSdk& sdk, std::shared_ptr<State> state) : sdk_(sdk), state_(std::move(state)) {}
-  ~ScriptedBanner() override { state_->destroyed = true; }
+  // Going away quietly, as on a game's end: no call is recorded, but nothing more is reported.
+  ~ScriptedBanner() override { Detach(*state_); }
   void Subscribe(AdEvents events) override {
     std::lock_guard lock(state_->mutex);
     state_->events = std::move(events);
@@ -32,8 +43,7 @@ class ScriptedBanner : public BannerView {
   void Show() override { sdk_.Record("banner.show"); }
   void Destroy() override {
     sdk_.Record("banner.destroy");
-    state_->destroyed = true;
-    state_->loaded = false;
+    Detach(*state_);
   }
 
  private:
@@ -44,7 +54,8 @@ class ScriptedBanner : public BannerView {
 class ScriptedInterstitial : public InterstitialAd {
  public:
   ScriptedInterstitial(ScriptedSdk& sdk, std::shared_ptr<State> state) : sdk_(sdk), state_(std::move(state)) {}
-  ~ScriptedInterstitial() override { state_->destroyed = true; }
+  // Going away quietly, as on a game's end: no call is recorded, but nothing more is reported.
+  ~ScriptedInterstitial() override { Detach(*state_); }
   void Subscribe(AdEvents events) override {
     std::lock_guard lock(state_->mutex);
     state_->events = std::move(events);
@@ -61,8 +72,7 @@ class ScriptedInterstitial : public InterstitialAd {
   }
   void Destroy() override {
     sdk_.Record("interstitial.destroy");
-    state_->destroyed = true;
-    state_->loaded = false;
+    Detach(*state_);
   }
 
  private:
@@ -170,11 +180,16 @@ std::string ScriptedSdk::Fire(const std::string& format, const std::string& even
   } else if (event == "started" && isVideo) {
     deliver = [](AdEvents& e) { if (e.started) e.started(); };
   } else if (event == "rewarded" && isVideo) {
-    std::istringstream words(rest);
+    // The amount is one number; the type is the rest of the line, any text at all.
+    const auto space = rest.find(' ');
+    const std::string amountText = rest.substr(0, space);
+    const auto typeStart = space == std::string::npos ? std::string::npos : rest.find_first_not_of(' ', space);
+    const std::string type = typeStart == std::string::npos ? "" : rest.substr(typeStart);
     double amount = 0;
-    std::string type;
-    if (!(words >> amount)) return "rewarded needs an amount and a type: ad video rewarded <amount> <type>";
-    std::getline(words >> std::ws, type);
+    auto [ptr, ec] = std::from_chars(amountText.data(), amountText.data() + amountText.size(), amount);
+    if (amountText.empty() || ec != std::errc() || ptr != amountText.data() + amountText.size()) {
+      return "rewarded needs an amount and a type: ad video rewarded <amount> <type>";
+    }
     deliver = [amount, type](AdEvents& e) { if (e.rewarded) e.rewarded(amount, type); };
   } else if (event == "closed") {
     deliver = [](AdEvents& e) { if (e.closed) e.closed(); };

@@ -26,7 +26,11 @@ std::string PlainNumber(double value) {
 AdMob::AdMob(game::Platform& platform) : platform_(platform) {}
 
 AdMob::~AdMob() {
-  if (claimed_ && o == this) o = nullptr;
+  if (!claimed_) return;
+  // The SDK outlives the game: the shared video must stop calling into this
+  // controller. The banner and interstitial go quietly with their handles.
+  if (rewardBasedVideo) rewardBasedVideo->Subscribe(platform::ads::AdEvents{});
+  if (o == this) o = nullptr;
 }
 
 void AdMob::Log(const std::string& line) { platform_.log.Write(line); }
@@ -35,8 +39,17 @@ void AdMob::NoteThread() {
   if (!platform_.loop.OnMainThread()) ++offMainThread_;
 }
 
-std::function<void()> AdMob::OnMain(void (AdMob::*handler)()) {
-  return [this, handler] { platform_.loop.Post([this, handler] { (this->*handler)(); }); };
+template <typename... Args>
+std::function<void(Args...)> AdMob::OnMain(void (AdMob::*handler)(Args...), const std::uint64_t* serial) {
+  // Read here, on the main thread, when the advert is subscribed.
+  const std::uint64_t mine = serial ? *serial : 0;
+  return [this, handler, serial, mine](Args... args) {
+    // The arguments are copied into the event: the SDK's own may be gone by the time it runs.
+    platform_.loop.Post([this, handler, serial, mine, args...] {
+      if (serial && *serial != mine) return;
+      (this->*handler)(args...);
+    });
+  };
 }
 
 void AdMob::Start() {
@@ -49,22 +62,18 @@ void AdMob::Start() {
     return;
   }
   auto& sdk = platform_.ads;
-  const auto& settings = platform_.content.settings;
   sdk.SetiOSAppPauseOnBackground(true);
-  sdk.Initialize(settings.adAppId);
+  sdk.Initialize(platform_.content.settings.adAppId);
   rewardBasedVideo = &sdk.RewardBasedVideoInstance();
+  // Subscribed once for the whole run: the video object is shared and kept.
   platform::ads::AdEvents events;
-  events.loaded = OnMain(&AdMob::HandleRewardBasedVideoLoaded);
-  events.failedToLoad = [this](const std::string& message) {
-    platform_.loop.Post([this, message] { HandleRewardBasedVideoFailedToLoad(message); });
-  };
-  events.opening = OnMain(&AdMob::HandleRewardBasedVideoOpened);
-  events.started = OnMain(&AdMob::HandleRewardBasedVideoStarted);
-  events.rewarded = [this](double amount, const std::string& type) {
-    platform_.loop.Post([this, amount, type] { HandleRewardBasedVideoRewarded(amount, type); });
-  };
-  events.closed = OnMain(&AdMob::HandleRewardBasedVideoClosed);
-  events.leftApplication = OnMain(&AdMob::HandleRewardBasedVideoLeftApplication);
+  events.loaded = OnMain(&AdMob::HandleRewardBasedVideoLoaded, nullptr);
+  events.failedToLoad = OnMain(&AdMob::HandleRewardBasedVideoFailedToLoad, nullptr);
+  events.opening = OnMain(&AdMob::HandleRewardBasedVideoOpened, nullptr);
+  events.started = OnMain(&AdMob::HandleRewardBasedVideoStarted, nullptr);
+  events.rewarded = OnMain(&AdMob::HandleRewardBasedVideoRewarded, nullptr);
+  events.closed = OnMain(&AdMob::HandleRewardBasedVideoClosed, nullptr);
+  events.leftApplication = OnMain(&AdMob::HandleRewardBasedVideoLeftApplication, nullptr);
   rewardBasedVideo->Subscribe(std::move(events));
   RequestInterstitial();
   RequestRewardBasedVideo();
@@ -72,31 +81,30 @@ void AdMob::Start() {
 
 void AdMob::RequestBanner() {
   if (bannerView) bannerView->Destroy();
+  ++bannerSerial_;
   bannerView = platform_.ads.CreateBanner(platform_.content.settings.bannerUnitId, kBannerWidth, kBannerHeight,
                                           platform::ads::AdPosition::Top);
   platform::ads::AdEvents events;
-  events.loaded = OnMain(&AdMob::HandleAdLoaded);
-  events.failedToLoad = [this](const std::string& message) {
-    platform_.loop.Post([this, message] { HandleAdFailedToLoad(message); });
-  };
-  events.opening = OnMain(&AdMob::HandleAdOpened);
-  events.closed = OnMain(&AdMob::HandleAdClosed);
-  events.leftApplication = OnMain(&AdMob::HandleAdLeftApplication);
+  events.loaded = OnMain(&AdMob::HandleAdLoaded, &bannerSerial_);
+  events.failedToLoad = OnMain(&AdMob::HandleAdFailedToLoad, &bannerSerial_);
+  events.opening = OnMain(&AdMob::HandleAdOpened, &bannerSerial_);
+  events.closed = OnMain(&AdMob::HandleAdClosed, &bannerSerial_);
+  events.leftApplication = OnMain(&AdMob::HandleAdLeftApplication, &bannerSerial_);
   bannerView->Subscribe(std::move(events));
   bannerView->LoadAd(platform::ads::AdRequest{});
 }
 
 void AdMob::RequestInterstitial() {
+  // Also while it is still loading: only the newest interstitial may load.
   if (interstitial) interstitial->Destroy();
+  ++interstitialSerial_;
   interstitial = platform_.ads.CreateInterstitial(platform_.content.settings.interstitialUnitId);
   platform::ads::AdEvents events;
-  events.loaded = OnMain(&AdMob::HandleInterstitialLoaded);
-  events.failedToLoad = [this](const std::string& message) {
-    platform_.loop.Post([this, message] { HandleInterstitialFailedToLoad(message); });
-  };
-  events.opening = OnMain(&AdMob::HandleInterstitialOpened);
-  events.closed = OnMain(&AdMob::HandleInterstitialClosed);
-  events.leftApplication = OnMain(&AdMob::HandleInterstitialLeftApplication);
+  events.loaded = OnMain(&AdMob::HandleInterstitialLoaded, &interstitialSerial_);
+  events.failedToLoad = OnMain(&AdMob::HandleInterstitialFailedToLoad, &interstitialSerial_);
+  events.opening = OnMain(&AdMob::HandleInterstitialOpened, &interstitialSerial_);
+  events.closed = OnMain(&AdMob::HandleInterstitialClosed, &interstitialSerial_);
+  events.leftApplication = OnMain(&AdMob::HandleInterstitialLeftApplication, &interstitialSerial_);
   interstitial->Subscribe(std::move(events));
   interstitial->LoadAd(platform::ads::AdRequest{});
 }
@@ -200,6 +208,8 @@ void AdMob::Bind(platform::Bindings& b) {
   b.Field(c + "o", [this] { return o == this; });
   b.Field(c + "bannerView", [this] { return bannerView != nullptr; });
   b.Field(c + "interstitial", [this] { return interstitial != nullptr; });
+  b.Field(c + "rewardBasedVideo", [this] { return rewardBasedVideo != nullptr; });
+  b.Field(c + "handlersOffMainThread", [this] { return offMainThread_; });
 }
 
 }  // namespace services

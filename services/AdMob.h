@@ -2,6 +2,8 @@
 // The advertising controller: initialises the SDK, keeps one interstitial
 // and one rewarded video requested, can request and show a banner, logs
 // every advert event, and hands a finished rewarded video to the controller.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -58,8 +60,12 @@ class AdMob {
   void RequestRewardBasedVideo();
   void LoadInter();
   void Log(const std::string& line);
-  // Wraps a handler so the SDK's event runs it on the main thread.
-  std::function<void()> OnMain(void (AdMob::*handler)());
+  // Wraps a handler so that the SDK's event, reported on any thread, runs it
+  // on the main thread, and only while the advert that reported it is still
+  // the current one (`serial` names the advert's counter; null for the
+  // shared video, which is never replaced).
+  template <typename... Args>
+  std::function<void(Args...)> OnMain(void (AdMob::*handler)(Args...), const std::uint64_t* serial);
   void NoteThread();
 
   std::unique_ptr<platform::ads::BannerView> bannerView;
@@ -67,6 +73,10 @@ class AdMob {
   platform::ads::RewardBasedVideoAd* rewardBasedVideo = nullptr;
 
   game::Platform& platform_;
+  // Counts the banners and interstitials created, so that an event of one
+  // that has been destroyed since is dropped even when it was already queued.
+  std::uint64_t bannerSerial_ = 0;
+  std::uint64_t interstitialSerial_ = 0;
   bool claimed_ = false;
   bool destroyed_ = false;
   int offMainThread_ = 0;

@@ -118,6 +118,10 @@ std::string Driver::Handle(const std::string& rawLine) {
   } catch (const std::exception& e) {
     answer = Error(e.what());
   }
+  // Only the number of clicks is ever asked for: the clips are counted, not
+  // kept, so that memory stays flat however long the driver plays.
+  clicks_ += audio_.oneShots.size();
+  audio_.oneShots.clear();
   // Texts may hold any bytes a player typed; bytes that are not UTF-8 are replaced, never a failure.
   return answer.dump(-1, ' ', false, json::error_handler_t::replace);
 }
@@ -249,23 +253,20 @@ json Driver::Execute(const std::string& command, const std::string& restRaw) {
   }
   if (command == "clicks") {
     needArg(bare, "clicks");
-    return audio_.oneShots.size();
+    return clicks_ + audio_.oneShots.size();
   }
   if (command == "opened") {
     needArg(bare, "opened");
-    json out = json::array();
-    for (std::size_t i = openedSeen_; i < opener_.opened.size(); ++i) out.push_back(opener_.opened[i]);
-    openedSeen_ = opener_.opened.size();
+    // What has been answered is not kept, so that a long run does not grow.
+    json out = opener_.opened;
+    opener_.opened.clear();
     return out;
   }
   if (command == "shares") {
     needArg(bare, "shares");
     json out = json::array();
-    for (std::size_t i = sharesSeen_; i < shares_.shares.size(); ++i) {
-      const auto& s = shares_.shares[i];
-      out.push_back({{"subject", s.subject}, {"text", s.text}, {"title", s.title}});
-    }
-    sharesSeen_ = shares_.shares.size();
+    for (const auto& s : shares_.shares) out.push_back({{"subject", s.subject}, {"text", s.text}, {"title", s.title}});
+    shares_.shares.clear();
     return out;
   }
   if (command == "adcalls") {

@@ -62,8 +62,7 @@ class Driver {
   std::unique_ptr<Game> game_;
   std::vector<std::string> logLines_;
   std::vector<std::string> adCalls_;
-  std::size_t openedSeen_ = 0;
-  std::size_t sharesSeen_ = 0;
+  std::size_t clicks_ = 0;  // click sounds played before the current command
 };
 
 // The picture names the game ships: portraits, tick, cross, sound and tab icons.

@@ -290,18 +290,21 @@ void SettingsScreen(Builder& b, Element& root, const core::Content& c) {
 void Bars(Builder& b, Element& root) {
   Element& top = b.Panel(root, "topPanel", {0, 0, W, kTop}, "topbar", false);
   // The top bar leaves room on the left for the log overlay's button, and
-  // shows nothing until its first refresh rather than a number that is not the player's.
+  // shows a dash until its first refresh rather than a number that is not the player's.
   b.Label(top, "topPanelInfo.cashCaption", {72, 17, 48, 22}, "Cash", "caption");
-  b.Label(top, "topPanelInfo.cashText", {120, 17, 90, 22}, "", "money");
+  b.Label(top, "topPanelInfo.cashText", {120, 17, 90, 22}, "\u2014", "money");
   b.Label(top, "topPanelInfo.bankCaption", {214, 17, 44, 22}, "Bank", "caption");
-  b.Label(top, "topPanelInfo.bankCashText", {258, 17, 90, 22}, "", "money");
+  b.Label(top, "topPanelInfo.bankCashText", {258, 17, 90, 22}, "\u2014", "money");
   Element& bottom = b.Panel(root, "bottomPanel", {0, H - kBottom, W, kBottom}, "bottombar", false);
   const char* words[] = {"Main", "Jobs", "Education", "Items", "Settings"};
   const char* handlers[] = {"OnClickMain", "OnClickJobs", "OnClickEducation", "OnClickItems", "OnClickSettings"};
+  // The style names the screen a tab opens, so the window can highlight the current one.
+  const char* panels[] = {"mainPanel", "jobsPanel", "skillsPanel", "itemsPanel", "settingsPanel"};
   const float tw = W / 5;
   for (int i = 0; i < 5; ++i) {
     Element& tab = b.Button(bottom, std::string("tab") + words[i], {tw * static_cast<float>(i), H - kBottom, tw, kBottom},
-                            words[i], std::string("GameManager.") + handlers[i], std::nullopt, "tab");
+                            words[i], std::string("GameManager.") + handlers[i], std::nullopt,
+                            std::string("tab:") + panels[i]);
     tab.SetPicture(std::string("icon") + words[i]);
   }
 }

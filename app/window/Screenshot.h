@@ -7,7 +7,15 @@
 
 namespace window {
 
-// Returns an error text, or empty when the file was written.
-std::string SaveScreenshot(const platform::ui::Tree& ui, const std::string& file);
+// Whether the picture shows the log overlay. The driver's scene always has
+// it; a window whose settings leave it out shows none, and Hidden draws the
+// picture that window would show.
+enum class LogOverlay { Shown, Hidden };
+
+// Returns an error text, or empty when the file was written. currentPanel
+// names the screen whose bottom-bar tab is highlighted (the game's
+// GameManager.currentPanel); with none, no tab is.
+std::string SaveScreenshot(const platform::ui::Tree& ui, const std::string& file,
+                           const std::string& currentPanel = "", LogOverlay log = LogOverlay::Shown);
 
 }  // namespace window

@@ -4,13 +4,21 @@
 
 namespace window {
 
+// The window's size when it opens, and so the size of screenshots: the
+// 360x640 logical screen at 1.5 pixels a unit.
+inline constexpr int kDefaultWindowWidth = 540;
+inline constexpr int kDefaultWindowHeight = 960;
+inline constexpr float kDefaultScale = 1.5f;
+
 struct WindowOptions {
-  std::string storePath;
-  std::string contentDir;
+  std::string storePath;   // empty: the default place of the store
+  std::string contentDir;  // empty: the content shipped with the game
   bool logOverlay = false;
 };
 
-// Runs the game in a window until the player closes it. Returns the exit status.
+// Runs the game in a window until the player closes it. Returns the exit
+// status: 0 when the window was closed, 1 when the game could not start
+// (a store, content or font error, said on standard error).
 int RunWindow(const WindowOptions& options);
 
 }  // namespace window

@@ -124,7 +124,7 @@ class Readouts : public GameTest, public ::testing::WithParamInterface<BarCase> 
 
 TEST_P(Readouts, FullRefreshDividesInFloatAndShowsValueOverTotal) {
   const BarCase c = GetParam();
-  core::Content content = lifetest::ShippedContent();
+  core::Content content = lifetest::TestContent();
   content.catalogue.totalHunger = c.total;
   store.SetString("Name", "Alex");
   store.SetInt("Hunger", c.value);

@@ -25,9 +25,10 @@
 
 namespace lifetest {
 
-// The shipped content, loaded once for the whole test run.
-inline const core::Content& ShippedContent() {
-  static const core::Content content = core::Content::Load(core::Content::DefaultDir());
+// The tests' own fixed copy of the content (tests/content), loaded once for
+// the whole run, so that tuning the shipped economy never breaks a rule's test.
+inline const core::Content& TestContent() {
+  static const core::Content content = core::Content::Load(std::string(LIFESIM_SOURCE_DIR) + "/tests/content");
   return content;
 }
 
@@ -42,7 +43,7 @@ class GameTest : public ::testing::Test {
 
   // Builds the game on the backends (runs every start-up step). Set up the
   // store, or pass other content, before calling it.
-  void Boot(const core::Content& content = ShippedContent()) {
+  void Boot(const core::Content& content = TestContent()) {
     game.reset();
     backends = std::make_unique<app::Backends>(app::Backends{
         store, clock, log, audio, pictures, opener, shareSheet, ads,

@@ -374,7 +374,7 @@ TEST_F(LifeTest, RevivalAfterAFoodDeathLeavesTheShopOpenWithItsBackButton) {
 }
 
 TEST_F(LifeTest, RewardIsCappedAtTheTotalsAndWritesHungerFirst) {
-  core::Content content = lifetest::ShippedContent();
+  core::Content content = lifetest::TestContent();
   content.catalogue.totalHealth = 160;
   content.catalogue.totalHunger = 300;
   Boot(content);

@@ -105,7 +105,7 @@ TEST(LogOverlayConfiguration, WithoutTheOverlayThereIsNoLogPanelAndNoReceiver) {
   platform::RecordingShareSheet shares;
   platform::ads::ScriptedSdk ads;
   app::Backends backends{store, clock, log, audio, pictures, opener, shares, ads,
-                         {"com.example.lifesim", "lifesim"}, lifetest::ShippedContent(), false};
+                         {"com.example.lifesim", "lifesim"}, lifetest::TestContent(), false};
   app::Game game(backends);
   EXPECT_EQ(game.ui().Find("logPanel"), nullptr);
   EXPECT_EQ(game.bindings().FindField("Log.UI"), nullptr);

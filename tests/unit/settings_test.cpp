@@ -9,7 +9,7 @@ namespace {
 class Settings : public lifetest::GameTest {
  protected:
   // A saved life with the given sound switch, started on the main screen.
-  void BootSaved(int sound, const core::Content& content = lifetest::ShippedContent()) {
+  void BootSaved(int sound, const core::Content& content = lifetest::TestContent()) {
     store.SetString("Name", "Alex");
     store.SetInt("Sound", sound);
     Boot(content);
@@ -91,7 +91,7 @@ struct AddressCase {
 };
 
 TEST_F(Settings, RateMoreAppsAndPolicyOpenTheirAddresses) {
-  const auto& s = lifetest::ShippedContent().settings;
+  const auto& s = lifetest::TestContent().settings;
   const AddressCase cases[] = {
       {"SettingsPanelScript.OnClickRate", "https://play.google.com/store/apps/details?id=com.example.lifesim", 1},
       {"SettingsPanelScript.OnClickMoreApps", s.developerPageAddress.c_str(), 1},
@@ -145,7 +145,7 @@ TEST_F(Settings, AnAddressThatIsNoAddressIsRefusedWithAReason) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    core::Content content = lifetest::ShippedContent();
+    core::Content content = lifetest::TestContent();
     content.settings.*c.address = c.value;
     BootSaved(1, content);
     OpenSettings();
@@ -180,7 +180,7 @@ TEST_F(Settings, StorePanelReplacesTheScreenAndBothBarsAndRestoresThem) {
   EXPECT_FALSE(Visible("bottomPanel"));
   EXPECT_EQ(Clicks(), 1);
   // Every pack of the settings has its button on the panel.
-  for (int coins : lifetest::ShippedContent().settings.coinPacks) {
+  for (int coins : lifetest::TestContent().settings.coinPacks) {
     const auto* button = game->FindButton("GameManager.PurchaseCoins", std::to_string(coins));
     ASSERT_NE(button, nullptr) << coins;
     EXPECT_EQ(game->ui().WhyNotClickable(*button), "") << coins;

@@ -86,7 +86,7 @@ class ShopsTest : public lifetest::GameTest {
   bool AskedForAdvert() const { return Logged("Interstitial is not ready yet"); }
 
   // The content the game is built from: tests may change it before Start.
-  core::Content content = lifetest::ShippedContent();
+  core::Content content = lifetest::TestContent();
   std::vector<std::string> writes;  // the last event's preference writes, "Key=value", oldest first
 };
 

@@ -7,7 +7,7 @@ namespace {
 class Tutorial : public lifetest::GameTest {
  protected:
   void BootWithPages(int pages) {
-    content = lifetest::ShippedContent();
+    content = lifetest::TestContent();
     content.tutorialPages.clear();
     for (int i = 0; i < pages; ++i) content.tutorialPages.push_back("page " + std::to_string(i));
     Boot(content);

@@ -1,0 +1,372 @@
+#include "app/window/Renderer.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace window {
+
+using platform::ui::Element;
+using platform::ui::Kind;
+
+namespace {
+
+PixelRect Inset(const PixelRect& r, float dx, float dy) {
+  return {r.x + dx, r.y + dy, std::max(0.0f, r.w - 2 * dx), std::max(0.0f, r.h - 2 * dy)};
+}
+PixelRect Moved(const PixelRect& r, float dy) { return {r.x, r.y + dy, r.w, r.h}; }
+Rgba Alpha(Rgba c, std::uint8_t a) { return {c.r, c.g, c.b, a}; }
+
+// Text smaller than this many pixels cannot be read; a tiny window skips it.
+constexpr float kSmallestDrawnText = 3;
+// Kept textures and layouts; beyond this the ones unused longest go.
+constexpr std::size_t kCacheLimit = 1500;
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer, Fonts& fonts, PictureCache& pictures)
+    : painter_(renderer), fonts_(fonts), pictures_(pictures) {}
+
+Renderer::~Renderer() {
+  for (auto& [key, line] : lines_) {
+    if (line.texture) SDL_DestroyTexture(line.texture);
+  }
+}
+
+void Renderer::Draw(const platform::ui::Tree& ui, const View& view, const FrameState& state, Layer layer) {
+  ++frame_;
+  view_ = &view;
+  state_ = &state;
+  painter_.Clip(std::nullopt);
+  if (layer == Layer::Base) painter_.Clear(palette::kLetterbox);
+  if (view.scale() > 0) {
+    const PixelRect screen = view.screen();
+    if (layer == Layer::Base) painter_.RoundRect(screen, 0, palette::kBackgroundTop, palette::kBackgroundBottom);
+    // Nothing is drawn on the bars beside the screen.
+    painter_.Clip(screen);
+    DrawElement(ui.root());
+    painter_.Clip(std::nullopt);
+  }
+  Evict();
+  view_ = nullptr;
+  state_ = nullptr;
+}
+
+void Renderer::DrawElement(const Element& e) {
+  if (!e.shown()) return;
+  if (!state_->logOverlay && e.kind() == Kind::Panel && ParseStyle(e.style()).role == "log") return;
+  const PixelRect p = view_->ToPixels(e.rect());
+  switch (e.kind()) {
+    case Kind::Panel: DrawPanel(e, p); break;
+    case Kind::Label: {
+      const TextLook look = TextLookOf(e);
+      DrawText(e, look.color);
+      break;
+    }
+    case Kind::Image: DrawImage(e, p); break;
+    case Kind::Button: DrawButton(e, p); break;
+    case Kind::Input: DrawInput(e, p); break;
+  }
+  for (const auto& child : e.children()) DrawElement(*child);
+}
+
+void Renderer::DrawPanel(const Element& e, const PixelRect& p) {
+  const float s = view_->scale();
+  const StyleTag tag = ParseStyle(e.style());
+  if (tag.role == "screen" || tag.role == "subpanel") {
+    painter_.RoundRect(p, 0, palette::kBackgroundTop, palette::kBackgroundBottom);
+    // A sub-panel's title sits on a coloured band across its top.
+    if (tag.role == "subpanel") {
+      for (const auto& child : e.children()) {
+        if (!child->shown() || ParseStyle(child->style()).role != "title") continue;
+        const PixelRect t = view_->ToPixels(child->rect());
+        const PixelRect band{p.x, p.y, p.w, t.y + t.h + 6 * s - p.y};
+        painter_.RoundRect({band.x, band.y + band.h, band.w, 6 * s}, 0, Hex(0x2a1f7a, 60), Hex(0x2a1f7a, 0));
+        painter_.RoundRect(band, 0, palette::kHeaderTop, palette::kHeaderBottom);
+        break;
+      }
+    }
+  } else if (tag.role == "topbar") {
+    painter_.RoundRect({p.x, p.y + p.h, p.w, 6 * s}, 0, Hex(0x2a1f7a, 70), Hex(0x2a1f7a, 0));
+    painter_.RoundRect(p, 0, palette::kHeaderTop, palette::kHeaderBottom);
+  } else if (tag.role == "bottombar") {
+    painter_.RoundRect({p.x, p.y - 6 * s, p.w, 6 * s}, 0, Hex(0x1f2437, 0), Hex(0x1f2437, 28));
+    painter_.RoundRect(p, 0, palette::kCard);
+  } else if (tag.role == "promo") {
+    // A little larger than the panel, so that its first line does not touch the edge.
+    DrawCard({p.x + 8 * s, p.y - 4 * s, std::max(0.0f, p.w - 16 * s), p.h + 8 * s}, 14 * s, false);
+  } else if (tag.role == "info") {
+    // The box hugs its message: a short one gets a small box in the middle
+    // of the panel's area, a ten-line one the whole of it.
+    float height = p.h;
+    for (const auto& child : e.children()) {
+      if (!child->shown() || child->kind() != Kind::Label || child->text().empty()) continue;
+      const float wanted = static_cast<float>(Layout(*child).height()) + 48 * s;
+      height = std::clamp(wanted, std::min(p.h, 96 * s), p.h);
+    }
+    const PixelRect box{p.x, p.y + (p.h - height) / 2, p.w, height};
+    painter_.Shadow(Moved(box, 4 * s), 18 * s, 18 * s, Hex(0x000000, 90));
+    painter_.RoundRect(box, 18 * s, palette::kToast);
+  } else if (tag.role == "dialog") {
+    painter_.Shadow(Moved(p, 6 * s), 22 * s, 24 * s, Hex(0x000000, 110));
+    painter_.RoundRect(p, 22 * s, palette::kCard);
+  } else if (tag.role == "banner") {
+    painter_.RoundRect(p, 0, Hex(0x0f766e), Hex(0x115e59));
+  } else if (tag.role == "overlay") {
+    painter_.RoundRect(p, 0, palette::kDim);
+  } else if (tag.role == "advert") {
+    painter_.RoundRect(p, 0, palette::kAdvertDim);
+  }
+}
+
+void Renderer::DrawImage(const Element& e, const PixelRect& p) {
+  const float s = view_->scale();
+  const StyleTag tag = ParseStyle(e.style());
+  if (tag.role == "bar") {
+    Rgba track = Hex(0xe2e5f3), top = Hex(0x818cf8), bottom = palette::kAccent;
+    if (tag.variant == "hunger") track = Hex(0xfdecc8), top = Hex(0xfcd34d), bottom = Hex(0xf59e0b);
+    if (tag.variant == "health") track = Hex(0xfde1e1), top = Hex(0xfb7185), bottom = Hex(0xe11d48);
+    const float radius = p.h / 2;
+    painter_.RoundRect(p, radius, track);
+    // The code may set any fill; the bar shows it limited to 0..1, and a
+    // fill that is not a number as empty.
+    const float fill = std::isfinite(e.fill()) ? std::clamp(e.fill(), 0.0f, 1.0f) : 0.0f;
+    if (fill > 0) {
+      painter_.Clip(PixelRect{p.x, p.y, p.w * fill, p.h});
+      painter_.RoundRect(p, radius, top, bottom);
+      painter_.RoundRect(Inset({p.x, p.y, p.w, p.h / 2}, radius / 2, p.h / 8), p.h / 8, Hex(0xffffff, 70));
+      painter_.Clip(view_->screen());
+    }
+    return;
+  }
+  if (tag.role == "avatar") {
+    const float radius = std::min(p.w, p.h) * 0.22f;
+    painter_.Shadow(Moved(p, 3 * s), radius, 12 * s, Hex(0x1f2437, 50));
+    painter_.RoundRect(p, radius, palette::kCard);
+    const PixelRect inner = Inset(p, 4 * s, 4 * s);
+    SDL_Texture* picture = e.picture() ? pictures_.Get(*e.picture()) : nullptr;
+    if (picture) {
+      painter_.Texture(picture, inner);
+    } else {
+      // No portrait yet: a quiet silhouette keeps the frame from looking broken.
+      painter_.RoundRect(inner, inner.w * 0.2f, Hex(0xe3e6f3));
+      painter_.Clip(inner);
+      const float cx = inner.x + inner.w / 2, cy = inner.y + inner.h * 0.4f, r = inner.w * 0.17f;
+      painter_.RoundRect({cx - r, cy - r, 2 * r, 2 * r}, r, Hex(0xc5cae0));
+      painter_.RoundRect({inner.x + inner.w * 0.2f, inner.y + inner.h * 0.66f, inner.w * 0.6f, inner.h * 0.4f},
+                         inner.w * 0.2f, Hex(0xc5cae0));
+      painter_.Clip(view_->screen());
+    }
+    return;
+  }
+  if (e.picture()) DrawPicture(*e.picture(), p);
+}
+
+void Renderer::DrawCard(const PixelRect& p, float radius, bool pressed) {
+  const float s = view_->scale();
+  painter_.Shadow(Moved(p, 2 * s), radius, 8 * s, Hex(0x1f2437, 34));
+  painter_.RoundRect(p, radius, pressed ? palette::kCardPressed : palette::kCard);
+}
+
+void Renderer::DrawButton(const Element& e, const PixelRect& p) {
+  const float s = view_->scale();
+  const StyleTag tag = ParseStyle(e.style());
+  const bool pressed = state_->pressed == &e;
+  Rgba textColor = TextLookOf(e).color;
+
+  if (tag.role == "tab") {
+    const bool current = !tag.arg.empty() && tag.arg == state_->currentPanel;
+    if (current || pressed) {
+      painter_.RoundRect(Inset(p, 6 * s, 5 * s), 14 * s, current ? palette::kAccentPale : Hex(0xf2f3f8));
+    }
+    const Rgba tint = current ? palette::kAccent : palette::kTabIdle;
+    if (e.picture()) DrawPicture(*e.picture(), view_->ToPixels(TabIconOf(e)), tint);
+    DrawText(e, tint);
+    return;
+  }
+  if (tag.role == "portrait") {
+    const float radius = std::min(p.w, p.h) * 0.2f;
+    painter_.Shadow(Moved(p, 2 * s), radius, 8 * s, Hex(0x1f2437, 40));
+    if (e.picture()) DrawPicture(*e.picture(), p);
+    if (pressed) painter_.RoundRect(p, radius, Hex(0x000000, 50));
+    return;
+  }
+  if (tag.role == "tutorial") {
+    const PixelRect card = view_->ToPixels(TutorialCardOf(e));
+    painter_.Shadow(Moved(card, 6 * s), 22 * s, 24 * s, Hex(0x000000, 110));
+    painter_.RoundRect(card, 22 * s, palette::kCard);
+    DrawText(e, textColor);
+    // Dots under the text tell how far through the pages the player is.
+    const Element* parent = e.parent();
+    const std::size_t pages = parent ? parent->childCount() : 1;
+    if (pages > 1) {
+      const float d = 8 * s, gap = 8 * s;
+      const float total = static_cast<float>(pages) * d + static_cast<float>(pages - 1) * gap;
+      float x = card.x + (card.w - total) / 2;
+      for (std::size_t i = 0; i < pages; ++i, x += d + gap) {
+        const bool current = parent->child(i) == &e;
+        painter_.RoundRect({x, card.y + card.h - 28 * s, d, d}, d / 2, current ? palette::kAccent : Hex(0xd5d9ee));
+      }
+    }
+    return;
+  }
+  if (tag.role == "log") {
+    painter_.RoundRect(p, 6 * s, Hex(0x374151, pressed ? 255 : 220));
+    DrawText(e, textColor);
+    return;
+  }
+  if (tag.role == "row") {
+    DrawCard(p, 12 * s, pressed);
+  } else if (tag.variant == "primary") {
+    painter_.Shadow(Moved(p, 3 * s), 16 * s, 12 * s, Alpha(palette::kAccent, 90));
+    if (pressed) {
+      painter_.RoundRect(p, 16 * s, palette::kAccentDark);
+    } else {
+      painter_.RoundRect(p, 16 * s, Hex(0x6d63f5), Hex(0x4f46e5));
+    }
+  } else if (tag.variant == "big") {
+    DrawCard(p, 16 * s, pressed);
+    painter_.RoundRect({p.x + 8 * s, p.y + p.h * 0.25f, 4 * s, p.h * 0.5f}, 2 * s, palette::kAccent);
+    const float cx = p.x + p.w - 24 * s, cy = p.y + p.h / 2, d = 6 * s;
+    painter_.Line(cx - d / 2, cy - d, cx + d / 2, cy, 2.5f * s, palette::kAccent);
+    painter_.Line(cx + d / 2, cy, cx - d / 2, cy + d, 2.5f * s, palette::kAccent);
+  } else if (tag.variant == "small") {
+    const float radius = std::min(p.h / 2, 12 * s);
+    painter_.BorderedRoundRect(p, radius, 1.2f * s, Hex(0xc7cdf7), pressed ? palette::kCardPressed : palette::kCard);
+  } else if (tag.variant == "back") {
+    DrawCard(p, p.h / 2, pressed);
+    const float cx = p.x + 17 * s, cy = p.y + p.h / 2, d = 5.5f * s;
+    painter_.Line(cx + d / 2, cy - d, cx - d / 2, cy, 2.5f * s, palette::kAccent);
+    painter_.Line(cx - d / 2, cy, cx + d / 2, cy + d, 2.5f * s, palette::kAccent);
+  } else {
+    painter_.Shadow(Moved(p, 2 * s), 12 * s, 8 * s, Hex(0x1f2437, 34));
+    painter_.BorderedRoundRect(p, 12 * s, 1.0f * s, palette::kLine, pressed ? palette::kCardPressed : palette::kCard);
+  }
+  if (e.picture()) DrawPicture(*e.picture(), Inset(p, 6 * s, 6 * s));
+  if (!e.text().empty()) DrawText(e, textColor);
+}
+
+void Renderer::DrawInput(const Element& e, const PixelRect& p) {
+  const float s = view_->scale();
+  const bool focused = state_->focused == &e;
+  painter_.BorderedRoundRect(p, 10 * s, (focused ? 2.0f : 1.2f) * s, focused ? palette::kAccent : Hex(0xc5cae0),
+                             palette::kCard);
+  const float end = DrawText(e, TextLookOf(e).color);
+  if (focused && state_->caret) {
+    const PixelRect box = view_->ToPixels(TextBoxOf(e));
+    const float x = std::max(box.x, end + 1 * s);
+    painter_.RoundRect({x, p.y + p.h * 0.22f, std::max(1.0f, 1.5f * s), p.h * 0.56f}, 0, palette::kAccent);
+  }
+}
+
+void Renderer::DrawPicture(const std::string& name, const PixelRect& box, Rgba tint) {
+  SDL_Texture* texture = pictures_.Get(name);
+  if (!texture) return;
+  int w = 0, h = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  // Fitted inside the box, keeping the picture's shape.
+  const float k = std::min(box.w / static_cast<float>(w), box.h / static_cast<float>(h));
+  const float dw = static_cast<float>(w) * k, dh = static_cast<float>(h) * k;
+  painter_.Texture(texture, {box.x + (box.w - dw) / 2, box.y + (box.h - dh) / 2, dw, dh}, tint);
+}
+
+const ElementText& Renderer::Layout(const Element& e) {
+  const platform::ui::Rect r = e.rect();
+  const std::string key = e.text() + '\x1f' + e.style() + '\x1f' + std::to_string(static_cast<int>(e.kind())) +
+                          '\x1f' + std::to_string(r.x) + ',' + std::to_string(r.y) + ',' + std::to_string(r.w) + ',' +
+                          std::to_string(r.h) + '\x1f' + std::to_string(view_->scale()) + '\x1f' +
+                          (e.parent() ? e.parent()->style() : std::string());
+  auto it = layouts_.find(key);
+  if (it == layouts_.end()) it = layouts_.emplace(key, LayOutElementText(fonts_, e, *view_)).first;
+  return it->second;
+}
+
+float Renderer::DrawText(const Element& e, Rgba color) {
+  if (e.text().empty()) return view_->ToPixels(TextBoxOf(e)).x;
+  const TextLook look = TextLookOf(e);
+  if (view_->Px(look.fit.minSize) < kSmallestDrawnText) return 0;
+  const ElementText& t = Layout(e);
+  const PixelRect& box = t.box;
+  const int height = t.height();
+  float top = box.y;
+  if (look.valign == VAlign::Middle) top = box.y + (box.h - static_cast<float>(height)) / 2;
+  if (look.valign == VAlign::Bottom) top = box.y + box.h - static_cast<float>(height);
+  // A text that does not fit even at the smallest size is cut at its element's edges.
+  if (!t.fits) painter_.Clip(view_->ToPixels(e.rect()));
+  float end = box.x;
+  if (t.titled) {
+    end = DrawBlock(t.parts.title, box, top, look.align, color);
+    if (!t.parts.detail.lines.empty()) {
+      const Rgba detail = SurfaceOf(e) == Surface::Dark ? Hex(0xffffff, 200) : look.detailColor;
+      end = DrawBlock(t.parts.detail, box, top + static_cast<float>(t.parts.title.height + t.parts.gap), look.align,
+                      detail);
+    }
+  } else {
+    // The log overlay's lines sit on a dark strip so they read over any screen.
+    if (ParseStyle(e.style()).role == "log" && t.block.width > 0) {
+      painter_.RoundRect({box.x - 4, top - 2, static_cast<float>(t.block.width) + 8,
+                          static_cast<float>(t.block.height) + 4},
+                         4, Hex(0x000000, 150));
+    }
+    end = DrawBlock(t.block, box, top, look.align, color);
+  }
+  if (!t.fits) painter_.Clip(view_->screen());
+  return end;
+}
+
+float Renderer::DrawBlock(const TextBlock& block, const PixelRect& box, float top, Align align, Rgba color) {
+  float y = top, end = box.x;
+  for (std::size_t i = 0; i < block.lines.size(); ++i) {
+    const float w = static_cast<float>(block.widths[i]);
+    float x = box.x;
+    if (align == Align::Center) x = box.x + (box.w - w) / 2;
+    if (align == Align::Right) x = box.x + box.w - w;
+    end = x + w;
+    if (!block.lines[i].empty()) {
+      const Line& line = LineTexture(block.lines[i], block.pixelSize, block.weight);
+      // Whole pixels keep the glyphs sharp.
+      painter_.Texture(line.texture,
+                       {std::round(x), std::round(y), static_cast<float>(line.w), static_cast<float>(line.h)}, color);
+    }
+    y += static_cast<float>(block.lineHeight);
+  }
+  return end;
+}
+
+const Renderer::Line& Renderer::LineTexture(const std::string& text, int size, Weight weight) {
+  const std::string key = std::to_string(size) + (weight == Weight::Bold ? "b" : "r") + text;
+  auto it = lines_.find(key);
+  if (it == lines_.end()) {
+    Line line;
+    if (TTF_Font* font = fonts_.Get(size, weight)) {
+      // Drawn white once; every colour is a tint of it.
+      if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+        line.texture = SDL_CreateTextureFromSurface(painter_.sdl(), surface);
+        line.w = surface->w;
+        line.h = surface->h;
+        SDL_FreeSurface(surface);
+        if (line.texture) SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
+      }
+    }
+    it = lines_.emplace(key, line).first;
+  }
+  it->second.lastUsed = frame_;
+  return it->second;
+}
+
+void Renderer::Evict() {
+  if (layouts_.size() > kCacheLimit) layouts_.clear();
+  if (lines_.size() <= kCacheLimit) return;
+  for (auto it = lines_.begin(); it != lines_.end();) {
+    // Kept when used in this frame or the one before (the window draws two layers a frame).
+    if (it->second.lastUsed < frame_ - 3) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = lines_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace window

@@ -1,0 +1,78 @@
+#pragma once
+// Draws the game's element tree: every shown element in tree order (later
+// ones in front), each by its kind and style tag (Theme.h), scaled from the
+// 360x640 logical screen to the output and letterboxed. The window and the
+// screenshots both draw through this, so a screenshot is what the window shows.
+#include <SDL.h>
+
+#include <string>
+#include <unordered_map>
+
+#include "app/window/Fonts.h"
+#include "app/window/Painter.h"
+#include "app/window/PictureCache.h"
+#include "app/window/TextCheck.h"
+#include "app/window/View.h"
+#include "platform/ui.h"
+
+namespace window {
+
+// What the window knows beyond the tree.
+struct FrameState {
+  // The screen panel shown last: its bottom-bar tab is highlighted.
+  std::string currentPanel;
+  // The button under a held mouse button or finger.
+  const platform::ui::Element* pressed = nullptr;
+  // The input being typed into, and whether its caret shows in this frame.
+  const platform::ui::Element* focused = nullptr;
+  bool caret = false;
+  // Whether the log overlay (a panel of style "log") is drawn. The driver's
+  // scene always has one; a window configured without it shows none.
+  bool logOverlay = true;
+};
+
+class Renderer {
+ public:
+  Renderer(SDL_Renderer* renderer, Fonts& fonts, PictureCache& pictures);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Base: the tree is the frame, drawn over a cleared output. Over: the tree
+  // is drawn on top of what is there (the window's own overlays).
+  enum class Layer { Base, Over };
+  // Draws a tree into the renderer's whole output; does not present it.
+  void Draw(const platform::ui::Tree& ui, const View& view, const FrameState& state, Layer layer = Layer::Base);
+
+ private:
+  struct Line {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    long long lastUsed = 0;
+  };
+
+  void DrawElement(const platform::ui::Element& e);
+  void DrawPanel(const platform::ui::Element& e, const PixelRect& p);
+  void DrawImage(const platform::ui::Element& e, const PixelRect& p);
+  void DrawButton(const platform::ui::Element& e, const PixelRect& p);
+  void DrawInput(const platform::ui::Element& e, const PixelRect& p);
+  void DrawCard(const PixelRect& p, float radius, bool pressed);
+  void DrawPicture(const std::string& name, const PixelRect& box, Rgba tint = palette::kWhite);
+  // Draws the element's text; the right end of its last line, for a caret.
+  float DrawText(const platform::ui::Element& e, Rgba color);
+  float DrawBlock(const TextBlock& block, const PixelRect& box, float top, Align align, Rgba color);
+  const ElementText& Layout(const platform::ui::Element& e);
+  const Line& LineTexture(const std::string& text, int size, Weight weight);
+  void Evict();
+
+  Painter painter_;
+  Fonts& fonts_;
+  PictureCache& pictures_;
+  const View* view_ = nullptr;
+  const FrameState* state_ = nullptr;
+  long long frame_ = 0;
+  std::unordered_map<std::string, Line> lines_;
+  std::unordered_map<std::string, ElementText> layouts_;
+};
+
+}  // namespace window

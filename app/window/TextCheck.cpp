@@ -1,0 +1,33 @@
+#include "app/window/TextCheck.h"
+
+namespace window {
+
+ElementText LayOutElementText(Fonts& fonts, const platform::ui::Element& e, const View& view) {
+  ElementText t;
+  t.look = TextLookOf(e);
+  t.box = view.ToPixels(TextBoxOf(e));
+  t.titled = t.look.titled;
+  TextFit fit = t.look.fit;
+  fit.size = view.Px(fit.size);
+  fit.minSize = view.Px(fit.minSize);
+  if (t.titled) {
+    t.parts = LayOutTitledText(fonts, e.text(), fit, view.Px(t.look.detailSize), t.box.w, t.box.h);
+    t.fits = t.parts.fits;
+  } else {
+    t.block = LayOutText(fonts, e.text(), fit, t.box.w, t.box.h);
+    t.fits = t.block.fits;
+  }
+  return t;
+}
+
+std::vector<TextOverflow> FindTextOverflows(const platform::ui::Tree& ui, Fonts& fonts, const View& view) {
+  std::vector<TextOverflow> out;
+  for (const platform::ui::Element* e : ui.All()) {
+    const bool logText = e->kind() == platform::ui::Kind::Label && ParseStyle(e->style()).role == "log";
+    if (e->text().empty() || logText) continue;
+    if (!LayOutElementText(fonts, *e, view).fits) out.push_back({e->name(), e->text()});
+  }
+  return out;
+}
+
+}  // namespace window

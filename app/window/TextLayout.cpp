@@ -1,0 +1,151 @@
+#include "app/window/TextLayout.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace window {
+
+namespace {
+
+int Measure(TTF_Font* font, const std::string& s) {
+  int w = 0, h = 0;
+  if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+// The byte length of the UTF-8 character starting at s[i].
+std::size_t CharLength(const std::string& s, std::size_t i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 1;
+  return std::min(n, s.size() - i);
+}
+
+std::vector<std::string> Split(const std::string& s, char by) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t at = s.find(by, start);
+    parts.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) break;
+    start = at + 1;
+  }
+  return parts;
+}
+
+// Breaks a word wider than the line into pieces that fit, character by character.
+std::vector<std::string> BreakWord(TTF_Font* font, const std::string& word, int maxWidth) {
+  std::vector<std::string> pieces;
+  std::string piece;
+  for (std::size_t i = 0; i < word.size();) {
+    const std::size_t n = CharLength(word, i);
+    const std::string next = piece + word.substr(i, n);
+    if (!piece.empty() && Measure(font, next) > maxWidth) {
+      pieces.push_back(piece);
+      piece = word.substr(i, n);
+    } else {
+      piece = next;
+    }
+    i += n;
+  }
+  if (!piece.empty()) pieces.push_back(piece);
+  return pieces;
+}
+
+}  // namespace
+
+TextBlock WrapText(Fonts& fonts, const std::string& text, int pixelSize, Weight weight, float boxWidth,
+                   float lineSpacing) {
+  TextBlock block;
+  block.pixelSize = pixelSize;
+  block.weight = weight;
+  TTF_Font* font = fonts.Get(pixelSize, weight);
+  if (!font) return block;
+  const int maxWidth = std::max(1, static_cast<int>(std::floor(boxWidth)));
+  // Control characters (a tab, a carriage return) have no glyph: they show as spaces.
+  std::string clean = text;
+  for (char& c : clean) {
+    if (c != '\n' && static_cast<unsigned char>(c) < 0x20) c = ' ';
+  }
+  for (const std::string& paragraph : Split(clean, '\n')) {
+    std::string line;
+    for (const std::string& word : Split(paragraph, ' ')) {
+      if (word.empty() && !line.empty()) {
+        line += ' ';  // keeps runs of spaces the text has
+        continue;
+      }
+      const std::string joined = line.empty() ? word : line + " " + word;
+      if (Measure(font, joined) <= maxWidth) {
+        line = joined;
+        continue;
+      }
+      if (!line.empty()) block.lines.push_back(line);
+      line.clear();
+      if (Measure(font, word) <= maxWidth) {
+        line = word;
+        continue;
+      }
+      std::vector<std::string> pieces = BreakWord(font, word, maxWidth);
+      block.brokeWord = true;
+      for (std::size_t i = 0; i + 1 < pieces.size(); ++i) block.lines.push_back(pieces[i]);
+      if (!pieces.empty()) line = pieces.back();
+    }
+    block.lines.push_back(line);
+  }
+  block.lineHeight = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * lineSpacing)));
+  for (const std::string& line : block.lines) {
+    block.widths.push_back(Measure(font, line));
+    block.width = std::max(block.width, block.widths.back());
+  }
+  block.height = block.lineHeight * static_cast<int>(block.lines.size());
+  block.fits = block.width <= maxWidth;
+  return block;
+}
+
+TextBlock LayOutText(Fonts& fonts, const std::string& text, const TextFit& fit, float boxWidth, float boxHeight) {
+  int size = std::max(1, static_cast<int>(std::lround(fit.size)));
+  const int smallest = std::max(1, std::min(size, static_cast<int>(std::lround(fit.minSize))));
+  const int maxWidth = std::max(1, static_cast<int>(std::floor(boxWidth)));
+  // A line may stand out of its box by a pixel of rounding; more is not fitting.
+  const int maxHeight = static_cast<int>(std::floor(boxHeight)) + 1;
+  while (true) {
+    TextBlock block = WrapText(fonts, text, size, fit.weight, boxWidth, fit.lineSpacing);
+    block.fits = block.width <= maxWidth && block.height <= maxHeight;
+    if ((block.fits && !block.brokeWord) || size <= smallest) return block;
+    // Steps of about 6 percent: small enough to keep the largest size that fits.
+    size = std::max(smallest, std::min(size - 1, static_cast<int>(std::floor(size * 0.94f))));
+  }
+}
+
+}  // namespace window
+
+namespace window {
+
+TitledBlock LayOutTitledText(Fonts& fonts, const std::string& text, const TextFit& fit, float detailSize,
+                             float boxWidth, float boxHeight) {
+  const std::size_t newline = text.find('\n');
+  const std::string title = text.substr(0, newline);
+  const std::string detail = newline == std::string::npos ? std::string() : text.substr(newline + 1);
+  const int maxWidth = std::max(1, static_cast<int>(std::floor(boxWidth)));
+  const int maxHeight = static_cast<int>(std::floor(boxHeight)) + 1;
+  float k = 1.0f;
+  while (true) {
+    TitledBlock b;
+    const int titleSize = std::max(1, static_cast<int>(std::lround(fit.size * k)));
+    b.title = WrapText(fonts, title, titleSize, fit.weight, boxWidth, fit.lineSpacing);
+    if (!detail.empty()) {
+      b.detail = WrapText(fonts, detail, std::max(1, static_cast<int>(std::lround(detailSize * k))), Weight::Regular,
+                          boxWidth, fit.lineSpacing);
+      b.gap = std::max(1, titleSize / 6);
+    }
+    b.width = std::max(b.title.width, b.detail.width);
+    b.height = b.title.height + b.gap + b.detail.height;
+    b.fits = b.width <= maxWidth && b.height <= maxHeight;
+    const bool whole = !b.title.brokeWord && !b.detail.brokeWord;
+    if ((b.fits && whole) || fit.size * k <= fit.minSize) return b;
+    k *= 0.94f;
+  }
+}
+
+}  // namespace window

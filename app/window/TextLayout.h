@@ -1,0 +1,58 @@
+#pragma once
+// Lays text out in a box: wraps it at spaces (and inside a word too long for
+// a line), keeps the line breaks it has, and makes the font smaller step by
+// step until the whole text fits the box, down to a smallest size.
+#include <string>
+#include <vector>
+
+#include "app/window/Fonts.h"
+
+namespace window {
+
+struct TextBlock {
+  int pixelSize = 0;
+  Weight weight = Weight::Regular;
+  std::vector<std::string> lines;
+  std::vector<int> widths;  // of each line, in pixels
+  int lineHeight = 0;
+  int width = 0;   // of the widest line
+  int height = 0;  // of all the lines
+  bool fits = false;
+  bool brokeWord = false;  // a word had to be cut to fit a line
+};
+
+struct TextFit {
+  float size = 14;     // wanted size, in pixels
+  float minSize = 9;   // smallest size tried, in pixels
+  Weight weight = Weight::Regular;
+  float lineSpacing = 1.0f;  // times the font's own line height
+};
+
+// Lays text out to fit a box of boxWidth x boxHeight pixels. A smaller size
+// is preferred to cutting a word in two; when even the smallest size does
+// not fit, the block at that size is returned with fits == false.
+TextBlock LayOutText(Fonts& fonts, const std::string& text, const TextFit& fit, float boxWidth, float boxHeight);
+
+// Wraps text at one pixel size; the lines and widths of the result.
+TextBlock WrapText(Fonts& fonts, const std::string& text, int pixelSize, Weight weight, float boxWidth,
+                   float lineSpacing = 1.0f);
+
+}  // namespace window
+
+namespace window {
+
+// A title line over a smaller detail: the text's first line and the rest.
+struct TitledBlock {
+  TextBlock title;
+  TextBlock detail;  // empty when the text has one line
+  int gap = 0;       // pixels between the two
+  int width = 0, height = 0;
+  bool fits = false;
+};
+
+// Lays out a titled text in a box, making both parts smaller together until
+// they fit, down to fit.minSize for the title.
+TitledBlock LayOutTitledText(Fonts& fonts, const std::string& text, const TextFit& fit, float detailSize,
+                             float boxWidth, float boxHeight);
+
+}  // namespace window

@@ -1,0 +1,194 @@
+#include "app/window/Theme.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace window {
+
+using platform::ui::Element;
+using platform::ui::Kind;
+using platform::ui::Rect;
+
+StyleTag ParseStyle(const std::string& style) {
+  StyleTag tag;
+  std::string head = style;
+  if (auto colon = style.find(':'); colon != std::string::npos) {
+    head = style.substr(0, colon);
+    tag.arg = style.substr(colon + 1);
+  }
+  if (auto dot = head.find('.'); dot != std::string::npos) {
+    tag.role = head.substr(0, dot);
+    tag.variant = head.substr(dot + 1);
+  } else {
+    tag.role = head;
+  }
+  return tag;
+}
+
+namespace {
+
+Rect Inset(Rect r, float dx, float dy) {
+  return {r.x + dx, r.y + dy, std::max(0.0f, r.w - 2 * dx), std::max(0.0f, r.h - 2 * dy)};
+}
+
+// What an element itself paints under its children, if anything.
+enum class Paints { Nothing, Dark, Light };
+
+Paints PaintOf(const Element& e) {
+  const StyleTag s = ParseStyle(e.style());
+  if (s.role == "topbar" || s.role == "info" || s.role == "overlay" || s.role == "advert" || s.role == "log" ||
+      s.role == "banner") {
+    return Paints::Dark;
+  }
+  if (e.kind() == Kind::Button) {
+    if (s.role == "button" && s.variant == "primary") return Paints::Dark;
+    if (s.role == "log") return Paints::Dark;
+    if (s.role == "tab" || s.role == "portrait") return Paints::Nothing;
+    return Paints::Light;
+  }
+  if (e.kind() == Kind::Input || s.role == "promo" || s.role == "dialog" || s.role == "bottombar" || s.role == "screen" ||
+      s.role == "subpanel") {
+    return Paints::Light;
+  }
+  return Paints::Nothing;
+}
+
+bool InSubpanel(const Element& e) {
+  return e.parent() && ParseStyle(e.parent()->style()).role == "subpanel";
+}
+
+TextLook Look(float size, Weight weight, Align align, Rgba color, float minSize = 9) {
+  TextLook l;
+  l.fit.size = size;
+  l.fit.minSize = std::min(size, minSize);
+  l.fit.weight = weight;
+  l.align = align;
+  l.color = color;
+  return l;
+}
+
+}  // namespace
+
+Surface SurfaceOf(const Element& e) {
+  std::vector<const Element*> chain;
+  for (const Element* p = &e; p; p = p->parent()) chain.push_back(p);
+  Surface surface = Surface::Light;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    switch (PaintOf(**it)) {
+      case Paints::Dark: surface = Surface::Dark; break;
+      case Paints::Light: surface = Surface::Light; break;
+      case Paints::Nothing: break;
+    }
+  }
+  return surface;
+}
+
+TextLook TextLookOf(const Element& e) {
+  const StyleTag s = ParseStyle(e.style());
+  const bool dark = SurfaceOf(e) == Surface::Dark;
+  const Rgba ink = dark ? palette::kWhite : palette::kInk;
+  const Rgba muted = dark ? Hex(0xffffff, 200) : palette::kMuted;
+
+  if (e.kind() == Kind::Button) {
+    if (s.role == "tab") {
+      TextLook l = Look(11, Weight::Bold, Align::Center, palette::kTabIdle, 8);
+      l.valign = VAlign::Bottom;
+      return l;
+    }
+    if (s.role == "row") {
+      TextLook l = Look(s.variant == "job" ? 14 : 15, Weight::Bold, Align::Left, palette::kInk, 8);
+      l.titled = true;
+      l.detailSize = s.variant == "job" ? 11 : 12;
+      return l;
+    }
+    if (s.role == "tutorial") {
+      TextLook l = Look(17, Weight::Regular, Align::Center, palette::kInk, 9);
+      l.fit.lineSpacing = 1.1f;
+      return l;
+    }
+    if (s.role == "log") return Look(11, Weight::Bold, Align::Center, palette::kWhite, 7);
+    if (s.variant == "primary") return Look(17, Weight::Bold, Align::Center, palette::kWhite);
+    if (s.variant == "big") return Look(18, Weight::Bold, Align::Left, palette::kInk);
+    if (s.variant == "small") return Look(12, Weight::Bold, Align::Center, palette::kAccent, 7);
+    if (s.variant == "back") return Look(15, Weight::Bold, Align::Left, palette::kAccent);
+    return Look(15, Weight::Bold, Align::Center, palette::kAccent);
+  }
+  if (e.kind() == Kind::Input) return Look(16, Weight::Regular, Align::Left, palette::kInk);
+
+  if (s.role == "title") {
+    if (s.variant == "big") return Look(34, Weight::Bold, Align::Center, ink, 14);
+    return Look(22, Weight::Bold, Align::Center, InSubpanel(e) ? palette::kWhite : ink, 12);
+  }
+  if (s.role == "caption") return Look(13, Weight::Regular, Align::Left, muted);
+  if (s.role == "money") return Look(16, Weight::Bold, Align::Left, dark ? palette::kWhite : palette::kMoney);
+  if (s.role == "value") {
+    if (s.variant == "big") {
+      TextLook l = Look(19, Weight::Regular, Align::Center, ink, 10);
+      l.fit.lineSpacing = 1.1f;
+      return l;
+    }
+    return Look(15, Weight::Bold, Align::Left, ink);
+  }
+  if (s.role == "row") {
+    if (s.variant == "price") return Look(14, Weight::Bold, Align::Right, palette::kMoney, 8);
+    return Look(15, Weight::Regular, Align::Left, palette::kInk, 8);
+  }
+  if (s.role == "info") {
+    TextLook l = Look(18, Weight::Regular, Align::Center, palette::kWhite, 9);
+    l.fit.lineSpacing = 1.1f;
+    return l;
+  }
+  if (s.role == "banner") return Look(13, Weight::Bold, Align::Center, palette::kWhite, 8);
+  if (s.role == "log") {
+    TextLook l = Look(10, Weight::Regular, Align::Left, palette::kWhite, 6);
+    l.valign = VAlign::Top;
+    return l;
+  }
+  return Look(14, Weight::Regular, Align::Left, ink);
+}
+
+Rect TutorialCardOf(const Element& page) {
+  const Rect r = page.rect();
+  const float w = std::min(r.w - 40, 320.0f), h = std::min(r.h - 80, 360.0f);
+  return {r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h};
+}
+
+Rect TabIconOf(const Element& tab) {
+  const Rect r = tab.rect();
+  const float side = std::min(26.0f, std::max(0.0f, r.h - 30));
+  return {r.x + (r.w - side) / 2, r.y + 8, side, side};
+}
+
+Rect TextBoxOf(const Element& e) {
+  const StyleTag s = ParseStyle(e.style());
+  const Rect r = e.rect();
+  if (e.kind() == Kind::Input) return Inset(r, 12, 2);
+  if (e.kind() != Kind::Button) {
+    if (s.role == "info") return Inset(r, 6, 6);
+    if (s.role == "log") return Inset(r, 6, 4);
+    return Inset(r, 1, 0);
+  }
+  if (s.role == "tab") {
+    const Rect icon = TabIconOf(e);
+    const float top = icon.y + icon.h + 2;
+    return {r.x + 2, top, std::max(0.0f, r.w - 4), std::max(0.0f, r.y + r.h - 6 - top)};
+  }
+  if (s.role == "tutorial") {
+    const Rect card = TutorialCardOf(e);
+    return {card.x + 20, card.y + 20, std::max(0.0f, card.w - 40), std::max(0.0f, card.h - 64)};
+  }
+  if (s.role == "row") return Inset(r, 14, 3);
+  if (s.role == "log") return Inset(r, 3, 2);
+  if (s.variant == "big") return {r.x + 20, r.y + 4, std::max(0.0f, r.w - 60), std::max(0.0f, r.h - 8)};
+  if (s.variant == "back") return {r.x + 30, r.y + 2, std::max(0.0f, r.w - 40), std::max(0.0f, r.h - 4)};
+  // Text keeps clear of a picture the button holds at its left (the sound button's icon).
+  float left = r.x + 10;
+  for (const auto& child : e.children()) {
+    const Rect c = child->rect();
+    if (child->kind() == Kind::Image && c.x < r.x + r.w / 2) left = std::max(left, c.x + c.w + 6);
+  }
+  const float right = r.x + r.w - (left > r.x + 10 ? left - r.x : 10);
+  return {left, r.y + 3, std::max(0.0f, right - left), std::max(0.0f, r.h - 6)};
+}
+
+}  // namespace window

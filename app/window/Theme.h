@@ -1,0 +1,83 @@
+#pragma once
+// The look of the game: colours, and for every element its text look and
+// text box, decided by its kind and its style tag. A style tag is a role
+// with an optional variant after a dot and an optional argument after a
+// colon: "button.primary", "row.name", "tab:mainPanel" (the tab of the
+// screen mainPanel). The renderer and the text check both read this, so
+// what is checked is what is drawn.
+#include <cstdint>
+#include <string>
+
+#include "app/window/TextLayout.h"
+#include "platform/ui.h"
+
+namespace window {
+
+struct Rgba {
+  std::uint8_t r = 0, g = 0, b = 0, a = 255;
+};
+constexpr Rgba Hex(std::uint32_t rgb, std::uint8_t alpha = 255) {
+  return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb),
+          alpha};
+}
+
+namespace palette {
+inline constexpr Rgba kLetterbox = Hex(0x17152b);
+inline constexpr Rgba kBackgroundTop = Hex(0xf5f6fd);
+inline constexpr Rgba kBackgroundBottom = Hex(0xe4e8f6);
+inline constexpr Rgba kHeaderTop = Hex(0x5b4cf0);
+inline constexpr Rgba kHeaderBottom = Hex(0x7c4dff);
+inline constexpr Rgba kAccent = Hex(0x4f46e5);
+inline constexpr Rgba kAccentDark = Hex(0x3730a3);
+inline constexpr Rgba kAccentPale = Hex(0xeef0ff);
+inline constexpr Rgba kInk = Hex(0x1f2437);
+inline constexpr Rgba kMuted = Hex(0x6b7190);
+inline constexpr Rgba kMoney = Hex(0x059669);
+inline constexpr Rgba kCard = Hex(0xffffff);
+inline constexpr Rgba kCardPressed = Hex(0xe9ecfb);
+inline constexpr Rgba kLine = Hex(0xdfe3f0);
+inline constexpr Rgba kTabIdle = Hex(0x9096ad);
+inline constexpr Rgba kWhite = Hex(0xffffff);
+inline constexpr Rgba kToast = Hex(0x232849);
+inline constexpr Rgba kDim = Hex(0x0b0a1a, 160);
+inline constexpr Rgba kAdvertDim = Hex(0x000000, 220);
+}  // namespace palette
+
+struct StyleTag {
+  std::string role;     // "button"
+  std::string variant;  // "primary"
+  std::string arg;      // "mainPanel" of "tab:mainPanel"
+};
+StyleTag ParseStyle(const std::string& style);
+
+// Whether text on an element lies on a dark or a light background.
+enum class Surface { Light, Dark };
+
+enum class Align { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+// How an element's text is drawn. Sizes are in logical units.
+struct TextLook {
+  TextFit fit;
+  Align align = Align::Left;
+  VAlign valign = VAlign::Middle;
+  Rgba color = palette::kInk;
+  // A titled text: its first line is the title, the lines after it a
+  // smaller, quieter detail ("Pizza" over "Hunger +30  Health -2  $5").
+  bool titled = false;
+  float detailSize = 12;
+  Rgba detailColor = palette::kMuted;
+};
+
+// The background an element's text and children lie on.
+Surface SurfaceOf(const platform::ui::Element& e);
+TextLook TextLookOf(const platform::ui::Element& e);
+// The part of the element's rectangle its text is drawn in, in logical units.
+platform::ui::Rect TextBoxOf(const platform::ui::Element& e);
+
+// The card a tutorial page draws its text on, inside its full-screen button.
+platform::ui::Rect TutorialCardOf(const platform::ui::Element& page);
+// The icon square of a bottom-bar tab.
+platform::ui::Rect TabIconOf(const platform::ui::Element& tab);
+
+}  // namespace window

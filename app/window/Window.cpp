@@ -1,0 +1,327 @@
+#include "app/window/Window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <memory>
+
+#include "app/core/Game.h"
+#include "app/window/Chrome.h"
+#include "app/window/Fonts.h"
+#include "app/window/InputRouter.h"
+#include "app/window/PictureCache.h"
+#include "app/window/Renderer.h"
+#include "core/content.h"
+#include "platform/desktop_opener.h"
+#include "platform/desktop_share.h"
+#include "platform/network_ads.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_pictures.h"
+#include "platform/sqlite_store.h"
+
+namespace window {
+
+namespace {
+
+constexpr Uint32 kFrameMs = 16;
+
+int Fail(const std::string& message) {
+  std::cerr << "lifesim: " << message << "\n";
+  return 1;
+}
+
+// SDL's own objects, released in the right order however the window ends.
+struct SdlSession {
+  bool video = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  ~SdlSession() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+};
+
+// The default size, made smaller (keeping the phone's shape) when the
+// screen cannot hold it.
+void OpeningSize(int& w, int& h) {
+  w = kDefaultWindowWidth;
+  h = kDefaultWindowHeight;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  const float k = std::min({1.0f, static_cast<float>(usable.w) * 0.95f / static_cast<float>(w),
+                            static_cast<float>(usable.h) * 0.92f / static_cast<float>(h)});
+  w = std::max(90, static_cast<int>(static_cast<float>(w) * k));
+  h = std::max(160, static_cast<int>(static_cast<float>(h) * k));
+}
+
+// Window points to output pixels: they differ on high-density screens.
+void ToOutput(SDL_Window* window, SDL_Renderer* renderer, float& x, float& y) {
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(window, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer, &ow, &oh);
+  if (ww > 0 && wh > 0) {
+    x = x * static_cast<float>(ow) / static_cast<float>(ww);
+    y = y * static_cast<float>(oh) / static_cast<float>(wh);
+  }
+}
+
+View OutputView(SDL_Renderer* renderer) {
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer, &ow, &oh);
+  return View(ow, oh);
+}
+
+std::string CurrentPanel(app::Game& game) {
+  const auto* field = game.bindings().FindField("GameManager.currentPanel");
+  if (!field) return {};
+  const nlohmann::json value = (*field)();
+  return value.is_string() ? value.get<std::string>() : std::string();
+}
+
+// The window's two layers of input: its own overlays (adverts, the share
+// chooser) in front, the game behind. A press and its release go to the
+// layer that took the press.
+class Input {
+ public:
+  Input(app::Game& game, Chrome& chrome)
+      : chrome_(chrome),
+        game_(game.ui(), {[&game](float x, float y) { game.ClickAt(x, y); },
+                          [&game](const std::string& h, const std::string& a) { game.Press(h, a); }}),
+        chromeRouter_(chrome.ui(), {[&chrome](float x, float y) { chrome.ClickAt(x, y); },
+                                    [&chrome](const std::string& h, const std::string& a) { chrome.Press(h, a); }}) {}
+
+  void Down(const View& view, float x, float y) {
+    const auto point = view.ToLogical(x, y);
+    active_ = point && chrome_.ui().HitTest(point->x, point->y) ? &chromeRouter_ : &game_;
+    active_->PointerDown(view, x, y);
+  }
+  void Move(const View& view, float x, float y) {
+    if (active_) active_->PointerMove(view, x, y);
+  }
+  void Up(const View& view, float x, float y) {
+    if (active_) active_->PointerUp(view, x, y);
+    active_ = nullptr;
+  }
+  void Escape() {
+    if (!chrome_.Escape()) game_.Escape();
+  }
+  InputRouter& game() { return game_; }
+  const platform::ui::Element* chromePressed() const { return chromeRouter_.pressed(); }
+  void Tick() {
+    game_.Tick();
+    chromeRouter_.Tick();
+  }
+
+ private:
+  Chrome& chrome_;
+  InputRouter game_;
+  InputRouter chromeRouter_;
+  InputRouter* active_ = nullptr;
+};
+
+void Handle(const SDL_Event& ev, SDL_Window* window, SDL_Renderer* renderer, Input& input, bool& running) {
+  switch (ev.type) {
+    case SDL_QUIT:
+      running = false;
+      break;
+    case SDL_KEYDOWN:
+      if (ev.key.keysym.sym == SDLK_ESCAPE) input.Escape();
+      if (ev.key.keysym.sym == SDLK_BACKSPACE) input.game().Backspace();
+      if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) input.game().Enter();
+      if (ev.key.keysym.sym == SDLK_v && (ev.key.keysym.mod & KMOD_CTRL) && SDL_HasClipboardText()) {
+        char* text = SDL_GetClipboardText();
+        input.game().Type(text ? text : "");
+        SDL_free(text);
+      }
+      break;
+    case SDL_TEXTINPUT:
+      input.game().Type(ev.text.text);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION: {
+      // Touches come as finger events; SDL's mouse copies of them are left out
+      // so that a tap clicks once.
+      if (ev.type == SDL_MOUSEMOTION ? ev.motion.which == SDL_TOUCH_MOUSEID : ev.button.which == SDL_TOUCH_MOUSEID) {
+        break;
+      }
+      if (ev.type != SDL_MOUSEMOTION && ev.button.button != SDL_BUTTON_LEFT) break;
+      float x = static_cast<float>(ev.type == SDL_MOUSEMOTION ? ev.motion.x : ev.button.x);
+      float y = static_cast<float>(ev.type == SDL_MOUSEMOTION ? ev.motion.y : ev.button.y);
+      ToOutput(window, renderer, x, y);
+      const View view = OutputView(renderer);
+      if (ev.type == SDL_MOUSEBUTTONDOWN) input.Down(view, x, y);
+      if (ev.type == SDL_MOUSEBUTTONUP) input.Up(view, x, y);
+      if (ev.type == SDL_MOUSEMOTION) input.Move(view, x, y);
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      const View view = OutputView(renderer);
+      const float x = ev.tfinger.x * static_cast<float>(view.pixelWidth());
+      const float y = ev.tfinger.y * static_cast<float>(view.pixelHeight());
+      if (ev.type == SDL_FINGERDOWN) input.Down(view, x, y);
+      if (ev.type == SDL_FINGERUP) input.Up(view, x, y);
+      if (ev.type == SDL_FINGERMOTION) input.Move(view, x, y);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// While an advert covers the game, the game's own advert panel is shown, so
+// that the game (and a tester asking it) sees no clickable button beneath.
+void CoverGame(app::Game& game, bool covered, bool& coveredByUs) {
+  platform::ui::Element* panel = game.ui().Find("advertPanel");
+  if (!panel) return;
+  if (covered && !panel->shown()) {
+    panel->Show();
+    coveredByUs = true;
+  } else if (!covered && coveredByUs) {
+    panel->Hide();
+    coveredByUs = false;
+  }
+}
+
+}  // namespace
+
+int RunWindow(const WindowOptions& options) {
+  // Everything the game stands on is checked before a window appears, so a
+  // start-up error is a message and exit status 1, never a half-open window.
+  std::unique_ptr<core::Content> content;
+  try {
+    content = std::make_unique<core::Content>(
+        core::Content::Load(options.contentDir.empty() ? core::Content::DefaultDir() : options.contentDir));
+  } catch (const core::ContentError& e) {
+    return Fail(e.what());
+  }
+  std::unique_ptr<platform::SqlitePrefStore> store;
+  try {
+    store = std::make_unique<platform::SqlitePrefStore>(
+        options.storePath.empty() ? platform::SqlitePrefStore::DefaultPath() : options.storePath);
+  } catch (const platform::StoreError& e) {
+    return Fail(e.what());
+  }
+
+  SdlSession sdl;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(std::string("cannot open a window: ") + SDL_GetError());
+  sdl.video = true;
+  // Without a display (the offscreen and dummy drivers), the software
+  // renderer keeps graphics drivers from loading at all.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "offscreen" || driver == "dummy") {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  }
+  std::unique_ptr<Fonts> fonts;
+  try {
+    fonts = std::make_unique<Fonts>();
+  } catch (const platform::sdl::FontError& e) {
+    return Fail(e.what());
+  }
+
+  int w = 0, h = 0;
+  OpeningSize(w, h);
+  const std::string title = content->settings.productName.empty() ? "lifesim" : content->settings.productName;
+  sdl.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!sdl.window) return Fail(std::string("cannot open a window: ") + SDL_GetError());
+  sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!sdl.renderer) return Fail(std::string("cannot draw in the window: ") + SDL_GetError());
+
+  const std::string assets = platform::sdl::DefaultAssetsDir();
+  platform::sdl::SdlPictures pictures(assets);
+  if (SDL_Surface* icon = IMG_Load(pictures.PathOf("appIcon").c_str())) {
+    SDL_SetWindowIcon(sdl.window, icon);
+    SDL_FreeSurface(icon);
+  }
+
+  platform::Logger log;
+  platform::RealClock clock;
+  platform::ads::StandInConfig adConfig;
+  try {
+    adConfig = platform::ads::StandInConfig::FromJson(content->settings.adStandIn);
+  } catch (const std::exception& e) {
+    return Fail(std::string("settings.json: ads.standIn: ") + e.what());
+  }
+  platform::sdl::SdlAudio audio(assets, log);
+  platform::DesktopOpener opener(log);
+  platform::DesktopShareSheet shareSheet(opener, log);
+  shareSheet.SetClipboard([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
+  platform::ads::NetworkSdk ads(clock, adConfig);
+  PictureCache cache(sdl.renderer, pictures, [&log](const std::string& message) { log.Warning(message); });
+  Renderer renderer(sdl.renderer, *fonts, cache);
+  app::Backends backends{*store,
+                         clock,
+                         log,
+                         audio,
+                         pictures,
+                         opener,
+                         shareSheet,
+                         ads,
+                         {content->settings.packageId, content->settings.productName},
+                         *content,
+                         options.logOverlay || content->settings.logOverlay};
+
+  std::unique_ptr<app::Game> game;
+  try {
+    game = std::make_unique<app::Game>(backends);
+  } catch (const std::exception& e) {
+    // A store or content error found while the game loads, or a scene that
+    // does not match the code.
+    return Fail(e.what());
+  }
+
+  Chrome chrome({[&ads] { ads.Close(); },
+                 [&shareSheet](platform::DesktopShareSheet::Choice choice) { shareSheet.Choose(choice); },
+                 [&shareSheet] { shareSheet.Dismiss(); }});
+  Input input(*game, chrome);
+  bool coveredByUs = false;
+  SDL_StartTextInput();
+  bool running = true;
+  Uint32 lastFrame = 0;
+  while (running) {
+    SDL_Event ev;
+    const Uint32 sinceFrame = SDL_GetTicks() - lastFrame;
+    const int wait = sinceFrame >= kFrameMs ? 0 : static_cast<int>(kFrameMs - sinceFrame);
+    if (SDL_WaitEventTimeout(&ev, wait)) Handle(ev, sdl.window, sdl.renderer, input, running);
+    while (running && SDL_PollEvent(&ev)) Handle(ev, sdl.window, sdl.renderer, input, running);
+    if (!running) break;
+    if (SDL_GetTicks() - lastFrame < kFrameMs) continue;
+    lastFrame = SDL_GetTicks();
+
+    game->loop().RunDue(clock.Now());
+    game->loop().RunPosted();
+    game->EndFrame();
+    const auto overlay = ads.overlay();
+    chrome.Update(overlay, ads.banner(), shareSheet.current());
+    CoverGame(*game, overlay.kind != platform::ads::NetworkSdk::Overlay::Kind::None, coveredByUs);
+    input.Tick();
+
+    const View view = OutputView(sdl.renderer);
+    FrameState state;
+    state.currentPanel = CurrentPanel(*game);
+    state.pressed = input.game().pressed();
+    state.focused = input.game().focused();
+    state.caret = std::fmod(clock.Now(), 1.0) < 0.55;
+    renderer.Draw(game->ui(), view, state);
+    FrameState chromeState;
+    chromeState.pressed = input.chromePressed();
+    renderer.Draw(chrome.ui(), view, chromeState, Renderer::Layer::Over);
+    SDL_RenderPresent(sdl.renderer);
+  }
+  SDL_StopTextInput();
+  // Every event has committed its writes as it returned; the game goes first,
+  // then what it stood on.
+  game.reset();
+  return 0;
+}
+
+}  // namespace window

@@ -1,0 +1,189 @@
+#include "bench/Summary.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "bench/DrawBench.h"
+#include "tools/bench_harness/Screens.h"
+
+namespace bench {
+
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+
+std::string Format(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+// A time in the unit that suits it.
+std::string Time(double ns) {
+  if (ns < 0) return "not measured";
+  if (ns < 1e3) return Format("%.0f ns", ns);
+  if (ns < 1e6) return Format(ns < 1e4 ? "%.2f µs" : "%.1f µs", ns / 1e3);
+  if (ns < 1e9) return Format(ns < 1e7 ? "%.2f ms" : "%.1f ms", ns / 1e6);
+  return Format("%.2f s", ns / 1e9);
+}
+
+std::string Ratio(double r) { return std::isfinite(r) && r > 0 ? Format(r < 10 ? "%.2f×" : "%.0f×", r) : "—"; }
+
+}  // namespace
+
+struct Summary::Row {
+  std::string figure, against, ratio, target, holds;
+};
+
+Summary::Summary(std::map<std::string, double> nanoseconds) : ns_(std::move(nanoseconds)) {}
+
+void Summary::LoadHarness(const std::string& file) {
+  std::ifstream in(file);
+  if (!in) {
+    harnessError_ = "no harness results (" + (file.empty() ? std::string("none named") : file) + ")";
+    return;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!nlohmann::json::accept(text.str())) {
+    harnessError_ = "the harness results in " + file + " cannot be read";
+    return;
+  }
+  harness_ = text.str();
+}
+
+double Summary::Ns(const std::string& name) const {
+  if (auto it = ns_.find(name); it != ns_.end()) return it->second;
+  for (const auto& [key, value] : ns_) {
+    if (key.rfind(name + "/", 0) == 0) return value;
+  }
+  return -1;
+}
+
+std::string Machine() {
+  std::ifstream cpu("/proc/cpuinfo");
+  std::string line, model = "unknown processor";
+  while (std::getline(cpu, line)) {
+    if (line.rfind("model name", 0) == 0 && line.find(':') != std::string::npos) {
+      model = line.substr(line.find(':') + 2);
+      break;
+    }
+  }
+  const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
+  return model + ", " + std::to_string(cores) + (cores == 1 ? " core" : " cores");
+}
+
+void Summary::Print(std::ostream& out) const {
+  std::vector<Row> rows;
+  auto yes = [](bool ok) { return std::string(ok ? "yes" : "**no**"); };
+  const auto missing = [](double a, double b) { return a < 0 || b < 0; };
+
+  // Saving.
+  const double sqlitePress = Ns("BM_JobPress_SqliteStore"), bare = Ns("BM_JobPress_BareSqlite");
+  rows.push_back({"one job press with its save committed (SQLite store, WAL): " + Time(sqlitePress),
+                  "a bare SQLite transaction upserting the same keys: " + Time(bare),
+                  Ratio(sqlitePress / bare), "≤ 1.5×", missing(sqlitePress, bare) ? "—" : yes(sqlitePress <= 1.5 * bare)});
+  const double rewrite = Ns("BM_JobPress_RewriteStore_Synced"), unsynced = Ns("BM_JobPress_RewriteStore_Unsynced");
+  rows.push_back({"the same press: " + Time(sqlitePress),
+                  "the usual file store (whole file rewritten, flushed and renamed on each write): " + Time(rewrite),
+                  Ratio(rewrite / sqlitePress) + " faster", "≥ 20× faster",
+                  missing(sqlitePress, rewrite) ? "—" : yes(rewrite >= 20 * sqlitePress)});
+  rows.push_back({"the same press: " + Time(sqlitePress),
+                  "the same file store left to the system's cache (not flushed; a power cut can leave an empty save): " +
+                      Time(unsynced),
+                  Ratio(unsynced / sqlitePress) + " faster", "for reference", "—"});
+  const double memoryPress = Ns("BM_JobPress_MemoryStore"), empty = Ns("BM_EmptyHandler_EventLoop");
+  rows.push_back({"one job press, in-memory store: " + Time(memoryPress),
+                  "an empty handler through the event loop: " + Time(empty), Ratio(memoryPress / empty),
+                  "< 2 µs absolute", memoryPress < 0 ? "—" : yes(memoryPress < 2000)});
+
+  // The window's process.
+  nlohmann::json h;
+  if (!harness_.empty()) h = nlohmann::json::parse(harness_);
+  const auto hv = [&h](const char* a, const char* b) {
+    return h.contains(a) && h[a].contains(b) && h[a][b].is_number() ? h[a][b].get<double>() : -1.0;
+  };
+  const std::string why = harnessError_.empty() ? "not measured" : harnessError_;
+  const double start = hv("firstFrameMs", "game"), startFloor = hv("firstFrameMs", "minimal");
+  if (missing(start, startFloor)) {
+    rows.push_back({"process start to first frame presented, offscreen", why, "—", "≤ 1.5×", "—"});
+  } else {
+    rows.push_back({"process start to first frame presented, offscreen (main screen): " + Time(start * 1e6),
+                    "a minimal SDL program that opens a window and presents one frame: " + Time(startFloor * 1e6),
+                    Ratio(start / startFloor), "≤ 1.5×", yes(start <= 1.5 * startFloor)});
+  }
+  const double peak = hv("peakKiB", "game"), peakFloor = hv("peakKiB", "minimal");
+  const std::string busiest = benchharness::BusiestScreen().name;
+  if (missing(peak, peakFloor)) {
+    rows.push_back({"peak memory of the window process on the busiest screen", why, "—", "≤ 2×", "—"});
+  } else {
+    rows.push_back({"peak memory of the window process on the busiest screen (" + busiest +
+                        "): " + Format("%.1f MiB", peak / 1024),
+                    "the same minimal SDL program: " + Format("%.1f MiB", peakFloor / 1024), Ratio(peak / peakFloor),
+                    "≤ 2×", yes(peak <= 2 * peakFloor)});
+  }
+
+  // Drawing.
+  const double draw = Ns(DrawBenchmarkName(busiest));
+  std::string slowest;
+  double slowestNs = -1;
+  for (const auto& s : benchharness::PlayerScreens()) {
+    const double t = Ns(DrawBenchmarkName(s.name));
+    if (t > slowestNs) {
+      slowestNs = t;
+      slowest = s.name;
+    }
+  }
+  std::string drawFigure = "drawing the busiest screen (" + busiest + "), software renderer, 540×960: " + Time(draw);
+  if (!slowest.empty() && slowest != busiest) drawFigure += "; slowest screen (" + slowest + "): " + Time(slowestNs);
+  rows.push_back({drawFigure, "one 60 Hz frame: 16.7 ms",
+                  draw < 0 ? "—" : Format("%.1f%% of the frame", 100 * std::max(draw, slowestNs) / 1e6 / kFrameMs),
+                  "well under one frame (≤ 25%)", draw < 0 ? "—" : yes(std::max(draw, slowestNs) / 1e6 <= kFrameMs / 4)});
+
+  // The log overlay.
+  const double log100k = Ns("BM_LogLineAfter/100000"), log1k = Ns("BM_LogLineAfter/1000");
+  rows.push_back({"one log line appended after 100,000 lines: " + Time(log100k),
+                  "one appended after 1,000: " + Time(log1k), Ratio(log100k / log1k), "≤ 2×",
+                  missing(log100k, log1k) ? "—" : yes(log100k <= 2 * log1k)});
+  const double frame100k = Ns("BM_LogLineWithFrameAfter/100000"), frame1k = Ns("BM_LogLineWithFrameAfter/1000");
+  rows.push_back({"the same line with the frame that shows it (the label takes the text): " + Time(frame100k),
+                  "the same after 1,000 lines: " + Time(frame1k), Ratio(frame100k / frame1k), "≤ 2×",
+                  missing(frame100k, frame1k) ? "—" : yes(frame100k <= 2 * frame1k)});
+
+  // The driver.
+  const double viaDriver = hv("life", "driverProcessMs"), inProcess = hv("life", "inProcessMs");
+  if (missing(viaDriver, inProcess)) {
+    rows.push_back({"a scripted 10-year life through the driver (process)", why, "—", "report", "—"});
+  } else {
+    const double handle = hv("life", "driverHandleMs");
+    const int commands = h["life"].value("commands", 0);
+    rows.push_back({"a scripted 10-year life (" + std::to_string(commands) + " commands) through the driver's process: " +
+                        Time(viaDriver * 1e6),
+                    "the same presses called in-process (Game::Press, SQLite store): " + Time(inProcess * 1e6) +
+                        "; driver commands in-process: " + Time(handle * 1e6),
+                    Ratio(viaDriver / inProcess), "report; overhead small (≤ 1.5×)", yes(viaDriver <= 1.5 * inProcess)});
+  }
+
+  // Start-up load.
+  const double x1 = Ns("BM_LoadLifeRecord_Sqlite/1"), x10 = Ns("BM_LoadLifeRecord_Sqlite/10"),
+               x100 = Ns("BM_LoadLifeRecord_Sqlite/100");
+  rows.push_back({"start-up load of the life record (open, check, read; arrays as configured): " + Time(x1),
+                  "arrays ×10: " + Time(x10) + "; ×100: " + Time(x100), Ratio(x10 / x1) + " / " + Ratio(x100 / x1),
+                  "report; grows at most in proportion", missing(x1, x100) || x10 < 0 ? "—" : yes(x100 <= 10 * x10 * 1.1)});
+
+  out << "\n## lifesim benchmarks\n\nMeasured on: " << Machine() << ".\n\n";
+  out << "| figure | measured against | ratio | target | holds |\n|---|---|---|---|---|\n";
+  for (const auto& r : rows) {
+    out << "| " << r.figure << " | " << r.against << " | " << r.ratio << " | " << r.target << " | " << r.holds << " |\n";
+  }
+  out << "\nAbsolute times vary from machine to machine; the ratios are what the targets are set on.\n";
+}
+
+}  // namespace bench

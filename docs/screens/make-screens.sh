@@ -1,0 +1,18 @@
+#!/bin/sh
+# Regenerates the pictures of every screen in docs/screens/ by playing
+# screens.drive through the headless driver on a fresh store.
+#   docs/screens/make-screens.sh BUILD_DIR
+set -e
+build=${1:-build}
+cd "$(dirname "$0")/../.."
+store_dir=$(mktemp -d)
+trap 'rm -rf "$store_dir"' EXIT
+rm -f docs/screens/*.png
+answers=$("$build/lifesim" --drive --store "$store_dir/screens.db" < docs/screens/screens.drive 2>/dev/null)
+# Every command must have worked: a refused press would leave a screen out.
+if printf '%s\n' "$answers" | grep -q '"error"'; then
+  printf '%s\n' "$answers" | grep -n '"error"' >&2
+  echo "make-screens: a command of screens.drive failed" >&2
+  exit 1
+fi
+echo "screens written to docs/screens/: $(ls docs/screens/*.png | wc -l) pictures"

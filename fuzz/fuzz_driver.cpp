@@ -1,0 +1,66 @@
+// The driver's command reader: any lines, answered one by one by
+// app::Driver::Handle on a store file of its own, fresh for every input.
+// Blank lines and comments get no answer; every other line gets one line of
+// valid JSON, and nothing a command says reaches undefined behaviour.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/core/Driver.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void Fault(const std::string& what) {
+  std::fprintf(stderr, "driver fault: %s\n", what.c_str());
+  std::abort();
+}
+
+fs::path StorePath() {
+  const char* base = fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+  static const fs::path dir = [base] {
+    auto d = fs::path(base) / ("lifesim-fuzz-driver-" + std::to_string(getpid()));
+    fs::create_directories(d);
+    return d;
+  }();
+  return dir / "store.db";
+}
+
+bool Quiet(const std::string& line) {
+  std::string t = line;
+  if (!t.empty() && t.back() == '\r') t.pop_back();
+  const auto first = t.find_first_not_of(" \t\r");
+  return first == std::string::npos || t[first] == '#';
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fs::path store = StorePath();
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(store.string() + suffix);
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  app::Driver driver({store.string(), "", nullptr});
+  std::size_t start = 0;
+  while (start <= input.size()) {
+    auto end = input.find('\n', start);
+    if (end == std::string::npos) end = input.size();
+    const std::string line = input.substr(start, end - start);
+    start = end + 1;
+    const std::string answer = driver.Handle(line);
+    if (answer.empty()) {
+      if (!Quiet(line)) Fault("no answer to \"" + line + "\"");
+      continue;
+    }
+    if (Quiet(line)) Fault("an answer to a blank line or a comment");
+    if (answer.find('\n') != std::string::npos) Fault("an answer of more than one line: " + answer);
+    if (!nlohmann::json::accept(answer)) Fault("an answer that is not JSON: " + answer);
+  }
+  return 0;
+}

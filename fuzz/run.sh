@@ -1,0 +1,41 @@
+#!/bin/sh
+# Runs the fuzz targets, each for a set time, and tells how many inputs each
+# tried and whether one crashed.
+#   sh fuzz/run.sh BUILD SECONDS WORK [--fresh] [TARGET...]
+# BUILD holds the targets (see fuzz/CMakeLists.txt). New inputs worth keeping
+# go to WORK/<target> (emptied first with --fresh); fuzz/corpus/<target> is
+# read as the seed corpus and never written. Crashing inputs are saved in
+# WORK/<target>-crashes/; once the fault is fixed, copy them into
+# fuzz/corpus/<target>/ so that every later run tries them again.
+set -u
+build=$1
+seconds=$2
+work=$3
+shift 3
+fresh=0
+if [ "${1:-}" = "--fresh" ]; then
+  fresh=1
+  shift
+fi
+here=$(cd "$(dirname "$0")" && pwd)
+targets=${*:-"fuzz_bank_amount fuzz_content fuzz_driver fuzz_store_load"}
+failed=0
+for t in $targets; do
+  [ "$fresh" = 1 ] && rm -rf "$work/$t" "$work/$t-crashes"
+  mkdir -p "$work/$t" "$work/$t-crashes"
+  log="$work/$t.log"
+  # The game's diagnostics go to standard error: -close_fd_mask=2 keeps them
+  # out of the way, and libFuzzer still reports a crash.
+  "$build/$t" -max_total_time="$seconds" -print_final_stats=1 -close_fd_mask=2 -max_len=65536 -timeout=20 \
+    -rss_limit_mb=4096 -artifact_prefix="$work/$t-crashes/" "$work/$t" "$here/corpus/$t" >"$log" 2>&1
+  status=$?
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+  if [ "$status" -eq 0 ]; then
+    echo "$t: ${runs:-0} executions in ${seconds} s, no crash"
+  else
+    failed=1
+    echo "$t: CRASHED after ${runs:-?} executions (exit $status); inputs in $work/$t-crashes/, log in $log:"
+    grep -E "ERROR|fault|SUMMARY|runtime error|Test unit written" "$log" | head -n 8 | sed 's/^/  /'
+  fi
+done
+exit $failed

@@ -1,0 +1,145 @@
+#pragma once
+// The window's advertising SDK: a stand-in that behaves like an ad network.
+//
+// A load finishes `loadSeconds` later on the SDK's own thread, loaded or
+// failed with "No fill", as the fill rate decides. A shown interstitial or
+// rewarded video covers the game until it is closed; a shown banner sits at
+// the top of the window once it has loaded. Every event is reported from the
+// SDK's thread; the game hands it over to the main thread itself.
+//
+// What the window does with it, each frame:
+//   - `overlay()`: what covers the game now. Kind::None draws nothing.
+//     Kind::Interstitial: a full-screen advert; while `secondsLeft` > 0 a
+//     countdown, then (`closable`) a close button. Kind::Video: a full-screen
+//     video counting `secondsLeft` down to its reward, with a close button
+//     from the start (closing early forfeits the reward). When the countdown
+//     ends the SDK rewards and closes it by itself.
+//     While it shows, the window keeps the game's `advertPanel` shown so no
+//     click reaches the game beneath.
+//   - `banner()`: when `showing`, a width x height strip at the top.
+//   - `Close()`: the player pressed the overlay's close button. It does
+//     nothing (returns false) while the interstitial's countdown runs.
+//   - The events arrive on the game's event loop: run its posted events.
+//
+// The clock is injected so tests need no sleeping; it is read on the SDK's
+// thread too, so it must be safe to read from any thread (RealClock is).
+// The SDK must outlive every advert it created.
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/ads.h"
+#include "platform/clock.h"
+
+namespace platform::ads {
+
+// The stand-in network's behaviour, from the settings file ("ads.standIn").
+struct StandInConfig {
+  double fillRate = 0.9;  // share of loads that end loaded, 0..1
+  double loadSeconds = 1.5;
+  double interstitialCloseAfterSeconds = 3;
+  double videoSeconds = 5;
+  double rewardAmount = 50;
+  std::string rewardType = "coins";
+
+  // Missing entries keep their defaults. Throws std::invalid_argument naming
+  // the entry when one has the wrong type or lies outside its range.
+  static StandInConfig FromJson(const nlohmann::json& json);
+};
+
+class NetworkAd;
+
+class NetworkSdk : public Sdk {
+ public:
+  struct Overlay {
+    enum class Kind { None, Interstitial, Video };
+    Kind kind = Kind::None;
+    double secondsLeft = 0;  // interstitial: until it can be closed; video: until the reward
+    bool closable = false;
+    std::string unitId;
+  };
+  struct Banner {
+    bool showing = false;
+    int width = 0;
+    int height = 0;
+    AdPosition position = AdPosition::Top;
+    std::string unitId;
+  };
+
+  // `random` gives numbers in [0, 1) for the fill; by default a seeded generator.
+  NetworkSdk(const Clock& clock, StandInConfig config, std::function<double()> random = {});
+  ~NetworkSdk() override;
+  NetworkSdk(const NetworkSdk&) = delete;
+  NetworkSdk& operator=(const NetworkSdk&) = delete;
+
+  void SetiOSAppPauseOnBackground(bool on) override;
+  void Initialize(const std::string& appId) override;
+  RewardBasedVideoAd& RewardBasedVideoInstance() override;
+  std::unique_ptr<BannerView> CreateBanner(const std::string& unitId, int width, int height,
+                                           AdPosition position) override;
+  std::unique_ptr<InterstitialAd> CreateInterstitial(const std::string& unitId) override;
+
+  Overlay overlay() const;
+  Banner banner() const;
+  bool Close();
+
+  // Wakes the SDK's thread to look at the clock again; only a clock that
+  // jumps (a manual one) needs it.
+  void Tick();
+  // Blocks until every event due by the clock's time has been reported (tests).
+  void WaitIdle();
+
+ private:
+  friend class NetworkAd;
+  struct AdState;
+  using Job = std::function<void()>;
+
+  void Schedule(double delay, Job job);
+  void WorkerLoop();
+  bool NothingDueLocked() const;
+  // Reports an event of an advert on the SDK's thread, unless it has been
+  // destroyed: `update` runs first under the state lock and may cancel it.
+  void Deliver(const std::shared_ptr<AdState>& ad, const std::function<bool()>& update,
+               const std::function<void(AdEvents&)>& report);
+
+  // What the advert handles ask for.
+  void Subscribe(const std::shared_ptr<AdState>& ad, AdEvents events);
+  void Load(const std::shared_ptr<AdState>& ad);
+  bool IsLoaded(const std::shared_ptr<AdState>& ad) const;
+  void Show(const std::shared_ptr<AdState>& ad);
+  void Destroy(const std::shared_ptr<AdState>& ad);
+
+  const Clock& clock_;
+  const StandInConfig config_;
+  std::function<double()> random_;
+
+  // Guards everything below. Reporting an event holds deliveryMutex_ as
+  // well (taken first), so a destroy waits for an event in flight.
+  mutable std::mutex mutex_;
+  std::recursive_mutex deliveryMutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::map<std::pair<double, std::uint64_t>, Job> jobs_;
+  std::uint64_t sequence_ = 0;
+  bool running_ = false;
+  bool stop_ = false;
+
+  std::shared_ptr<AdState> showing_;  // the interstitial or video covering the game
+  double showingSince_ = 0;
+  std::uint64_t showSerial_ = 0;  // which showing a video's end belongs to
+  std::shared_ptr<AdState> banner_;  // the newest banner
+
+  std::shared_ptr<AdState> video_;
+  std::unique_ptr<RewardBasedVideoAd> videoAd_;
+  std::thread worker_;  // last: it starts once everything else exists
+};
+
+}  // namespace platform::ads

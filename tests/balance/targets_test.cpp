@@ -1,0 +1,102 @@
+// The shipped content must play well: a content change that breaks
+// progression fails here. The careful player is played on the real game.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "core/Content.h"
+#include "tools/balance/Simulation.h"
+#include "tools/balance/Targets.h"
+
+namespace {
+
+const core::Content& Shipped() {
+  static const core::Content content = core::Content::Load(core::Content::DefaultDir());
+  return content;
+}
+
+balance::RunResult Play(const core::Content& content, const std::string& strategy) {
+  balance::RunOptions options;
+  options.strategy = strategy;
+  options.days = strategy == "reckless" ? 365 : 8 * 365;
+  return balance::Simulate(content, options);
+}
+
+const balance::Target* Find(const std::vector<balance::Target>& targets, const std::string& start) {
+  for (const auto& t : targets) {
+    if (t.name.starts_with(start)) return &t;
+  }
+  return nullptr;
+}
+
+TEST(ShippedContent, TheCarefulPlayerMeetsEveryTarget) {
+  const auto run = Play(Shipped(), "careful");
+  EXPECT_TRUE(run.finished) << run.stopped;
+  for (const auto& t : balance::CarefulTargets(run)) EXPECT_TRUE(t.met) << t.name << ": " << t.figure;
+  // Playing carefully is possible: food and medicine keep both needs clear of the warning.
+  EXPECT_EQ(run.log->warnings(), 0);
+}
+
+TEST(ShippedContent, TheRecklessPlayerDiesWithinItsFirstYear) {
+  const auto run = Play(Shipped(), "reckless");
+  const auto targets = balance::RecklessTargets(run);
+  ASSERT_FALSE(targets.empty());
+  EXPECT_TRUE(targets[0].met) << targets[0].figure;
+}
+
+// Each change breaks one target; the check must notice it.
+struct BrokenCase {
+  const char* what;
+  std::function<void(core::Content&)> change;
+  const char* target;  // the start of the target's name
+};
+
+TEST(BrokenContent, EachTargetCatchesTheChangeThatBreaksIt) {
+  const BrokenCase cases[] = {
+      {"shoes a new life cannot earn quickly", [](core::Content& c) { c.catalogue.transportPrices[1] = 60; },
+       "first purchase"},
+      {"an airplane far beyond a lawyer's pay", [](core::Content& c) { c.catalogue.transportPrices[6] = 3000000; },
+       "no stretch"},
+      {"everything ten times cheaper",
+       [](core::Content& c) {
+         for (auto* prices : {&c.catalogue.lodgingPrices, &c.catalogue.transportPrices, &c.catalogue.weaponPrices,
+                              &c.catalogue.educationSkillsPrice, &c.catalogue.criminalSkillsPrice,
+                              &c.catalogue.specialSkillsPrice}) {
+           for (int& p : *prices) p /= 10;
+         }
+       },
+       "office job 12"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    core::Content content = Shipped();
+    c.change(content);
+    const auto run = Play(content, "careful");
+    const auto targets = balance::CarefulTargets(run);
+    const balance::Target* target = Find(targets, c.target);
+    ASSERT_NE(target, nullptr);
+    EXPECT_FALSE(target->met) << target->figure;
+  }
+}
+
+TEST(BrokenContent, AJobThatCannotBeReachedIsNamed) {
+  core::Content content = Shipped();
+  // No amount of work pays for explosives: criminal job 8 can never be worked.
+  content.catalogue.weaponPrices[5] = 2000000000;
+  balance::RunOptions options;
+  options.days = 4 * 365;
+  const auto run = balance::Simulate(content, options);
+  const auto* target = Find(balance::CarefulTargets(run), "every office and criminal job");
+  ASSERT_NE(target, nullptr);
+  EXPECT_FALSE(target->met);
+  EXPECT_NE(target->figure.find("C8"), std::string::npos) << target->figure;
+}
+
+TEST(Simulation, AnUnknownStrategyIsRefused) {
+  balance::RunOptions options;
+  options.strategy = "lazy";
+  EXPECT_THROW(balance::Simulate(Shipped(), options), std::invalid_argument);
+}
+
+}  // namespace

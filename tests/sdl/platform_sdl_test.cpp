@@ -1,0 +1,98 @@
+// The SDL backends: sound that never fails the game, pictures by plain
+// names only, and the font found through fontconfig or a clear error.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/sdl/font_lookup.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_pictures.h"
+
+namespace {
+
+using platform::sdl::SdlAudio;
+using platform::sdl::SdlPictures;
+
+class Audio : public ::testing::Test {
+ protected:
+  Audio() {
+    log.SetEchoToStderr(false);
+    log.AddCallback([this](const std::string& m, const std::string&, platform::LogType) { lines.push_back(m); });
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    savedDriver = driver ? driver : "";
+  }
+  ~Audio() override {
+    if (savedDriver.empty()) {
+      unsetenv("SDL_AUDIODRIVER");
+    } else {
+      setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
+    }
+  }
+  platform::Logger log;
+  std::vector<std::string> lines;
+  std::string savedDriver;
+};
+
+TEST_F(Audio, PlaysTheClickOnADevice) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SdlAudio audio(platform::sdl::DefaultAssetsDir(), log);
+  ASSERT_TRUE(audio.hasDevice()) << (lines.empty() ? "" : lines[0]);
+  audio.PlayOneShot("click");
+  audio.PlayOneShot("click");  // one-shots overlap
+  EXPECT_EQ(audio.played(), 2);
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(Audio, WithNoDevicePlaysSilentlyAndSaysSoOnce) {
+  setenv("SDL_AUDIODRIVER", "no-such-sound-driver", 1);
+  SdlAudio audio(platform::sdl::DefaultAssetsDir(), log);
+  EXPECT_FALSE(audio.hasDevice());
+  for (int i = 0; i < 5; ++i) audio.PlayOneShot("click");
+  audio.SetClip("click");
+  audio.Play();
+  EXPECT_TRUE(audio.playing());
+  audio.Stop();
+  EXPECT_FALSE(audio.playing());
+  EXPECT_EQ(audio.played(), 0);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("silently"), std::string::npos);
+}
+
+TEST_F(Audio, AMissingSoundIsSaidOnceByName) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SdlAudio audio(platform::sdl::DefaultAssetsDir(), log);
+  ASSERT_TRUE(audio.hasDevice());
+  audio.PlayOneShot("trumpet");
+  audio.PlayOneShot("trumpet");
+  audio.PlayOneShot("../click");
+  EXPECT_EQ(audio.played(), 0);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("trumpet"), std::string::npos);
+  EXPECT_NE(lines[1].find("../click"), std::string::npos);
+}
+
+TEST(Pictures, FindsTheGeneratedPicturesByPlainNamesOnly) {
+  const SdlPictures pictures(platform::sdl::DefaultAssetsDir());
+  for (const char* name : {"Profile1", "Profile4", "Profile5", "Profile8", "tick", "cross", "soundOn", "soundOff",
+                           "iconMain", "iconJobs", "iconEducation", "iconItems", "iconSettings"}) {
+    EXPECT_TRUE(pictures.Exists(name)) << name;
+  }
+  for (const char* name : {"Profile0", "Profile9", "", "../assets/tick", "tick.png", "/etc/passwd", "tick\n"}) {
+    EXPECT_FALSE(pictures.Exists(name)) << name;
+  }
+  EXPECT_EQ(pictures.PathOf("../tick"), "");
+}
+
+TEST(Font, TheDefaultFamilyIsFoundAndAMissingOneIsNamed) {
+  const auto files = platform::sdl::FindFont(platform::sdl::kDefaultFontFamily);
+  EXPECT_FALSE(files.regular.empty());
+  EXPECT_NE(files.bold, files.regular);  // DejaVu Sans has its own bold face
+  try {
+    platform::sdl::FindFont("Lifesim Imaginary Sans");
+    FAIL() << "an imaginary font was found";
+  } catch (const platform::sdl::FontError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"Lifesim Imaginary Sans\""), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace

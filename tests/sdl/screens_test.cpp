@@ -1,0 +1,144 @@
+// Every screen and sub-panel, reached through the headless driver as a
+// player would and drawn as the window draws it: each on the screen, each
+// text fitting its box, each picture its own; and the info box that comes
+// with its message and goes.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "app/core/Driver.h"
+#include "app/window/Offscreen.h"
+#include "app/window/Screenshot.h"
+#include "app/window/TextCheck.h"
+#include "app/window/Window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the game's own `screenshot` command draws.
+std::string Shoot(app::Game& game, const std::string& file) {
+  std::string current;
+  if (const auto* field = game.bindings().FindField("GameManager.currentPanel")) {
+    const auto value = (*field)();
+    if (value.is_string()) current = value.get<std::string>();
+  }
+  return window::SaveScreenshot(game.ui(), file, current, window::LogOverlay::Hidden);
+}
+
+std::vector<Uint8> PixelsOf(const fs::path& file, int& w, int& h) {
+  SDL_Surface* raw = IMG_Load(file.c_str());
+  if (!raw) return {};
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  w = rgba->w;
+  h = rgba->h;
+  std::vector<Uint8> out;
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+    out.insert(out.end(), row, row + rgba->w * 4);
+  }
+  SDL_FreeSurface(rgba);
+  return out;
+}
+
+class Screens : public ::testing::Test {
+ protected:
+  Screens() : dir(fs::temp_directory_path() / ("lifesim_screens_" + std::to_string(::getpid()))) {
+    fs::create_directories(dir);
+    driver = std::make_unique<app::Driver>(
+        app::Driver::Options{(dir / "store.db").string(), "", Shoot, window::kDefaultScale});
+  }
+  ~Screens() override {
+    driver.reset();
+    fs::remove_all(dir);
+  }
+
+  std::string Do(const std::string& line) { return driver->Handle(line); }
+
+  // Every problem of the screen shown now: an element off the screen, a text too big for its box.
+  std::vector<std::string> Problems() {
+    std::vector<std::string> out;
+    const auto& ui = driver->game().ui();
+    for (const auto* e : ui.All()) {
+      const auto r = e->rect();
+      if (e->visible() && !(r.x >= 0 && r.y >= 0 && r.x + r.w <= 360.01f && r.y + r.h <= 640.01f)) {
+        out.push_back(e->name() + " lies outside the screen");
+      }
+    }
+    for (const auto& o : window::FindTextOverflows(ui, offscreen.fonts(), view)) {
+      out.push_back(o.element + " does not fit \"" + o.text + "\"");
+    }
+    return out;
+  }
+
+  fs::path dir;
+  std::unique_ptr<app::Driver> driver;
+  window::Offscreen offscreen{1, 1};
+  window::View view{window::kDefaultWindowWidth, window::kDefaultWindowHeight};
+};
+
+TEST_F(Screens, EveryScreenLiesOnTheScreenFitsItsTextsAndLooksItsOwn) {
+  std::ifstream script(fs::path(LIFESIM_SOURCE_DIR) / "docs" / "screens" / "screens.drive");
+  ASSERT_TRUE(script) << "docs/screens/screens.drive is missing";
+  const std::string prefix = "screenshot docs/screens/";
+  std::vector<fs::path> pictures;
+  std::string line;
+  while (std::getline(script, line)) {
+    if (line.rfind(prefix, 0) == 0) {
+      const fs::path file = dir / line.substr(prefix.size());
+      for (const auto& problem : Problems()) ADD_FAILURE() << file.filename() << ": " << problem;
+      ASSERT_EQ(Do("screenshot " + file.string()), "\"ok\"") << line;
+      pictures.push_back(file);
+      continue;
+    }
+    const std::string answer = Do(line);
+    EXPECT_EQ(answer.find("\"error\""), std::string::npos) << line << " answered " << answer;
+  }
+  ASSERT_GE(pictures.size(), 20u);
+
+  std::vector<std::vector<Uint8>> pixels;
+  for (const auto& file : pictures) {
+    int w = 0, h = 0;
+    pixels.push_back(PixelsOf(file, w, h));
+    EXPECT_EQ(w, window::kDefaultWindowWidth) << file.filename();
+    EXPECT_EQ(h, window::kDefaultWindowHeight) << file.filename();
+  }
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    for (std::size_t j = i + 1; j < pixels.size(); ++j) {
+      EXPECT_NE(pixels[i], pixels[j]) << pictures[i].filename() << " looks like " << pictures[j].filename();
+    }
+  }
+}
+
+TEST_F(Screens, TheInfoBoxComesWithItsMessageAndGoes) {
+  for (const char* line : {"type nameText Alex", "press GameManager.OnClickChooseAvatar 1", "press GameManager.OnClickProceed",
+                           "press Tutorial.OnClick", "press Tutorial.OnClick", "press Tutorial.OnClick",
+                           "press GameManager.OnClickJobs", "press JobsPanelScript.OnClickJobs"}) {
+    ASSERT_EQ(Do(line), "\"ok\"") << line;
+  }
+  ASSERT_EQ(Do("screenshot " + (dir / "before.png").string()), "\"ok\"");
+  ASSERT_EQ(Do("press JobsPanelScript.OnClickJob12"), "\"ok\"");  // refused: its requirements show
+  ASSERT_EQ(Do("visible infoPanel"), "true");
+  const std::string message = Do("text infoPanelText");
+  EXPECT_GT(message.size(), 2u);
+  EXPECT_TRUE(Problems().empty());
+  ASSERT_EQ(Do("screenshot " + (dir / "with.png").string()), "\"ok\"");
+  ASSERT_EQ(Do("wait 3"), "\"ok\"");
+  ASSERT_EQ(Do("visible infoPanel"), "false");
+  ASSERT_EQ(Do("screenshot " + (dir / "after.png").string()), "\"ok\"");
+
+  int w = 0, h = 0;
+  const auto before = PixelsOf(dir / "before.png", w, h);
+  const auto with = PixelsOf(dir / "with.png", w, h);
+  const auto after = PixelsOf(dir / "after.png", w, h);
+  EXPECT_NE(with, before);
+  EXPECT_EQ(after, before);  // a refused job changes nothing that shows
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// Text fits its box: wrapped at spaces, kept line breaks, made smaller when
+// needed, and checked with SDL_ttf's own measures. The game's scene is laid
+// out on the screen with every text fitting.
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include "app/core/Scene.h"
+#include "app/window/TextCheck.h"
+#include "app/window/Window.h"
+#include "core/Content.h"
+#include "screens/StringData.h"
+#include "small_scene.h"
+
+namespace {
+
+using sdltest::Element;
+using window::Fonts;
+using window::TextFit;
+using window::View;
+using window::Weight;
+
+// Measures a line as SDL_ttf draws it.
+int Width(Fonts& fonts, const window::TextBlock& block, const std::string& line) {
+  int w = 0, h = 0;
+  TTF_SizeUTF8(fonts.Get(block.pixelSize, block.weight), line.c_str(), &w, &h);
+  return w;
+}
+
+class Text : public ::testing::Test {
+ protected:
+  Fonts fonts;
+  View view{window::kDefaultWindowWidth, window::kDefaultWindowHeight};
+};
+
+TEST_F(Text, ATenLineRequirementTextFitsTheInfoBox) {
+  sdltest::SmallScene scene;
+  scene.infoText->SetText(
+      "You Need\nShoes\nBicycle\nRent Apartment\nBasic Mathematics\nHigh School\nDriving License\n"
+      "Computer Course\nPistol\nStreet Fighting");
+  const window::ElementText t = window::LayOutElementText(fonts, *scene.infoText, view);
+  ASSERT_TRUE(t.fits);
+  EXPECT_EQ(t.block.lines.size(), 10u);
+  for (const std::string& line : t.block.lines) EXPECT_LE(Width(fonts, t.block, line), t.box.w) << line;
+  EXPECT_LE(t.block.height, t.box.h + 1);
+  EXPECT_TRUE(window::FindTextOverflows(scene.ui, fonts, view).empty());
+}
+
+TEST_F(Text, WrapsAtSpacesAndBreaksAWordTooLongForALine) {
+  const TextFit fit{20, 20, Weight::Regular, 1.0f};
+  const auto block = window::LayOutText(fonts, "one two three four five six", fit, 120, 1000);
+  EXPECT_GT(block.lines.size(), 1u);
+  std::string joined;
+  for (const auto& line : block.lines) joined += (joined.empty() ? "" : " ") + line;
+  EXPECT_EQ(joined, "one two three four five six");  // nothing lost, nothing doubled
+
+  const auto word = window::LayOutText(fonts, "Supercalifragilisticexpialidocious", fit, 100, 1000);
+  EXPECT_GT(word.lines.size(), 1u);
+  for (const auto& line : word.lines) EXPECT_LE(Width(fonts, word, line), 100) << line;
+}
+
+TEST_F(Text, KeepsItsLineBreaksAndEmptyLines) {
+  const TextFit fit{16, 16, Weight::Regular, 1.0f};
+  const auto block = window::LayOutText(fonts, "first\n\nthird", fit, 300, 1000);
+  EXPECT_EQ(block.lines, (std::vector<std::string>{"first", "", "third"}));
+}
+
+TEST_F(Text, GetsSmallerToFitAndSaysWhenEvenTheSmallestCannot) {
+  const std::string text = "A rather long sentence that needs a few lines in a narrow box";
+  const TextFit fit{24, 8, Weight::Bold, 1.0f};
+  const auto roomy = window::LayOutText(fonts, text, fit, 600, 200);
+  EXPECT_TRUE(roomy.fits);
+  EXPECT_EQ(roomy.pixelSize, 24);
+  const auto tight = window::LayOutText(fonts, text, fit, 150, 60);
+  EXPECT_TRUE(tight.fits);
+  EXPECT_LT(tight.pixelSize, 24);
+  EXPECT_GE(tight.pixelSize, 8);
+  const auto hopeless = window::LayOutText(fonts, text, fit, 40, 10);
+  EXPECT_FALSE(hopeless.fits);
+  EXPECT_EQ(hopeless.pixelSize, 8);
+
+  sdltest::SmallScene scene;
+  scene.work->SetText(text + " " + text + " " + text);
+  const auto overflows = window::FindTextOverflows(scene.ui, fonts, view);
+  ASSERT_EQ(overflows.size(), 1u);
+  EXPECT_EQ(overflows[0].element, "workButton");
+}
+
+TEST_F(Text, ATitledRowKeepsItsTitleLargerThanItsDetail) {
+  sdltest::SmallScene scene;
+  Element& row = scene.Button(*scene.screen, "foodRow0", {16, 300, 328, 52}, "Burger\nHunger +35  Health -3  $5",
+                              "MainPanelScript.OnClickBuyFood", "row");
+  const window::ElementText t = window::LayOutElementText(fonts, row, view);
+  ASSERT_TRUE(t.titled);
+  EXPECT_TRUE(t.fits);
+  EXPECT_EQ(t.parts.title.lines, std::vector<std::string>{"Burger"});
+  EXPECT_GT(t.parts.title.pixelSize, t.parts.detail.pixelSize);
+}
+
+// The game's own layout, as built from the shipped content: every element
+// lies on the screen and every text it starts with fits.
+TEST_F(Text, TheGamesSceneFitsTheScreen) {
+  const core::Content content = core::Content::Load(core::Content::DefaultDir());
+  platform::ui::Tree ui;
+  app::BuildScene(ui, content, true);
+  for (const Element* e : ui.All()) {
+    const auto r = e->rect();
+    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= 360.01f && r.y + r.h <= 640.01f)
+        << e->name() << " lies outside the screen: " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+  }
+  for (const auto& o : window::FindTextOverflows(ui, fonts, view)) ADD_FAILURE() << o.element << ": " << o.text;
+}
+
+// Every requirement text the game shows when it refuses a job fits the
+// game's info box.
+TEST_F(Text, EveryRequirementTextFitsTheGamesInfoBox) {
+  const core::Content content = core::Content::Load(core::Content::DefaultDir());
+  platform::ui::Tree ui;
+  app::BuildScene(ui, content, false);
+  screens::StringData texts;
+  texts.Start();
+  std::vector<std::string> all = texts.jobRequirements;
+  all.insert(all.end(), texts.criminalJobRequirements.begin(), texts.criminalJobRequirements.end());
+  ASSERT_FALSE(all.empty());
+  Element& box = ui.Get("infoPanelText");
+  for (const std::string& text : all) {
+    box.SetText(text);
+    EXPECT_TRUE(window::LayOutElementText(fonts, box, view).fits) << text;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+#include "tools/balance/Strategy.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tools/balance/CarefulStrategy.h"
+#include "tools/balance/GreedyStrategy.h"
+#include "tools/balance/RecklessStrategy.h"
+
+namespace balance {
+
+std::unique_ptr<Strategy> Strategy::Make(const std::string& name, const Economy& economy) {
+  if (name == "careful") return std::make_unique<CarefulStrategy>(economy);
+  if (name == "greedy") return std::make_unique<GreedyStrategy>(economy);
+  if (name == "reckless") return std::make_unique<RecklessStrategy>(economy);
+  return nullptr;
+}
+
+bool Strategy::UpdateReached(const LifeState& s) {
+  bool all = true;
+  const auto& jobs = economy_.jobs();
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    if (!reached_[i] && Economy::Workable(s, jobs[i])) reached_[i] = true;
+    all = all && reached_[i];
+  }
+  return all;
+}
+
+bool Strategy::Reached(const JobRef& job) const {
+  const auto& jobs = economy_.jobs();
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    if (jobs[i] == job) return reached_[i];
+  }
+  return false;
+}
+
+std::optional<JobRef> Strategy::BestJob(const LifeState& s, int left) const {
+  std::optional<JobRef> best;
+  for (const auto& job : economy_.jobs()) {
+    const int cost = job.row().cost;
+    if (!Economy::Workable(s, job) || s.health - cost < left || s.hunger - cost < left) continue;
+    if (!best || Worth(job) > Worth(*best)) best = job;
+  }
+  return best;
+}
+
+std::optional<ItemRef> Strategy::RentWorthRenewing(const LifeState& s, const std::optional<JobRef>& than) const {
+  std::optional<ItemRef> out;
+  double bestWorth = than ? Worth(*than) : -1e18;
+  for (const auto& job : economy_.jobs()) {
+    if (!Reached(job) || Economy::Workable(s, job)) continue;
+    const auto missing = economy_.Missing(s, job);
+    if (missing.size() != 1 || !Economy::Rented(missing[0])) continue;
+    // The rent spread over its 30 days is part of what the job costs.
+    const double worth = Worth(job) * (1 - economy_.Price(missing[0]) / 30.0 / std::max(1.0, economy_.NetPay(job)));
+    if (worth > bestWorth) {
+      bestWorth = worth;
+      out = missing[0];
+    }
+  }
+  return out;
+}
+
+std::optional<JobRef> Strategy::CheapestNewJob(const LifeState& s) const {
+  std::optional<JobRef> best;
+  long long bestCost = 0;
+  for (const auto& job : economy_.jobs()) {
+    if (Reached(job)) continue;
+    const long long cost = economy_.MissingCost(s, job);
+    if (!best || cost < bestCost || (cost == bestCost && job.row().pay > best->row().pay)) {
+      best = job;
+      bestCost = cost;
+    }
+  }
+  return best;
+}
+
+int Strategy::CashToWork(const LifeState& s, const JobRef& job, int left) const {
+  const int want = job.row().cost + left;
+  const double cost = std::max(0, want - s.health) * economy_.HealthPointPrice() +
+                      std::max(0, want - s.hunger) * economy_.HungerPointPrice();
+  return static_cast<int>(std::ceil(cost * 1.5));  // what comes in whole portions costs a little more
+}
+
+void Strategy::Shop(Player& player, const ShopPlan& plan) const {
+  const auto& content = economy_.content();
+  const int totalHealth = content.catalogue.totalHealth;
+  const int totalHunger = content.catalogue.totalHunger;
+  const double hungerPoint = economy_.HungerPointPrice();
+  const double healthPoint = economy_.HealthPointPrice();
+  // The few presses of walking to the other shop and back.
+  constexpr int kSwitchPresses = 3;
+
+  for (int round = 0; round < 60; ++round) {
+    const LifeState& s = player.state();
+    if (player.dead()) return;
+    const bool needMet = s.health >= plan.needHealth && s.hunger >= plan.needHunger;
+    if (s.health >= plan.fillHealth && s.hunger >= plan.fillHunger) return;
+    const Place here = player.Where();
+
+    struct Option {
+      bool food;
+      int number;
+      double score;
+    };
+    std::optional<Option> best;
+    auto consider = [&](bool food, int number, int price, int gain, int lost, int have, int total, int fill,
+                        int other, int otherFill, double gainPoint, double lostPoint) {
+      if (have >= total || price > s.cash) return;  // refused: full, or too dear
+      if (other - lost < plan.keep) return;         // it would take the other need too low
+      const int useful = std::min(gain, std::max(0, std::min(total, fill) - have));
+      if (useful <= 0) return;
+      // Once the needs are met, only buy what is mostly used: a dish half wasted is not worth it.
+      if (needMet && useful * 2 < gain) return;
+      const int hurt = std::max(0, lost - std::max(0, other - otherFill));
+      const double value = useful * gainPoint - hurt * lostPoint;
+      if (value <= 0) return;
+      const bool elsewhere = here != (food ? Place::Food : Place::Medicine);
+      const double cost = price + plan.pressWorth * (1 + (elsewhere ? kSwitchPresses : 0)) + 0.01;
+      const double score = value / cost;
+      if (!best || score > best->score) best = Option{food, number, score};
+    };
+    for (std::size_t i = 0; i < content.foods.size(); ++i) {
+      const auto& f = content.foods[i];
+      consider(true, static_cast<int>(i), f.price, f.hungerGain, f.healthLost, s.hunger, totalHunger,
+               plan.fillHunger, s.health, plan.fillHealth, hungerPoint, healthPoint);
+    }
+    for (std::size_t i = 0; i < content.medicines.size(); ++i) {
+      const auto& m = content.medicines[i];
+      consider(false, static_cast<int>(i), m.price, m.healthGain, m.hungerLost, s.health, totalHealth,
+               plan.fillHealth, s.hunger, plan.fillHunger, healthPoint, hungerPoint);
+    }
+    if (!best) return;
+    if (best->food) {
+      player.BuyFood(best->number);
+    } else {
+      player.BuyMedicine(best->number);
+    }
+  }
+}
+
+}  // namespace balance

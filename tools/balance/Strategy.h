@@ -1,0 +1,62 @@
+#pragma once
+// A way of playing. Each step looks at the life as the screens show it and
+// makes one decision: buy something, eat or heal, or work a job. The helpers
+// here are shared by the named strategies.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/balance/Economy.h"
+#include "tools/balance/Player.h"
+
+namespace balance {
+
+class Strategy {
+ public:
+  virtual ~Strategy() = default;
+  virtual std::string name() const = 0;
+  // A new life has begun: forget what the last one reached.
+  void NewLife() { reached_.assign(economy_.jobs().size(), false); }
+  // Makes one decision and presses for it. Returns false once there is nothing left to reach.
+  virtual bool Step(Player& player) = 0;
+
+  // "careful", "greedy" or "reckless"; nullptr for any other name.
+  static std::unique_ptr<Strategy> Make(const std::string& name, const Economy& economy);
+  static std::vector<std::string> Names() { return {"careful", "greedy", "reckless"}; }
+
+ protected:
+  explicit Strategy(const Economy& economy) : economy_(economy) { NewLife(); }
+
+  // Marks the jobs workable now as reached; true when every job has been.
+  bool UpdateReached(const LifeState& s);
+  bool Reached(const JobRef& job) const;
+  // What working a job is worth to this player; the pay left after buying
+  // back its health and hunger, unless the strategy says otherwise.
+  virtual double Worth(const JobRef& job) const { return economy_.NetPay(job); }
+  // The workable job worth most, among those that leave at least `left` health and hunger.
+  std::optional<JobRef> BestJob(const LifeState& s, int left) const;
+  // A reached job that only lacks its rented lodging, when renting it again is worth more than `than`.
+  std::optional<ItemRef> RentWorthRenewing(const LifeState& s, const std::optional<JobRef>& than) const;
+  // The not yet reached job whose missing items cost least (the dearer-paying one on a tie).
+  std::optional<JobRef> CheapestNewJob(const LifeState& s) const;
+
+  struct ShopPlan {
+    int needHealth = 0, needHunger = 0;  // must reach these if cash allows
+    int fillHealth = 0, fillHunger = 0;  // stops once both reach these
+    int keep = 1;        // no purchase may bring the other need below this
+    double pressWorth = 0;  // what one press is worth in cash: dear, filling items save presses
+  };
+  // Buys food and medicine by the plan; the medicine shop and the food shop are
+  // visited as few times as the plan allows.
+  void Shop(Player& player, const ShopPlan& plan) const;
+  // Cash that must stay in hand so that `job` can be worked with `left` to spare.
+  int CashToWork(const LifeState& s, const JobRef& job, int left) const;
+
+  const Economy& economy_;
+
+ private:
+  std::vector<bool> reached_;
+};
+
+}  // namespace balance

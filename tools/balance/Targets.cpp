@@ -1,0 +1,100 @@
+#include "tools/balance/Targets.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace balance {
+
+namespace {
+
+std::string Years(int days) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", days / 365.0);
+  return text;
+}
+
+}  // namespace
+
+Stretch LongestStretch(const RunResult& run) {
+  Stretch out;
+  long last = 0;
+  std::string lastText = "the start";
+  for (const auto& m : run.log->milestones()) {
+    // Job 1 needs nothing: every life has it from the start, so it is never something new.
+    if (m.isJob && m.job == JobRef{false, 1}) continue;
+    if (m.press == last && last != 0) continue;  // several new things at one press are one moment
+    if (m.press - last > out.presses) out = {m.press - last, lastText, m.text};
+    last = m.press;
+    lastText = m.text;
+  }
+  if (!run.finished && run.log->presses() - last > out.presses) {
+    out = {run.log->presses() - last, lastText, "the end of the run"};
+  }
+  return out;
+}
+
+std::vector<Target> CarefulTargets(const RunResult& run, const Limits& limits) {
+  const auto& log = *run.log;
+  std::vector<Target> out;
+
+  const Milestone* first = nullptr;
+  for (const auto& m : log.milestones()) {
+    if (!m.isJob) {
+      first = &m;
+      break;
+    }
+  }
+  out.push_back({"first purchase within the first " + std::to_string(limits.firstPurchasePresses) + " presses",
+                 first && first->press <= limits.firstPurchasePresses,
+                 first ? "press " + std::to_string(first->press) + ": " + first->text : "nothing bought"});
+
+  std::vector<std::string> unreached;
+  for (const auto& job : run.economy->jobs()) {
+    const bool reached = std::any_of(log.milestones().begin(), log.milestones().end(),
+                                     [&job](const Milestone& m) { return m.isJob && m.job == job; });
+    if (!reached) unreached.push_back(job.Code());
+  }
+  std::string missing;
+  for (const auto& code : unreached) missing += (missing.empty() ? "" : " ") + code;
+  out.push_back({"every office and criminal job reachable", unreached.empty(),
+                 unreached.empty() ? "all 20 reached" : "never reached: " + missing});
+
+  const Milestone* top = nullptr;
+  for (const auto& m : log.milestones()) {
+    if (m.isJob && m.job == JobRef{false, 12}) {
+      top = &m;
+      break;
+    }
+  }
+  out.push_back({"office job 12 reached after " + Years(limits.topJobFirstDay) + " to " + Years(limits.topJobLastDay) +
+                     " years",
+                 top && top->lifeDay >= limits.topJobFirstDay && top->lifeDay <= limits.topJobLastDay,
+                 top ? "day " + std::to_string(top->lifeDay) + " of the life (" + Years(top->lifeDay) + " years), press " +
+                           std::to_string(top->press)
+                     : "never reached"});
+
+  const Stretch stretch = LongestStretch(run);
+  out.push_back({"no stretch of more than " + std::to_string(limits.longestStretch) + " presses without something new",
+                 stretch.presses <= limits.longestStretch,
+                 std::to_string(stretch.presses) + " presses, from \"" + stretch.from + "\" to \"" + stretch.to + "\""});
+
+  out.push_back({"the careful player never dies", log.deaths().empty(),
+                 std::to_string(log.deaths().size()) + " deaths"});
+  return out;
+}
+
+std::vector<Target> RecklessTargets(const RunResult& run, const Limits& limits) {
+  const auto& deaths = run.log->deaths();
+  const bool early = !deaths.empty() && deaths.front().lifeDay <= limits.recklessDeathDay;
+  return {{"the reckless player dies within its first game year", early,
+           deaths.empty() ? "never died"
+                          : "first death on day " + std::to_string(deaths.front().lifeDay) + ": " + deaths.front().reason}};
+}
+
+std::vector<Target> TargetsFor(const RunResult& run, const Limits& limits) {
+  if (run.strategy == "careful") return CarefulTargets(run, limits);
+  if (run.strategy == "reckless") return RecklessTargets(run, limits);
+  return {};
+}
+
+}  // namespace balance

@@ -1,0 +1,42 @@
+#pragma once
+// The targets the shipped content must meet, measured on a run: for the
+// careful player the first purchase, every job reached, the time to the top
+// office job and the longest stretch without anything new; for the
+// reckless player an early death.
+#include <string>
+#include <vector>
+
+#include "tools/balance/Simulation.h"
+
+namespace balance {
+
+struct Target {
+  std::string name;
+  bool met = false;
+  std::string figure;  // the measured value, in words
+};
+
+struct Limits {
+  long firstPurchasePresses = 30;
+  int topJobFirstDay = 2 * 365;
+  int topJobLastDay = 8 * 365;
+  long longestStretch = 200;
+  int recklessDeathDay = 365;
+};
+
+// The longest run of presses in which no job became workable and nothing was
+// bought for the first time in the life, from the first press to the last new
+// thing (or to the end of the run, when not everything was reached). Job 1,
+// which every life has from its start, is not a new thing.
+struct Stretch {
+  long presses = 0;
+  std::string from, to;
+};
+Stretch LongestStretch(const RunResult& run);
+
+std::vector<Target> CarefulTargets(const RunResult& run, const Limits& limits = {});
+std::vector<Target> RecklessTargets(const RunResult& run, const Limits& limits = {});
+// The targets of a strategy: careful and reckless have some, greedy has none.
+std::vector<Target> TargetsFor(const RunResult& run, const Limits& limits = {});
+
+}  // namespace balance

@@ -1,0 +1,53 @@
+#pragma once
+// One run of a whole program, for timing and memory: started with fork and
+// exec in a folder and environment of our choosing, its standard input read
+// from a file, watched for the frames SDL's offscreen video driver writes
+// into that folder, and reaped with wait4 for its peak resident memory.
+#include <sys/types.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace benchharness {
+
+class ChildProcess {
+ public:
+  struct Options {
+    std::vector<std::string> argv;
+    std::string folder;                        // its working folder; frames appear here
+    std::map<std::string, std::string> env;    // set on top of this process's environment
+    std::string stdinFile;                     // empty: /dev/null
+    std::string stdoutFile;                    // empty: /dev/null
+  };
+  struct Outcome {
+    double seconds = 0;      // from just before the fork to the end being seen
+    long peakKiB = 0;        // ru_maxrss of the child
+    int exitStatus = -1;     // its exit status, or -1 when a signal ended it
+  };
+
+  // Starts the program; throws std::runtime_error when it cannot.
+  explicit ChildProcess(const Options& options);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  // Waits until the n-th frame file (SDL_VIDEO_OFFSCREEN_SAVE_FRAMES) has
+  // been written and closed; returns the seconds since the start. Throws
+  // when the program ends first or the time runs out.
+  double WaitForFrame(int n, double timeoutSeconds);
+  // Asks the program to end (SIGTERM, which SDL turns into a quit) and reaps it.
+  Outcome Stop();
+  // Reaps a program that ends by itself.
+  Outcome Wait();
+
+ private:
+  Outcome Reap(int options);
+  std::chrono::steady_clock::time_point start_;
+  pid_t pid_ = -1;
+  int watch_ = -1;  // inotify descriptor on the folder
+  int framesSeen_ = 0;
+};
+
+}  // namespace benchharness
