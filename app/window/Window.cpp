@@ -249,7 +249,7 @@ int RunWindow(const WindowOptions& options) {
   try {
     adConfig = platform::ads::StandInConfig::FromJson(content->settings.adStandIn);
   } catch (const std::exception& e) {
-    return Fail(std::string("settings.json: ads.standIn: ") + e.what());
+    return Fail(std::string("content file settings.json, entry ") + e.what());
   }
   platform::sdl::SdlAudio audio(assets, log);
   platform::DesktopOpener opener(log);
