@@ -181,8 +181,8 @@ void JobButtons(Builder& b, Element& panel, const std::string& prefix, const std
     const auto& job = jobs[i];
     const std::string n = std::to_string(i + 1);
     b.Button(panel, prefix + n, {kMargin, y0 + height * static_cast<float>(i), W - 2 * kMargin, height - 4},
-             titles[i] + "\nPays $" + std::to_string(job.pay) + "  costs " + std::to_string(job.cost) +
-                 " health and hunger",
+             titles[i] + "\nPays $" + std::to_string(job.pay) + ", costs " + std::to_string(job.cost) + " health and " +
+                 std::to_string(job.cost) + " hunger",
              handler + n, std::nullopt, "row.job");
   }
 }

@@ -87,7 +87,8 @@ TEST(BrokenContent, AJobThatCannotBeReachedIsNamed) {
   balance::RunOptions options;
   options.days = 4 * 365;
   const auto run = balance::Simulate(content, options);
-  const auto* target = Find(balance::CarefulTargets(run), "every office and criminal job");
+  const auto targets = balance::CarefulTargets(run);
+  const auto* target = Find(targets, "every office and criminal job");
   ASSERT_NE(target, nullptr);
   EXPECT_FALSE(target->met);
   EXPECT_NE(target->figure.find("C8"), std::string::npos) << target->figure;

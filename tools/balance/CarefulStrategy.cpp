@@ -26,7 +26,7 @@ bool CarefulStrategy::Step(Player& player) {
   const int cost = job->row().cost;
   // Eat and heal before the job would bring either need near the warning,
   // filling both up so that the shops are visited seldom.
-  if (s.health - cost < kLeft || s.hunger - cost < kLeft) {
+  if (!Leaves(s, cost, kLeft)) {
     ShopPlan plan;
     plan.needHealth = plan.needHunger = cost + kLeft;
     plan.fillHealth = catalogue.totalHealth - kFillBelowTotal;
@@ -39,10 +39,10 @@ bool CarefulStrategy::Step(Player& player) {
     s = player.state();
   }
   // Enough cash stays in hand to eat and heal for the next two days of work.
-  const int reserve = CashToWork(s, *job, kLeft + cost);
+  const long long reserve = CashToWork(s, *job, kLeft + cost);
 
   // A rented lodging that ran out is rented again when the job it allows is the best one.
-  if (auto rent = RentWorthRenewing(s, job); rent && s.cash - economy_.Price(*rent) >= reserve) {
+  if (auto rent = RentWorthRenewing(s, job); rent && Affords(s, economy_.Price(*rent), reserve)) {
     player.Buy(*rent);
     return true;
   }
@@ -50,7 +50,7 @@ bool CarefulStrategy::Step(Player& player) {
   // The next purchase on the way to the cheapest new job.
   if (auto target = CheapestNewJob(s)) {
     const auto missing = economy_.Missing(s, *target);
-    if (!missing.empty() && s.cash - economy_.Price(missing.front()) >= reserve) {
+    if (!missing.empty() && Affords(s, economy_.Price(missing.front()), reserve)) {
       player.Buy(missing.front());
       return true;
     }
@@ -58,7 +58,7 @@ bool CarefulStrategy::Step(Player& player) {
 
   // When cash fell short of a full meal: the best job that still leaves the
   // margin, else one that brings no warning, else one it lives through.
-  if (s.health - cost < kLeft || s.hunger - cost < kLeft) {
+  if (!Leaves(s, cost, kLeft)) {
     for (int left : {kLeft, kWarning + 1, 1}) {
       if (auto smaller = BestJob(s, left)) {
         job = smaller;

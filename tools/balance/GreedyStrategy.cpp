@@ -27,7 +27,7 @@ bool GreedyStrategy::Step(Player& player) {
   }
   if (!best) best = JobRef{false, 1};
 
-  if (auto rent = RentWorthRenewing(s, best); rent && s.cash >= economy_.Price(*rent)) {
+  if (auto rent = RentWorthRenewing(s, best); rent && Affords(s, economy_.Price(*rent))) {
     player.Buy(*rent);
     return true;
   }
@@ -42,7 +42,7 @@ bool GreedyStrategy::Step(Player& player) {
   if (!target) target = CheapestNewJob(s);
   if (target) {
     const auto missing = economy_.Missing(s, *target);
-    if (!missing.empty() && s.cash >= economy_.Price(missing.front())) {
+    if (!missing.empty() && Affords(s, economy_.Price(missing.front()))) {
       player.Buy(missing.front());
       return true;
     }

@@ -7,7 +7,7 @@ bool RecklessStrategy::Step(Player& player) {
   if (UpdateReached(s)) return false;
   if (auto target = CheapestNewJob(s)) {
     const auto missing = economy_.Missing(s, *target);
-    if (!missing.empty() && s.cash >= economy_.Price(missing.front())) {
+    if (!missing.empty() && Affords(s, economy_.Price(missing.front()))) {
       player.Buy(missing.front());
       return true;
     }

@@ -67,7 +67,7 @@ void RunLog::Record(const PressEvent& e) {
   if (!e.died && IsNeedPurchase(e.handler) && e.after.cash < e.before.cash) {
     const bool food = e.handler.ends_with("Food");
     (food ? foodBought_ : medicineBought_)++;
-    foodSpent_ += e.before.cash - e.after.cash;
+    foodSpent_ += static_cast<long long>(e.before.cash) - e.after.cash;
     auto& counts = food ? foodCounts_ : medicineCounts_;
     std::size_t number = 0;
     const auto [end, error] = std::from_chars(e.arg.data(), e.arg.data() + e.arg.size(), number);

@@ -54,7 +54,7 @@ class RunLog {
   int warnings() const { return warnings_; }
   int foodBought() const { return foodBought_; }
   int medicineBought() const { return medicineBought_; }
-  long foodSpent() const { return foodSpent_; }
+  long long foodSpent() const { return foodSpent_; }
   // How often each food and each medicine was bought, by its number.
   const std::vector<int>& foodCounts() const { return foodCounts_; }
   const std::vector<int>& medicineCounts() const { return medicineCounts_; }
@@ -75,7 +75,7 @@ class RunLog {
   int warnings_ = 0;
   int foodBought_ = 0;
   int medicineBought_ = 0;
-  long foodSpent_ = 0;
+  long long foodSpent_ = 0;
   std::vector<int> foodCounts_, medicineCounts_;
 };
 

@@ -38,7 +38,7 @@ std::optional<JobRef> Strategy::BestJob(const LifeState& s, int left) const {
   std::optional<JobRef> best;
   for (const auto& job : economy_.jobs()) {
     const int cost = job.row().cost;
-    if (!Economy::Workable(s, job) || s.health - cost < left || s.hunger - cost < left) continue;
+    if (!Economy::Workable(s, job) || !Leaves(s, cost, left)) continue;
     if (!best || Worth(job) > Worth(*best)) best = job;
   }
   return best;
@@ -75,11 +75,13 @@ std::optional<JobRef> Strategy::CheapestNewJob(const LifeState& s) const {
   return best;
 }
 
-int Strategy::CashToWork(const LifeState& s, const JobRef& job, int left) const {
-  const int want = job.row().cost + left;
-  const double cost = std::max(0, want - s.health) * economy_.HealthPointPrice() +
-                      std::max(0, want - s.hunger) * economy_.HungerPointPrice();
-  return static_cast<int>(std::ceil(cost * 1.5));  // what comes in whole portions costs a little more
+long long Strategy::CashToWork(const LifeState& s, const JobRef& job, int left) const {
+  const long long want = static_cast<long long>(job.row().cost) + left;
+  const double cost = static_cast<double>(std::max(0LL, want - s.health)) * economy_.HealthPointPrice() +
+                      static_cast<double>(std::max(0LL, want - s.hunger)) * economy_.HungerPointPrice();
+  // What comes in whole portions costs a little more. Without food or medicine
+  // no reserve can help: it is capped so that nothing overflows.
+  return static_cast<long long>(std::ceil(std::min(cost * 1.5, 1e15)));
 }
 
 void Strategy::Shop(Player& player, const ShopPlan& plan) const {
@@ -104,19 +106,21 @@ void Strategy::Shop(Player& player, const ShopPlan& plan) const {
       double score;
     };
     std::optional<Option> best;
-    auto consider = [&](bool food, int number, int price, int gain, int lost, int have, int total, int fill,
-                        int other, int otherFill, double gainPoint, double lostPoint) {
+    // Wide numbers throughout: a content's gains and losses may be anything an int holds.
+    auto consider = [&](bool food, int number, long long price, long long gain, long long lost, long long have,
+                        long long total, long long fill, long long other, long long otherFill, double gainPoint,
+                        double lostPoint) {
       if (have >= total || price > s.cash) return;  // refused: full, or too dear
       if (other - lost < plan.keep) return;         // it would take the other need too low
-      const int useful = std::min(gain, std::max(0, std::min(total, fill) - have));
+      const long long useful = std::min(gain, std::max(0LL, std::min(total, fill) - have));
       if (useful <= 0) return;
       // Once the needs are met, only buy what is mostly used: a dish half wasted is not worth it.
       if (needMet && useful * 2 < gain) return;
-      const int hurt = std::max(0, lost - std::max(0, other - otherFill));
-      const double value = useful * gainPoint - hurt * lostPoint;
+      const long long hurt = std::max(0LL, lost - std::max(0LL, other - otherFill));
+      const double value = static_cast<double>(useful) * gainPoint - static_cast<double>(hurt) * lostPoint;
       if (value <= 0) return;
       const bool elsewhere = here != (food ? Place::Food : Place::Medicine);
-      const double cost = price + plan.pressWorth * (1 + (elsewhere ? kSwitchPresses : 0)) + 0.01;
+      const double cost = static_cast<double>(price) + plan.pressWorth * (1 + (elsewhere ? kSwitchPresses : 0)) + 0.01;
       const double score = value / cost;
       if (!best || score > best->score) best = Option{food, number, score};
     };

@@ -51,7 +51,16 @@ class Strategy {
   // visited as few times as the plan allows.
   void Shop(Player& player, const ShopPlan& plan) const;
   // Cash that must stay in hand so that `job` can be worked with `left` to spare.
-  int CashToWork(const LifeState& s, const JobRef& job, int left) const;
+  long long CashToWork(const LifeState& s, const JobRef& job, int left) const;
+  // Whether the cash pays the price and still leaves the reserve (in wide
+  // numbers: a content's prices may be anything an int holds).
+  // Whether health and hunger both stay at `left` or more after losing `cost`.
+  static bool Leaves(const LifeState& s, int cost, int left) {
+    return static_cast<long long>(s.health) - cost >= left && static_cast<long long>(s.hunger) - cost >= left;
+  }
+  static bool Affords(const LifeState& s, int price, long long reserve = 0) {
+    return static_cast<long long>(s.cash) - price >= reserve;
+  }
 
   const Economy& economy_;
 
