@@ -11,7 +11,8 @@ namespace bench {
 class Summary {
  public:
   // Benchmark results: real time of one iteration in nanoseconds, by name.
-  explicit Summary(std::map<std::string, double> nanoseconds);
+  // Counters by "<benchmark>#<counter>" (the keys of a loaded record).
+  Summary(std::map<std::string, double> nanoseconds, std::map<std::string, double> counters);
   // The harness's results (lifesim_harness --out); rows that need them say
   // so when the file is missing or unreadable.
   void LoadHarness(const std::string& file);
@@ -23,13 +24,15 @@ class Summary {
   // The time of a benchmark, found by its name or by the name followed by
   // its options ("/iterations:40/manual_time"); negative when it did not run.
   double Ns(const std::string& name) const;
+  double Counter(const std::string& name, const std::string& counter) const;
   std::map<std::string, double> ns_;
+  std::map<std::string, double> counters_;
   std::string harness_;  // the harness's JSON text, or empty
   std::string harnessError_;
 };
 
-// "AMD EPYC, 2 cores": the processor's model name from /proc/cpuinfo and the
-// number of processors this process may run on.
+// "AMD EPYC, 2 cores (nproc)": the processor's model name from /proc/cpuinfo
+// and the number of processors this process may run on.
 std::string Machine();
 
 }  // namespace bench

@@ -220,7 +220,18 @@ void BM_JobPress_MemoryStore_DriverPress(benchmark::State& state) {
 }
 BENCHMARK(BM_JobPress_MemoryStore_DriverPress);
 
-// A press that only moves between screens: nothing is written, nothing committed.
+// Presses that only move between screens: nothing is written, so nothing is committed.
+void BM_NavigationPress_MemoryStore(benchmark::State& state) {
+  platform::MemoryPrefStore store;
+  GameRig rig(store, GameRig::Start::Named, false);
+  for (auto _ : state) {
+    rig.game().Call("GameManager.OnClickJobs", "");
+    rig.game().Call("GameManager.OnClickMain", "");
+  }
+  state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_NavigationPress_MemoryStore);
+
 void BM_NavigationPress_SqliteStore(benchmark::State& state) {
   TempFolder folder;
   platform::SqlitePrefStore store(folder.File("lifesim.db"));

@@ -28,14 +28,18 @@ class Collector : public benchmark::ConsoleReporter {
       if (!aggregate && medians_.count(name)) continue;
       const double ns = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
       ns_[name] = ns;
+      for (const auto& [counter, value] : run.counters) counters_[name + "#" + counter] = value;
       if (aggregate) medians_.insert(name);
     }
     ConsoleReporter::ReportRuns(runs);
   }
   const std::map<std::string, double>& ns() const { return ns_; }
+  // Counters by "<benchmark>#<counter>".
+  const std::map<std::string, double>& counters() const { return counters_; }
 
  private:
   std::map<std::string, double> ns_;
+  std::map<std::string, double> counters_;
   std::set<std::string> medians_;
 };
 
@@ -59,7 +63,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
 
-  bench::Summary summary(collector.ns());
+  bench::Summary summary(collector.ns(), collector.counters());
   summary.LoadHarness(harness);
   summary.Print(std::cout);
   return 0;

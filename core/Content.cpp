@@ -69,20 +69,28 @@ void LoadCatalogue(Content& c, const ContentFile& f) {
   }
 }
 
+// Every entry of every array is read at start-up and written at every new
+// life, so a length must stay small enough for that to be quick.
+constexpr int kMaxLength = 1000;
+
 void LoadLengths(Content& c, const ContentFile& f) {
   const auto& root = f.json();
+  const std::string tooLong = "must be at most " + std::to_string(kMaxLength);
   for (const auto& list : kLists) {
     int n = f.Int(root, list.key, "");
     const auto rows = (c.*list.names).size();
     if (n < 0 || static_cast<std::size_t>(n) < rows) {
       f.Fail(list.key, "is " + std::to_string(n) + ", but the list has " + std::to_string(rows) + " rows");
     }
+    if (n > kMaxLength) f.Fail(list.key, tooLong);
     c.lengths.*list.length = n;
   }
   c.lengths.officeJobs = f.Int(root, "officeJobs", "");
   c.lengths.criminalJobs = f.Int(root, "criminalJobs", "");
   if (c.lengths.officeJobs < 0) f.Fail("officeJobs", "must not be negative");
   if (c.lengths.criminalJobs < 0) f.Fail("criminalJobs", "must not be negative");
+  if (c.lengths.officeJobs > kMaxLength) f.Fail("officeJobs", tooLong);
+  if (c.lengths.criminalJobs > kMaxLength) f.Fail("criminalJobs", tooLong);
 }
 
 void LoadSettings(Content& c, const ContentFile& f) {
@@ -111,6 +119,7 @@ void LoadSettings(Content& c, const ContentFile& f) {
     if (v < 0 || v > INT32_MAX) f.Fail("coinPacks[" + std::to_string(i) + "]", "must be from 0 to 2147483647");
     s.coinPacks.push_back(static_cast<int>(v));
   }
+  if (root.contains("logOverlay") && !root["logOverlay"].is_boolean()) f.Fail("logOverlay", "must be true or false");
   s.logOverlay = root.value("logOverlay", false);
 }
 

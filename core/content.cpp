@@ -13,7 +13,7 @@ ContentFile::ContentFile(const std::string& dir, const std::string& name) : name
   text << in.rdbuf();
   try {
     json_ = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number too large for any type
     throw ContentError("content file " + name_ + " is not valid JSON: " + e.what());
   }
 }
@@ -21,7 +21,7 @@ ContentFile::ContentFile(const std::string& dir, const std::string& name) : name
 ContentFile ContentFile::FromText(const std::string& name, const std::string& text) {
   try {
     return ContentFile(nlohmann::json::parse(text), name);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
     throw ContentError("content file " + name + " is not valid JSON: " + e.what());
   }
 }
@@ -43,8 +43,10 @@ int ContentFile::Int(const nlohmann::json& object, const std::string& key, const
   const auto& v = At(object, key, path);
   const std::string entry = path.empty() ? key : path + "." + key;
   if (!v.is_number_integer()) Fail(entry, "must be a whole number");
+  // A number past the range of long long arrives unsigned and must not wrap to a small one.
+  const bool huge = v.is_number_unsigned() && v.get<unsigned long long>() > std::numeric_limits<int>::max();
   auto n = v.get<long long>();
-  if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
+  if (huge || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
     Fail(entry, "does not fit a 32-bit int");
   }
   return static_cast<int>(n);

@@ -20,7 +20,9 @@
 namespace {
 
 [[noreturn]] void Fault(const std::string& what) {
-  std::fprintf(stderr, "bank fault: %s\n", what.c_str());
+  // To standard output: the runs close standard error, where the game writes its diagnostics.
+  std::printf("bank fault: %s\n", what.c_str());
+  std::fflush(stdout);
   std::abort();
 }
 

@@ -5,8 +5,6 @@
 //
 // Input: byte 0 chooses the file (catalogue, record, settings, tutorial,
 // jobs); the rest is its text.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +18,7 @@
 #include "core/Content.h"
 #include "core/content.h"
 #include "fuzz/MemoryGame.h"
+#include "fuzz/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -28,7 +27,9 @@ namespace {
 const char* const kFiles[] = {"catalogue.json", "record.json", "settings.json", "tutorial.json", "jobs.json"};
 
 [[noreturn]] void Fault(const std::string& what) {
-  std::fprintf(stderr, "content fault: %s\n", what.c_str());
+  // To standard output: the runs close standard error, where the game writes its diagnostics.
+  std::printf("content fault: %s\n", what.c_str());
+  std::fflush(stdout);
   std::abort();
 }
 
@@ -47,20 +48,14 @@ void Write(const fs::path& path, const std::string& text) {
 
 // A copy of the shipped content in a folder of this run; each input replaces one file of it.
 struct Folder {
-  fs::path dir;
+  fuzz::ScratchDir scratch{"fuzz-content"};
+  fs::path dir = scratch.path();
   std::vector<std::string> shipped;
   Folder() {
-    const char* base = fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-    dir = fs::path(base) / ("lifesim-fuzz-content-" + std::to_string(getpid()));
-    fs::create_directories(dir);
     for (const char* file : kFiles) {
       shipped.push_back(Read(fs::path(core::Content::DefaultDir()) / file));
       Write(dir / file, shipped.back());
     }
-  }
-  ~Folder() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
 };
 
@@ -100,9 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Fault(std::string("content that loaded cannot start the game: ") + e.what());
     }
   } catch (const core::ContentError& e) {
-    if (std::string(e.what()).find(kFiles[file]) == std::string::npos) {
-      Fault(std::string("the error does not name the file: ") + e.what());
-    }
+    // A check across files may name the other file of the two.
+    bool named = false;
+    for (const char* name : kFiles) named = named || std::string(e.what()).find(name) != std::string::npos;
+    if (!named) Fault(std::string("the error does not name a file: ") + e.what());
   } catch (const std::exception& e) {
     Fault(std::string("loading failed with an error that is not a content error: ") + e.what());
   }

@@ -2,8 +2,6 @@
 // app::Driver::Handle on a store file of its own, fresh for every input.
 // Blank lines and comments get no answer; every other line gets one line of
 // valid JSON, and nothing a command says reaches undefined behaviour.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,24 +11,22 @@
 #include <nlohmann/json.hpp>
 
 #include "app/core/Driver.h"
+#include "fuzz/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 [[noreturn]] void Fault(const std::string& what) {
-  std::fprintf(stderr, "driver fault: %s\n", what.c_str());
+  // To standard output: the runs close standard error, where the game writes its diagnostics.
+  std::printf("driver fault: %s\n", what.c_str());
+  std::fflush(stdout);
   std::abort();
 }
 
 fs::path StorePath() {
-  const char* base = fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-  static const fs::path dir = [base] {
-    auto d = fs::path(base) / ("lifesim-fuzz-driver-" + std::to_string(getpid()));
-    fs::create_directories(d);
-    return d;
-  }();
-  return dir / "store.db";
+  static const fuzz::ScratchDir dir("fuzz-driver");
+  return dir.path() / "store.db";
 }
 
 bool Quiet(const std::string& line) {

@@ -6,8 +6,6 @@
 // Input: byte 0 bit 0 set: bytes 1-2 (little-endian) give the length of the
 // store file, the rest after it is the journal; otherwise everything after
 // byte 0 is the store file.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "fuzz/ScratchDir.h"
 #include "platform/sqlite_store.h"
 
 namespace fs = std::filesystem;
@@ -24,7 +23,9 @@ namespace fs = std::filesystem;
 namespace {
 
 [[noreturn]] void Fault(const std::string& what) {
-  std::fprintf(stderr, "store fault: %s\n", what.c_str());
+  // To standard output: the runs close standard error, where the game writes its diagnostics.
+  std::printf("store fault: %s\n", what.c_str());
+  std::fflush(stdout);
   std::abort();
 }
 
@@ -42,13 +43,8 @@ void Write(const fs::path& path, const std::string& bytes) {
 }
 
 fs::path Dir() {
-  const char* base = fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-  static const fs::path dir = [base] {
-    auto d = fs::path(base) / ("lifesim-fuzz-store-" + std::to_string(getpid()));
-    fs::create_directories(d);
-    return d;
-  }();
-  return dir;
+  static const fuzz::ScratchDir dir("fuzz-store");
+  return dir.path();
 }
 
 }  // namespace

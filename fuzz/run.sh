@@ -1,6 +1,6 @@
 #!/bin/sh
-# Runs the fuzz targets, each for a set time, and tells how many inputs each
-# tried and whether one crashed.
+# Runs the fuzz targets side by side, each for a set time, and tells how
+# many inputs each tried and whether one crashed.
 #   sh fuzz/run.sh BUILD SECONDS WORK [--fresh] [TARGET...]
 # BUILD holds the targets (see fuzz/CMakeLists.txt). New inputs worth keeping
 # go to WORK/<target> (emptied first with --fresh); fuzz/corpus/<target> is
@@ -19,23 +19,37 @@ if [ "${1:-}" = "--fresh" ]; then
 fi
 here=$(cd "$(dirname "$0")" && pwd)
 targets=${*:-"fuzz_bank_amount fuzz_content fuzz_driver fuzz_store_load"}
-failed=0
+
+fuzz() {
+  t=$1
+  dict=""
+  [ -f "$here/$t.dict" ] && dict="-dict=$here/$t.dict"
+  # The game's diagnostics go to standard error: -close_fd_mask=2 keeps them
+  # out of the way, and libFuzzer still reports a crash.
+  "$build/$t" $dict -max_total_time="$seconds" -print_final_stats=1 -close_fd_mask=2 -max_len=65536 -timeout=20 \
+    -rss_limit_mb=4096 -artifact_prefix="$work/$t-crashes/" "$work/$t" "$here/corpus/$t" >"$work/$t.log" 2>&1
+  echo $? >"$work/$t.status"
+}
+
 for t in $targets; do
   [ "$fresh" = 1 ] && rm -rf "$work/$t" "$work/$t-crashes"
   mkdir -p "$work/$t" "$work/$t-crashes"
+  rm -f "$work/$t.status"
+  fuzz "$t" &
+done
+wait
+
+failed=0
+for t in $targets; do
   log="$work/$t.log"
-  # The game's diagnostics go to standard error: -close_fd_mask=2 keeps them
-  # out of the way, and libFuzzer still reports a crash.
-  "$build/$t" -max_total_time="$seconds" -print_final_stats=1 -close_fd_mask=2 -max_len=65536 -timeout=20 \
-    -rss_limit_mb=4096 -artifact_prefix="$work/$t-crashes/" "$work/$t" "$here/corpus/$t" >"$log" 2>&1
-  status=$?
+  status=$(cat "$work/$t.status" 2>/dev/null || echo 1)
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   if [ "$status" -eq 0 ]; then
     echo "$t: ${runs:-0} executions in ${seconds} s, no crash"
   else
     failed=1
     echo "$t: CRASHED after ${runs:-?} executions (exit $status); inputs in $work/$t-crashes/, log in $log:"
-    grep -E "ERROR|fault|SUMMARY|runtime error|Test unit written" "$log" | head -n 8 | sed 's/^/  /'
+    grep -E "ERROR|fault:|SUMMARY|runtime error" "$log" | head -n 8 | sed 's/^/  /'
   fi
 done
 exit $failed

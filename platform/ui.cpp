@@ -64,6 +64,18 @@ bool Contains(const Rect& r, float x, float y) {
   return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
 }
 bool TakesClicks(const Element& e) { return e.kind() == Kind::Button || e.blocksInput(); }
+// The last element in drawing order within e's subtree that takes clicks
+// at the point: children from the last, each before its parent. A hidden
+// element's subtree is passed over whole, as nothing in it is visible; a
+// click thus costs no list of every element.
+Element* TopmostAt(Element& e, float x, float y) {
+  if (!e.shown()) return nullptr;
+  const auto& children = e.children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (Element* hit = TopmostAt(**it, x, y)) return hit;
+  }
+  return TakesClicks(e) && Contains(e.rect(), x, y) ? &e : nullptr;
+}
 }  // namespace
 
 std::vector<Element*> Tree::All() const {
@@ -72,14 +84,7 @@ std::vector<Element*> Tree::All() const {
   return out;
 }
 
-Element* Tree::HitTest(float x, float y) const {
-  auto all = All();
-  for (auto it = all.rbegin(); it != all.rend(); ++it) {
-    Element* e = *it;
-    if (TakesClicks(*e) && e->visible() && Contains(e->rect(), x, y)) return e;
-  }
-  return nullptr;
-}
+Element* Tree::HitTest(float x, float y) const { return TopmostAt(*root_, x, y); }
 
 std::string Tree::WhyNotClickable(const Element& button) const {
   for (const Element* e = &button; e != nullptr; e = e->parent()) {

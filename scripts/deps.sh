@@ -4,7 +4,7 @@
 set -e
 PKGS="cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
 libsqlite3-dev sqlite3 nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev \
-fonts-dejavu-core libfontconfig-dev $EXTRA_PKGS"
+fonts-dejavu-core libfontconfig-dev clang libclang-rt-14-dev $EXTRA_PKGS"
 missing=""
 for p in $PKGS; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

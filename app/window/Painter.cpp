@@ -27,6 +27,31 @@ int Segments(float radius) { return std::clamp(static_cast<int>(radius / 2.5f) +
 
 bool Drawable(const PixelRect& r) { return r.w > 0 && r.h > 0 && std::isfinite(r.x + r.y + r.w + r.h); }
 
+// The inside of a plain rectangle: the pixels whose centres lie in it, as
+// triangles would cover them, filled row by row (one rectangle for a flat
+// colour). The software renderer fills rectangles at the speed of memory;
+// triangles it fills pixel by pixel over their bounding boxes, which cost a
+// full-screen gradient milliseconds a frame.
+void FillRows(SDL_Renderer* renderer, const PixelRect& inside, const Gradient& g) {
+  const int x0 = static_cast<int>(std::ceil(inside.x - 0.5f));
+  const int x1 = static_cast<int>(std::ceil(inside.x + inside.w - 0.5f));
+  const int y0 = static_cast<int>(std::ceil(inside.y - 0.5f));
+  const int y1 = static_cast<int>(std::ceil(inside.y + inside.h - 0.5f));
+  if (x1 <= x0 || y1 <= y0) return;
+  const bool opaque = g.top.a == 255 && g.bottom.a == 255;
+  const bool flat = g.top.r == g.bottom.r && g.top.g == g.bottom.g && g.top.b == g.bottom.b && g.top.a == g.bottom.a;
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  for (int y = y0; y < y1;) {
+    const int h = flat ? y1 - y0 : 1;
+    const SDL_Color c = g.At(static_cast<float>(y) + 0.5f, 1);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    const SDL_Rect row{x0, y, x1 - x0, h};
+    SDL_RenderFillRect(renderer, &row);
+    y += h;
+  }
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -76,8 +101,14 @@ void Painter::Fan(const std::vector<SDL_FPoint>& outline, const PixelRect& r, Rg
     indices_.push_back(1 + i);
     indices_.push_back(1 + (i + 1) % n);
   }
+  // An opaque shape needs no blending, and the software renderer then draws
+  // it straight into the frame, not through a scratch surface the size of
+  // each triangle's bounding box (the pixels come out the same).
+  const bool opaque = top.a == 255 && bottom.a == 255;
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                      static_cast<int>(indices_.size()));
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void Painter::Band(const std::vector<SDL_FPoint>& inner, const std::vector<SDL_FPoint>& outer, const PixelRect& r,
@@ -104,7 +135,11 @@ void Painter::RoundRect(const PixelRect& r, float radius, Rgba top, Rgba bottom)
   // Small shapes get no soft edge: it would eat them.
   const float edge = std::min(0.5f, std::min(r.w, r.h) / 4);
   const auto inner = Outline(r, radius, -edge);
-  Fan(inner, r, top, bottom);
+  if (radius <= 0) {
+    FillRows(renderer_, {r.x + edge, r.y + edge, r.w - 2 * edge, r.h - 2 * edge}, Gradient{r.y, r.h, top, bottom});
+  } else {
+    Fan(inner, r, top, bottom);
+  }
   // The soft edge: full colour on the inside, nothing half a pixel outside.
   Band(inner, Outline(r, radius, edge), r, top, bottom, 1, 0);
 }

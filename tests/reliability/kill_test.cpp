@@ -221,16 +221,19 @@ void KillAtWrite(const Reference& ref, const std::string& content, const fs::pat
   if (pid == 0) {
     close(answers[0]);
     reliability::QuietStderr quiet;
-    app::Driver driver({path.string(), content, nullptr});
-    long writes = 0;
-    auto onWrite = [&writes, write](platform::PrefStore&) {
-      if (++writes == write) raise(SIGKILL);
-    };
-    HookWrites(driver, onWrite);
-    for (const auto& command : ref.commands) {
-      const std::string line = driver.Handle(command) + "\n";
-      if (::write(answers[1], line.data(), line.size()) < 0) _exit(3);
-      if (command == "restart") HookWrites(driver, onWrite);
+    {
+      app::Driver driver({path.string(), content, nullptr});
+      long writes = 0;
+      auto onWrite = [&writes, write](platform::PrefStore&) {
+        if (++writes == write) raise(SIGKILL);
+      };
+      HookWrites(driver, onWrite);
+      for (const auto& command : ref.commands) {
+        const std::string line = driver.Handle(command) + "\n";
+        if (::write(answers[1], line.data(), line.size()) < 0) _exit(3);
+        if (command == "restart") HookWrites(driver, onWrite);
+      }
+      // Closing the store at the end writes too, and may be where the kill falls.
     }
     _exit(0);
   }
@@ -311,9 +314,7 @@ bool CatchesHalfEvents(const Reference& ref, const fs::path& path) {
   return false;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
                  "usage: kill_test <lifesim> <content dir> [--kills N] [--commands N] [--seed N] [--print-script 1]\n");
@@ -391,4 +392,15 @@ int main(int argc, char** argv) {
   for (const auto& failure : f.failures) std::printf("FAIL: %s\n", failure.c_str());
   const bool ok = fullOk && f.failures.empty() && f.kills == kills;
   return ok ? 0 : 1;
+}
+}  // namespace
+
+// A driver that ends before its time (a crash) is a failure to report, not one to die of.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::printf("FAIL: %s\n", e.what());
+    return 1;
+  }
 }

@@ -28,6 +28,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// AddressSanitizer holds freed memory back for a while on purpose, so the
+// resident size of a sanitized driver says nothing about leaks.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryMeasurable = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kMemoryMeasurable = false;
+#else
+constexpr bool kMemoryMeasurable = true;
+#endif
+#else
+constexpr bool kMemoryMeasurable = true;
+#endif
+
 // Diagnostic lines that would mean the game went wrong or stopped saving.
 bool Alarming(const std::string& line) {
   static const char* const kAlarms[] = {"event failed", "progress is not being saved", "cannot", "disk",
@@ -38,9 +52,7 @@ bool Alarming(const std::string& line) {
   return false;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr, "usage: soak_test <lifesim> <content dir> [--presses N] [--seed N] [--growth-kb N]\n");
     return 2;
@@ -134,7 +146,22 @@ int main(int argc, char** argv) {
               "answers differing from this process: %ld; exit status %d\n",
               errors, refusedAds, alarms, differing, status);
   for (const auto& failure : failures) std::printf("FAIL: %s\n", failure.c_str());
-  const bool flat = baselineKb > 0 && peakKb - baselineKb <= allowedGrowthKb;
+  bool flat = baselineKb > 0 && peakKb - baselineKb <= allowedGrowthKb;
+  if (!kMemoryMeasurable) {
+    std::printf("memory not judged: the driver runs under AddressSanitizer\n");
+    flat = true;
+  }
   if (!flat) std::printf("FAIL: memory grew by %ld kB after the baseline\n", peakKb - baselineKb);
   return flat && failures.empty() && status == 0 ? 0 : 1;
+}
+}  // namespace
+
+// A driver that ends before its time (a crash) is a failure to report, not one to die of.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::printf("FAIL: %s\n", e.what());
+    return 1;
+  }
 }

@@ -94,7 +94,22 @@ std::string TapsFor(const bh::Screen& screen) {
 struct WindowRun {
   double firstFrameSeconds = 0;
   long peakKiB = 0;
+  std::string firstFrame;  // the bytes of the first frame's file
 };
+
+// The first frame a window program wrote into its folder.
+std::string FirstFrame(const std::string& folder) {
+  std::vector<std::string> frames;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == ".bmp") frames.push_back(entry.path().string());
+  }
+  if (frames.empty()) return {};
+  std::sort(frames.begin(), frames.end());
+  std::ifstream in(frames.front(), std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
 
 // One run of a window program: the time to its first frame, then (after
 // `frames` frames) its peak memory once it has been asked to close.
@@ -107,6 +122,7 @@ WindowRun RunWindow(const std::vector<std::string>& argv, const std::string& fol
   const auto outcome = child.Stop();
   if (outcome.exitStatus != 0) throw std::runtime_error(argv[0] + " did not close cleanly");
   run.peakKiB = outcome.peakKiB;
+  run.firstFrame = FirstFrame(folder);
   return run;
 }
 
@@ -167,20 +183,32 @@ auto Quietly(F f) {
   return f();
 }
 
+// The scripted life as a driver script, ending with the question of the age reached.
+void WriteLife(const std::string& file) {
+  std::ofstream s(file);
+  for (const auto& c : bh::TenYearLife()) s << c << '\n';
+  s << bh::kAgeQuery << '\n';
+  if (!s) throw std::runtime_error("cannot write " + file);
+}
+
 int Usage() {
-  std::fprintf(stderr, "usage: lifesim_harness [--out FILE] [--rounds N] [--life-rounds N]\n");
+  std::fprintf(stderr,
+               "usage: lifesim_harness [--out FILE] [--rounds N] [--life-rounds N]\n"
+               "       lifesim_harness --write-life FILE   (the scripted life as driver commands)\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string outFile;
-  int rounds = 10, lifeRounds = 3;
+  std::string outFile, lifeFile;
+  int rounds = 10, lifeRounds = 5;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--out" && i + 1 < argc) {
       outFile = argv[++i];
+    } else if (arg == "--write-life" && i + 1 < argc) {
+      lifeFile = argv[++i];
     } else if (arg == "--rounds" && i + 1 < argc) {
       rounds = std::max(1, std::atoi(argv[++i]));
     } else if (arg == "--life-rounds" && i + 1 < argc) {
@@ -193,6 +221,10 @@ int main(int argc, char** argv) {
   const std::string minimal = MINIMAL_SDL_BINARY;
 
   try {
+    if (!lifeFile.empty()) {
+      WriteLife(lifeFile);
+      return 0;
+    }
     bh::TempFolder work;
     const std::string store = work.File("returning.db");
     Quietly([&] {
@@ -214,6 +246,9 @@ int main(int argc, char** argv) {
       // The busiest screen: reached by taps before the first frame, and
       // drawn a few frames so that its text and pictures are all made.
       const WindowRun busy = GameWindow(lifesim, busiestStore, taps, 5);
+      if (busy.firstFrame.empty() || busy.firstFrame == game.firstFrame) {
+        throw std::runtime_error("the taps " + taps + " did not open the " + busiest.name + " screen");
+      }
       gameStart.push_back(game.firstFrameSeconds);
       minimalStart.push_back(floor.firstFrameSeconds);
       gamePeak.push_back(static_cast<double>(busy.peakKiB));
@@ -224,11 +259,7 @@ int main(int argc, char** argv) {
 
     const auto& life = bh::TenYearLife();
     const std::string script = work.File("life.txt");
-    {
-      std::ofstream s(script);
-      for (const auto& c : life) s << c << '\n';
-      s << bh::kAgeQuery << '\n';
-    }
+    WriteLife(script);
     std::vector<double> process, inProcess, handle;
     for (int r = 0; r < lifeRounds; ++r) {
       process.push_back(LifeThroughDriverProcess(lifesim, script));
