@@ -32,6 +32,13 @@ const ListSpec kLists[] = {
      &RecordLengths::specialSkills, nullptr},
 };
 
+// A price below zero would pay the player for buying.
+int Price(const ContentFile& f, const nlohmann::json& row, const std::string& path) {
+  const int price = f.Int(row, "price", path);
+  if (price < 0) f.Fail(path + ".price", "must not be negative");
+  return price;
+}
+
 void LoadCatalogue(Content& c, const ContentFile& f) {
   const auto& root = f.json();
   c.catalogue.totalHealth = f.Int(root, "totalHealth", "");
@@ -42,7 +49,7 @@ void LoadCatalogue(Content& c, const ContentFile& f) {
   const auto& foods = f.Array(root, "foods", "", 1);
   for (std::size_t i = 0; i < foods.size(); ++i) {
     const std::string path = "foods[" + std::to_string(i) + "]";
-    Food food{f.String(foods[i], "name", path), f.Int(foods[i], "price", path), f.Int(foods[i], "hungerGain", path),
+    Food food{f.String(foods[i], "name", path), Price(f, foods[i], path), f.Int(foods[i], "hungerGain", path),
               f.Int(foods[i], "healthLost", path)};
     c.catalogue.foodPrices.push_back(food.price);
     c.foods.push_back(food);
@@ -50,7 +57,7 @@ void LoadCatalogue(Content& c, const ContentFile& f) {
   const auto& medicines = f.Array(root, "medicines", "", 1);
   for (std::size_t i = 0; i < medicines.size(); ++i) {
     const std::string path = "medicines[" + std::to_string(i) + "]";
-    Medicine m{f.String(medicines[i], "name", path), f.Int(medicines[i], "price", path),
+    Medicine m{f.String(medicines[i], "name", path), Price(f, medicines[i], path),
                f.Int(medicines[i], "healthGain", path), f.Int(medicines[i], "hungerLost", path)};
     c.catalogue.medicinePrices.push_back(m.price);
     c.medicines.push_back(m);
@@ -64,7 +71,7 @@ void LoadCatalogue(Content& c, const ContentFile& f) {
         (c.*list.purchaseNames).push_back(rows[i].contains("purchaseName") ? f.String(rows[i], "purchaseName", path) : name);
       }
       (c.*list.names).push_back(std::move(name));
-      (c.catalogue.*list.prices).push_back(f.Int(rows[i], "price", path));
+      (c.catalogue.*list.prices).push_back(Price(f, rows[i], path));
     }
   }
 }

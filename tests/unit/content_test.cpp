@@ -97,6 +97,13 @@ TEST_F(ContentFiles, FaultsNameTheFileAndTheEntry) {
          Write("catalogue.json", j);
        },
        {"foods[0].price", "32-bit"}},
+      {"negative price",
+       [this] {
+         auto j = Read("catalogue.json");
+         j["medicines"][1]["price"] = -3;
+         Write("catalogue.json", j);
+       },
+       {"catalogue.json", "medicines[1].price", "negative"}},
       {"array shorter than its list",
        [this] {
          auto j = Read("record.json");
