@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::ui {
@@ -53,6 +54,8 @@ class Element {
 
   const std::string& text() const { return text_; }
   void SetText(std::string text) { text_ = std::move(text); }
+  // Adds to the end of the text, in time proportional to what is added.
+  void AppendText(std::string_view more) { text_.append(more); }
 
   // The picture shown by an image, by resource name; none when empty.
   const std::optional<std::string>& picture() const { return picture_; }

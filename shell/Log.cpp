@@ -28,14 +28,15 @@ void Log::Application_logMessageReceived(const std::string& condition, const std
 }
 
 void Log::Draw() {
-  // The label is written only in frames that follow new entries, not in
-  // every frame.
+  // The label shows "\n\n" + UI. Only what came since the last frame is
+  // added to it, so a frame costs the new entries, not the whole text.
   if (!changed_) return;
-  std::string shown;
-  shown.reserve(UI.size() + 2);
-  shown += "\n\n";
-  shown += UI;
-  logText_->SetText(std::move(shown));
+  if (drawn_ > UI.size() || logText_->text().size() != drawn_ + 2) {
+    logText_->SetText("\n\n" + UI);
+  } else {
+    logText_->AppendText(std::string_view(UI).substr(drawn_));
+  }
+  drawn_ = UI.size();
   changed_ = false;
 }
 

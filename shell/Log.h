@@ -30,8 +30,10 @@ class Log {
   platform::ui::Element* logText_ = nullptr;
   int callbackId_ = 0;
   std::string UI;
-  // Whether UI has changed since the label was last drawn.
+  // Whether UI has changed since the label was last drawn, and how much of
+  // it the label holds.
   bool changed_ = true;
+  std::size_t drawn_ = 0;
 };
 
 }  // namespace shell

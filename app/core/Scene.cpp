@@ -101,7 +101,7 @@ class Builder {
       Element& r = Button(list, row, {kMargin, ry + 3, W - 2 * kMargin, rowHeight - 6}, "", handler, std::to_string(i),
                           "row");
       Label(r, row + ".name", {kMargin + 12, ry + 8, 200, 38}, names[i], "row.name");
-      Label(r, row + ".price", {230, ry + 8, 70, 38}, "$" + std::to_string(prices[i]), "row.price");
+      Label(r, row + ".price", {230, ry + 8, 70, 38}, std::to_string(prices[i]).insert(0, "$"), "row.price");
       Image(r, row + ".icon", {306, ry + 14, 26, 26}, "cross", "row.icon");
     }
   }

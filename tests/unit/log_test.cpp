@@ -43,6 +43,11 @@ TEST_F(LogOverlay, EntriesAccumulateAndAreDrawnUnderTheButtonEachFrame) {
   EXPECT_EQ(UI(), "\n\tone, , Warning\n\ttwo, , Error");
   game->EndFrame();
   EXPECT_EQ(Text("logText"), "\n\n\n\tone, , Warning\n\ttwo, , Error");
+  // Frame after frame the label keeps up, whether new entries came or not.
+  log.Write("three");
+  game->EndFrame();
+  game->EndFrame();
+  EXPECT_EQ(Text("logText"), "\n\n" + UI());
   EXPECT_EQ(Text("logClearButton"), "CLear");
   const auto r = ui("logClearButton").rect();
   EXPECT_EQ((std::vector<float>{r.x, r.y, r.w, r.h}), (std::vector<float>{10, 10, 50, 30}));
