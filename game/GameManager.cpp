@@ -71,6 +71,10 @@ void GameManager::Initialize() {
   }
   currentPanel = chosen;
   currentPanel->Show();
+  MarkAllLists();
+}
+
+void GameManager::MarkAllLists() {
   SetLodging();
   SetTransport();
   SetWeapons();

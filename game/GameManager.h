@@ -120,6 +120,8 @@ class GameManager {
   void SetEducation();
   void SetCriminalSkills();
   void SetSpecialSkills();
+  // The six lists, in the order Initialize marks them.
+  void MarkAllLists();
   void MarkList(Element* container, const std::vector<int>& flags);
   void Navigate(Element* target);
   void InfoPanelCoroutine(const std::string& str);

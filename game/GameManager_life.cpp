@@ -93,12 +93,7 @@ void GameManager::Die(int reason) {
   dataNew->Reset();
   // The rows must tell the truth about the new life: a revived player goes on
   // with it and must not see ticks on things the old life owned.
-  SetLodging();
-  SetTransport();
-  SetWeapons();
-  SetEducation();
-  SetCriminalSkills();
-  SetSpecialSkills();
+  MarkAllLists();
   ShowAd();
 }
 
