@@ -1,5 +1,6 @@
 #include "app/core/Game.h"
 
+#include <cctype>
 #include <charconv>
 #include <stdexcept>
 
@@ -117,6 +118,14 @@ Game::Game(Backends& b) : objects_(std::make_unique<Objects>(b)) {
   o.gameManager->Bind(o.bindings);
   CheckBindings(o.ui, o.bindings);
   if (o.log) o.loop.OnFrame([&o] { o.log->Draw(); });
+  // The player hears once, in plain words, that progress is not being saved
+  // and why; play goes on in memory until saving works again.
+  o.loop.OnSaveFailure([&o](const std::string& why) {
+    if (!o.gameManager) return;
+    std::string text = why;
+    if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    o.gameManager->ShowMessage(text);
+  });
 
   // The start-up steps, as one event: the controller's comes last, once
   // every other object has claimed what it needs.

@@ -168,3 +168,29 @@ TEST_F(Controller, GamesCanBeBuiltAndTornDownManyTimes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Controller, APlayerIsToldOnceWhenProgressIsNotBeingSavedAndNothingIsLost) {
+  store.SetString("Name", "Alex");
+  Boot();
+  MustPress("GameManager.OnClickJobs");
+  MustPress("JobsPanelScript.OnClickJobs");
+  store.FailCommitsWith("progress is not being saved: the disk is full");
+  MustPress("JobsPanelScript.OnClickJob1");
+  EXPECT_TRUE(Visible("infoPanel"));
+  EXPECT_EQ(Text("infoPanelText"), "Progress is not being saved: the disk is full");
+  Advance(3);
+  EXPECT_FALSE(Visible("infoPanel"));
+  MustPress("JobsPanelScript.OnClickJob1");
+  EXPECT_FALSE(Visible("infoPanel")) << "told once, not at every press";
+  EXPECT_EQ(record().cash, 7) << "play goes on in memory";
+  const int commitsBefore = store.commits();
+  store.FailCommitsWith("");
+  MustPress("JobsPanelScript.OnClickJob1");
+  EXPECT_EQ(store.commits(), commitsBefore + 1);
+  EXPECT_TRUE(store.Peek("Cash") && std::get<int>(*store.Peek("Cash")) == 8);
+  EXPECT_FALSE(store.HasPendingWrites()) << "the recovered commit wrote everything";
+}
+
+}  // namespace
