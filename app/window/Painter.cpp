@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace window {
 
@@ -32,7 +33,7 @@ bool Drawable(const PixelRect& r) { return r.w > 0 && r.h > 0 && std::isfinite(r
 // colour). The software renderer fills rectangles at the speed of memory;
 // triangles it fills pixel by pixel over their bounding boxes, which cost a
 // full-screen gradient milliseconds a frame.
-void FillRows(SDL_Renderer* renderer, const PixelRect& inside, const Gradient& g) {
+void FillRows(SDL_Renderer* renderer, const PixelRect& inside, const Gradient& g, SDL_BlendMode blend) {
   const int x0 = static_cast<int>(std::ceil(inside.x - 0.5f));
   const int x1 = static_cast<int>(std::ceil(inside.x + inside.w - 0.5f));
   const int y0 = static_cast<int>(std::ceil(inside.y - 0.5f));
@@ -49,13 +50,81 @@ void FillRows(SDL_Renderer* renderer, const PixelRect& inside, const Gradient& g
     SDL_RenderFillRect(renderer, &row);
     y += h;
   }
-  if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer, blend);
 }
+
+// A key's bytes for a float: the exact value, so a kept shape is the very
+// one that would be drawn.
+void Append(std::string& key, float v) {
+  char bytes[sizeof v];
+  std::memcpy(bytes, &v, sizeof v);
+  key.append(bytes, sizeof v);
+}
+void Append(std::string& key, Rgba c) { key.append({static_cast<char>(c.r), static_cast<char>(c.g), static_cast<char>(c.b), static_cast<char>(c.a)}); }
+
+SDL_Rect WholePixels(float x0, float y0, float x1, float y1) {
+  x0 = std::ceil(x0), y0 = std::ceil(y0), x1 = std::floor(x1), y1 = std::floor(y1);
+  if (!(x1 > x0 && y1 > y0)) return {0, 0, 0, 0};
+  return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+}
+// Shapes larger than this many pixels, or placed this far out, are drawn directly.
+constexpr float kLargestKept = 2048;
+constexpr float kFarthestKept = 1 << 20;
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+Painter::Painter(SDL_Renderer* renderer, SDL_BlendMode blend, bool keepShapes) : renderer_(renderer), blend_(blend) {
+  SDL_SetRenderDrawBlendMode(renderer_, blend_);
+  if (keepShapes && blend_ == SDL_BLENDMODE_BLEND) shapes_ = std::make_unique<ShapeCache>(renderer_);
+}
+
+void Painter::BeginFrame(int width, int height, float scale) {
+  if (!shapes_) return;
+  if (width != width_ || height != height_ || scale != scale_) shapes_->Clear();
+  width_ = width;
+  height_ = height;
+  scale_ = scale;
+  shapes_->NextFrame();
+}
+
+bool Painter::DrawKept(Shape shape, const PixelRect& r, float radius, float blur, Rgba top, Rgba bottom,
+                       const std::optional<Cover>& cover) {
+  if (!shapes_) return false;
+  if (!(r.w <= kLargestKept && r.h <= kLargestKept && std::abs(r.x) < kFarthestKept &&
+        std::abs(r.y) < kFarthestKept && radius < kLargestKept && blur < kLargestKept)) {
+    return false;
+  }
+  // The texture covers the shape and its soft edge on whole pixels; the
+  // shape keeps its place within a pixel, so it comes out as if drawn in place.
+  const float margin = std::ceil(std::max(blur / 2, 0.5f)) + 1;
+  const float ox = std::floor(r.x) - margin, oy = std::floor(r.y) - margin;
+  const PixelRect local{r.x - ox, r.y - oy, r.w, r.h};
+  const int w = static_cast<int>(std::ceil(r.x + r.w + margin) - ox);
+  const int h = static_cast<int>(std::ceil(r.y + r.h + margin) - oy);
+  std::string key(1, static_cast<char>(shape));
+  for (float v : {local.x, local.y, local.w, local.h, radius, blur}) Append(key, v);
+  Append(key, top);
+  Append(key, bottom);
+  SDL_Texture* texture = shapes_->Get(key, w, h, [&](Painter& p) {
+    if (shape == Shape::Round) {
+      p.DrawRoundRect(local, radius, top, bottom);
+    } else {
+      p.DrawShadow(local, radius, blur, top);
+    }
+  });
+  if (!texture) return false;
+  const int x = static_cast<int>(ox), y = static_cast<int>(oy);
+  if (shape == Shape::Round && top.a == 255 && bottom.a == 255) {
+    // An opaque shape is opaque but for its corners and edges: its middle is
+    // copied without blending, which runs several times faster.
+    CopyAround(texture, x, y, w, h, OpaqueInside(r, radius), true);
+  } else if (cover) {
+    // Under an opaque card only the rim of its shadow shows.
+    CopyAround(texture, x, y, w, h, OpaqueInside(cover->rect, cover->radius), false);
+  } else {
+    CopyAround(texture, x, y, w, h, {}, false);
+  }
+  return true;
 }
 
 void Painter::Clear(Rgba c) {
@@ -108,7 +177,7 @@ void Painter::Fan(const std::vector<SDL_FPoint>& outline, const PixelRect& r, Rg
   if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                      static_cast<int>(indices_.size()));
-  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, blend_);
 }
 
 void Painter::Band(const std::vector<SDL_FPoint>& inner, const std::vector<SDL_FPoint>& outer, const PixelRect& r,
@@ -132,11 +201,69 @@ void Painter::Band(const std::vector<SDL_FPoint>& inner, const std::vector<SDL_F
 
 void Painter::RoundRect(const PixelRect& r, float radius, Rgba top, Rgba bottom) {
   if (!Drawable(r)) return;
+  // A see-through plain rectangle blends as fast as it is copied; every
+  // other shape is kept.
+  const bool opaque = top.a == 255 && bottom.a == 255;
+  if ((radius > 0 || opaque) && DrawKept(Shape::Round, r, radius, 0, top, bottom)) return;
+  DrawRoundRect(r, radius, top, bottom);
+}
+
+Painter::Cross Painter::OpaqueInside(const PixelRect& r, float radius) {
+  const float k = std::max(0.0f, radius) + 1;
+  return {WholePixels(r.x + 1, r.y + k, r.x + r.w - 1, r.y + r.h - k),
+          WholePixels(r.x + k, r.y + 1, r.x + r.w - k, r.y + r.h - 1)};
+}
+
+void Painter::CopyAround(SDL_Texture* texture, int x, int y, int w, int h, const Cross& hole, bool fillHole) {
+  auto copy = [&](int sx, int sy, int sw, int sh, SDL_BlendMode mode) {
+    if (sw <= 0 || sh <= 0) return;
+    const SDL_Rect src{sx, sy, sw, sh}, dst{x + sx, y + sy, sw, sh};
+    SDL_SetTextureBlendMode(texture, mode);
+    SDL_RenderCopy(renderer_, texture, &src, &dst);
+  };
+  // Both arms of the cross in the texture's own pixels, within it.
+  struct Span {
+    int x0, x1, y0, y1;
+  };
+  auto local = [&](const SDL_Rect& r) {
+    Span s{std::clamp(r.x - x, 0, w), std::clamp(r.x + r.w - x, 0, w), std::clamp(r.y - y, 0, h),
+           std::clamp(r.y + r.h - y, 0, h)};
+    if (s.x1 <= s.x0 || s.y1 <= s.y0) s = {0, 0, 0, 0};
+    return s;
+  };
+  Span rows = local(hole.rows), columns = local(hole.columns);
+  // A shape too narrow or too low for one arm has only the other.
+  if (rows.y1 <= rows.y0) rows = columns;
+  if (columns.y1 <= columns.y0) columns = rows;
+  // Bands of rows from the top down, each with the columns of the hole in it.
+  int cuts[] = {0, columns.y0, rows.y0, rows.y1, columns.y1, h};
+  for (int i = 1; i < 6; ++i) cuts[i] = std::clamp(cuts[i], cuts[i - 1], h);
+  for (int band = 0; band < 5; ++band) {
+    const int y0 = cuts[band], y1 = cuts[band + 1];
+    if (y1 <= y0) continue;
+    int hx0 = 0, hx1 = 0;
+    if (rows.y1 > rows.y0 && y0 >= rows.y0 && y1 <= rows.y1) {
+      hx0 = rows.x0, hx1 = rows.x1;
+    } else if (columns.y1 > columns.y0 && y0 >= columns.y0 && y1 <= columns.y1) {
+      hx0 = columns.x0, hx1 = columns.x1;
+    }
+    if (hx1 <= hx0) {
+      copy(0, y0, w, y1 - y0, SDL_BLENDMODE_BLEND);
+      continue;
+    }
+    copy(0, y0, hx0, y1 - y0, SDL_BLENDMODE_BLEND);
+    copy(hx1, y0, w - hx1, y1 - y0, SDL_BLENDMODE_BLEND);
+    if (fillHole) copy(hx0, y0, hx1 - hx0, y1 - y0, SDL_BLENDMODE_NONE);
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+}
+
+void Painter::DrawRoundRect(const PixelRect& r, float radius, Rgba top, Rgba bottom) {
   // Small shapes get no soft edge: it would eat them.
   const float edge = std::min(0.5f, std::min(r.w, r.h) / 4);
   const auto inner = Outline(r, radius, -edge);
   if (radius <= 0) {
-    FillRows(renderer_, {r.x + edge, r.y + edge, r.w - 2 * edge, r.h - 2 * edge}, Gradient{r.y, r.h, top, bottom});
+    FillRows(renderer_, {r.x + edge, r.y + edge, r.w - 2 * edge, r.h - 2 * edge}, Gradient{r.y, r.h, top, bottom}, blend_);
   } else {
     Fan(inner, r, top, bottom);
   }
@@ -144,8 +271,13 @@ void Painter::RoundRect(const PixelRect& r, float radius, Rgba top, Rgba bottom)
   Band(inner, Outline(r, radius, edge), r, top, bottom, 1, 0);
 }
 
-void Painter::Shadow(const PixelRect& r, float radius, float blur, Rgba color) {
+void Painter::Shadow(const PixelRect& r, float radius, float blur, Rgba color, const std::optional<Cover>& cover) {
   if (!Drawable(r) || blur <= 0) return;
+  if (DrawKept(Shape::Shadow, r, radius, blur, color, color, cover)) return;
+  DrawShadow(r, radius, blur, color);
+}
+
+void Painter::DrawShadow(const PixelRect& r, float radius, float blur, Rgba color) {
   const auto inner = Outline(r, radius, -blur / 2);
   Fan(inner, r, color, color);
   Band(inner, Outline(r, radius, blur / 2), r, color, color, 1, 0);

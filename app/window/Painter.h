@@ -3,12 +3,16 @@
 // rectangles with soft (anti-aliased) edges and vertical gradients, soft
 // shadows, rings, thick lines and tinted textures. Everything is triangles
 // through SDL_RenderGeometry, so the software renderer draws exactly what a
-// graphics card draws.
+// graphics card draws. Rounded shapes and shadows are drawn once into a
+// texture and copied after that (ShapeCache.h).
 #include <SDL.h>
 
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "app/window/ShapeCache.h"
 #include "app/window/Theme.h"
 #include "app/window/View.h"
 
@@ -16,14 +20,27 @@ namespace window {
 
 class Painter {
  public:
-  explicit Painter(SDL_Renderer* renderer);
+  // `blend` is how shapes meet what is drawn: blended over it, or (for
+  // painting a shape into a texture of its own) replacing it. Only a
+  // blending painter keeps shapes, and only when `keepShapes`.
+  explicit Painter(SDL_Renderer* renderer, SDL_BlendMode blend = SDL_BLENDMODE_BLEND, bool keepShapes = true);
+
+  // Starts a frame of `width` x `height` output pixels drawn at `scale`; kept
+  // shapes are forgotten when either changes.
+  void BeginFrame(int width, int height, float scale);
 
   void Clear(Rgba color);
   // A rounded rectangle filled with a vertical gradient from top to bottom.
   void RoundRect(const PixelRect& r, float radius, Rgba top, Rgba bottom);
   void RoundRect(const PixelRect& r, float radius, Rgba color) { RoundRect(r, radius, color, color); }
-  // A soft shadow of a rounded rectangle, fading out over `blur` pixels.
-  void Shadow(const PixelRect& r, float radius, float blur, Rgba color);
+  // An opaque rounded rectangle drawn over a shadow straight after it.
+  struct Cover {
+    PixelRect rect;
+    float radius = 0;
+  };
+  // A soft shadow of a rounded rectangle, fading out over `blur` pixels;
+  // not drawn where `cover` will hide it.
+  void Shadow(const PixelRect& r, float radius, float blur, Rgba color, const std::optional<Cover>& cover = {});
   // A rounded rectangle with a border `border` pixels wide inside r.
   void BorderedRoundRect(const PixelRect& r, float radius, float border, Rgba borderColor, Rgba fill);
   // A thick line with soft edges.
@@ -34,8 +51,27 @@ class Painter {
   void Clip(const std::optional<PixelRect>& r);
 
   SDL_Renderer* sdl() const { return renderer_; }
+  // The memory the kept shapes take.
+  std::size_t keptBytes() const { return shapes_ ? shapes_->bytes() : 0; }
 
  private:
+  enum class Shape : char { Round = 'r', Shadow = 's' };
+  // Copies the kept texture of a shape, made first if need be; false when
+  // it is not kept and must be drawn directly.
+  bool DrawKept(Shape shape, const PixelRect& r, float radius, float blur, Rgba top, Rgba bottom,
+                const std::optional<Cover>& cover = {});
+  // Copies a w x h texture to (x, y): the part on `hole` (output pixels)
+  // without blending when `fillHole`, else not at all; the rest blended.
+  // The whole pixels that an opaque rounded rectangle paints fully, as a
+  // cross: its middle rows across its width and its middle columns down its
+  // height, away from the rounded corners and the soft edge.
+  struct Cross {
+    SDL_Rect rows{0, 0, 0, 0}, columns{0, 0, 0, 0};
+  };
+  static Cross OpaqueInside(const PixelRect& r, float radius);
+  void CopyAround(SDL_Texture* texture, int x, int y, int w, int h, const Cross& hole, bool fillHole);
+  void DrawRoundRect(const PixelRect& r, float radius, Rgba top, Rgba bottom);
+  void DrawShadow(const PixelRect& r, float radius, float blur, Rgba color);
   // Points around a rounded rectangle grown by `offset` (negative: shrunk).
   std::vector<SDL_FPoint> Outline(const PixelRect& r, float radius, float offset) const;
   // The strip between two outlines of the same number of points, coloured by
@@ -44,6 +80,10 @@ class Painter {
             Rgba bottom, float innerAlpha, float outerAlpha);
   void Fan(const std::vector<SDL_FPoint>& outline, const PixelRect& r, Rgba top, Rgba bottom);
   SDL_Renderer* renderer_;
+  SDL_BlendMode blend_;
+  std::unique_ptr<ShapeCache> shapes_;
+  int width_ = 0, height_ = 0;
+  float scale_ = 0;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
 };

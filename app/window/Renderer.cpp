@@ -17,6 +17,11 @@ PixelRect Inset(const PixelRect& r, float dx, float dy) {
 }
 PixelRect Moved(const PixelRect& r, float dy) { return {r.x, r.y + dy, r.w, r.h}; }
 Rgba Alpha(Rgba c, std::uint8_t a) { return {c.r, c.g, c.b, a}; }
+// The card painted over a shadow: an opaque one hides the shadow's middle.
+std::optional<Painter::Cover> CoverOf(const PixelRect& r, float radius, Rgba fill) {
+  if (fill.a != 255) return std::nullopt;
+  return Painter::Cover{r, radius};
+}
 
 // Text smaller than this many pixels cannot be read; a tiny window skips it.
 constexpr float kSmallestDrawnText = 3;
@@ -38,6 +43,7 @@ void Renderer::Draw(const platform::ui::Tree& ui, const View& view, const FrameS
   ++frame_;
   view_ = &view;
   state_ = &state;
+  painter_.BeginFrame(view.pixelWidth(), view.pixelHeight(), view.scale());
   painter_.Clip(std::nullopt);
   if (layer == Layer::Base) painter_.Clear(palette::kLetterbox);
   if (view.scale() > 0) {
@@ -106,10 +112,10 @@ void Renderer::DrawPanel(const Element& e, const PixelRect& p) {
       height = std::clamp(wanted, std::min(p.h, 96 * s), p.h);
     }
     const PixelRect box{p.x, p.y + (p.h - height) / 2, p.w, height};
-    painter_.Shadow(Moved(box, 4 * s), 18 * s, 18 * s, Hex(0x000000, 90));
+    painter_.Shadow(Moved(box, 4 * s), 18 * s, 18 * s, Hex(0x000000, 90), CoverOf(box, 18 * s, palette::kToast));
     painter_.RoundRect(box, 18 * s, palette::kToast);
   } else if (tag.role == "dialog") {
-    painter_.Shadow(Moved(p, 6 * s), 22 * s, 24 * s, Hex(0x000000, 110));
+    painter_.Shadow(Moved(p, 6 * s), 22 * s, 24 * s, Hex(0x000000, 110), CoverOf(p, 22 * s, palette::kCard));
     painter_.RoundRect(p, 22 * s, palette::kCard);
   } else if (tag.role == "banner") {
     painter_.RoundRect(p, 0, Hex(0x0f766e), Hex(0x115e59));
@@ -142,7 +148,7 @@ void Renderer::DrawImage(const Element& e, const PixelRect& p) {
   }
   if (tag.role == "avatar") {
     const float radius = std::min(p.w, p.h) * 0.22f;
-    painter_.Shadow(Moved(p, 3 * s), radius, 12 * s, Hex(0x1f2437, 50));
+    painter_.Shadow(Moved(p, 3 * s), radius, 12 * s, Hex(0x1f2437, 50), CoverOf(p, radius, palette::kCard));
     painter_.RoundRect(p, radius, palette::kCard);
     const PixelRect inner = Inset(p, 4 * s, 4 * s);
     SDL_Texture* picture = e.picture() ? pictures_.Get(*e.picture()) : nullptr;
@@ -165,8 +171,9 @@ void Renderer::DrawImage(const Element& e, const PixelRect& p) {
 
 void Renderer::DrawCard(const PixelRect& p, float radius, bool pressed) {
   const float s = view_->scale();
-  painter_.Shadow(Moved(p, 2 * s), radius, 8 * s, Hex(0x1f2437, 34));
-  painter_.RoundRect(p, radius, pressed ? palette::kCardPressed : palette::kCard);
+  const Rgba fill = pressed ? palette::kCardPressed : palette::kCard;
+  painter_.Shadow(Moved(p, 2 * s), radius, 8 * s, Hex(0x1f2437, 34), CoverOf(p, radius, fill));
+  painter_.RoundRect(p, radius, fill);
 }
 
 void Renderer::DrawButton(const Element& e, const PixelRect& p) {
@@ -194,7 +201,7 @@ void Renderer::DrawButton(const Element& e, const PixelRect& p) {
   }
   if (tag.role == "tutorial") {
     const PixelRect card = view_->ToPixels(TutorialCardOf(e));
-    painter_.Shadow(Moved(card, 6 * s), 22 * s, 24 * s, Hex(0x000000, 110));
+    painter_.Shadow(Moved(card, 6 * s), 22 * s, 24 * s, Hex(0x000000, 110), CoverOf(card, 22 * s, palette::kCard));
     painter_.RoundRect(card, 22 * s, palette::kCard);
     DrawText(e, textColor);
     // Dots under the text tell how far through the pages the player is.
@@ -219,7 +226,8 @@ void Renderer::DrawButton(const Element& e, const PixelRect& p) {
   if (tag.role == "row") {
     DrawCard(p, 12 * s, pressed);
   } else if (tag.variant == "primary") {
-    painter_.Shadow(Moved(p, 3 * s), 16 * s, 12 * s, Alpha(palette::kAccent, 90));
+    painter_.Shadow(Moved(p, 3 * s), 16 * s, 12 * s, Alpha(palette::kAccent, 90),
+                    CoverOf(p, 16 * s, pressed ? palette::kAccentDark : Hex(0x4f46e5)));
     if (pressed) {
       painter_.RoundRect(p, 16 * s, palette::kAccentDark);
     } else {
@@ -240,7 +248,7 @@ void Renderer::DrawButton(const Element& e, const PixelRect& p) {
     painter_.Line(cx + d / 2, cy - d, cx - d / 2, cy, 2.5f * s, palette::kAccent);
     painter_.Line(cx - d / 2, cy, cx + d / 2, cy + d, 2.5f * s, palette::kAccent);
   } else {
-    painter_.Shadow(Moved(p, 2 * s), 12 * s, 8 * s, Hex(0x1f2437, 34));
+    painter_.Shadow(Moved(p, 2 * s), 12 * s, 8 * s, Hex(0x1f2437, 34), CoverOf(p, 12 * s, palette::kLine));
     painter_.BorderedRoundRect(p, 12 * s, 1.0f * s, palette::kLine, pressed ? palette::kCardPressed : palette::kCard);
   }
   if (e.picture()) DrawPicture(*e.picture(), Inset(p, 6 * s, 6 * s));

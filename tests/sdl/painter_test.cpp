@@ -1,0 +1,146 @@
+// Kept shapes: a rounded card or shadow copied from its texture looks as
+// if drawn in place, the same on every frame, and the kept textures are
+// forgotten when the output changes.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "app/window/Painter.h"
+
+namespace {
+
+using window::Painter;
+using window::PixelRect;
+using window::Rgba;
+
+constexpr int kW = 200, kH = 160;
+
+// A software renderer on a plain picture, as the offscreen drawing uses.
+struct Canvas {
+  Canvas() {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+    renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  }
+  ~Canvas() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+  std::vector<Uint8> Pixels() {
+    SDL_RenderFlush(renderer);
+    std::vector<Uint8> out;
+    for (int y = 0; y < kH; ++y) {
+      const Uint8* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+      out.insert(out.end(), row, row + kW * 4);
+    }
+    return out;
+  }
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+};
+
+using Scene = std::function<void(Painter&)>;
+
+struct Case {
+  const char* name;
+  Scene draw;
+};
+
+// Shapes at whole and fractional places, opaque and see-through, wide,
+// narrow and plain, and a shadow with the card that hides its middle.
+const Case kCases[] = {
+    {"opaque card", [](Painter& p) { p.RoundRect({20.5f, 30.25f, 150, 60}, 18, Rgba{255, 255, 255, 255}); }},
+    {"gradient button",
+     [](Painter& p) { p.RoundRect({10, 10, 170, 48}, 24, Rgba{109, 99, 245, 255}, Rgba{79, 70, 229, 255}); }},
+    {"see-through card", [](Painter& p) { p.RoundRect({15.7f, 20.3f, 120, 90}, 12, Rgba{0, 0, 0, 110}); }},
+    {"narrow bar", [](Painter& p) { p.RoundRect({30.5f, 20, 6, 100}, 3, Rgba{79, 70, 229, 255}); }},
+    {"thin dot", [](Painter& p) { p.RoundRect({100.2f, 80.6f, 8, 8}, 4, Rgba{79, 70, 229, 255}); }},
+    {"plain rectangle", [](Painter& p) { p.RoundRect({5.5f, 5.5f, 180, 140}, 0, Rgba{240, 242, 250, 255}); }},
+    {"shadow alone", [](Painter& p) { p.Shadow({30, 33, 140, 70}, 18, 12, Rgba{31, 36, 55, 60}); }},
+    {"shadow under its card",
+     [](Painter& p) {
+       const PixelRect card{30.5f, 30.5f, 140, 70};
+       p.Shadow({card.x, card.y + 3, card.w, card.h}, 18, 12, Rgba{31, 36, 55, 60}, Painter::Cover{card, 18});
+       p.RoundRect(card, 18, Rgba{255, 255, 255, 255});
+     }},
+};
+
+// Draws a scene over a coloured ground, the shapes kept or not.
+std::vector<Uint8> Draw(Canvas& canvas, Painter& painter, const Scene& scene) {
+  painter.BeginFrame(kW, kH, 1);
+  painter.Clear(Rgba{200, 210, 230, 255});
+  scene(painter);
+  return canvas.Pixels();
+}
+
+class KeptShapes : public ::testing::TestWithParam<Case> {};
+
+TEST_P(KeptShapes, LookAsIfDrawnInPlaceAndTheSameEveryFrame) {
+  Canvas kept, direct;
+  ASSERT_TRUE(kept.renderer && direct.renderer) << SDL_GetError();
+  Painter keeping(kept.renderer), drawing(direct.renderer, SDL_BLENDMODE_BLEND, false);
+  const auto first = Draw(kept, keeping, GetParam().draw);
+  const auto again = Draw(kept, keeping, GetParam().draw);
+  const auto inPlace = Draw(direct, drawing, GetParam().draw);
+  EXPECT_GT(keeping.keptBytes(), 0u) << "the shape was drawn directly, not kept";
+  EXPECT_EQ(first, again) << "a kept shape must copy the same pixels on every frame";
+  ASSERT_EQ(first.size(), inPlace.size());
+  // Copying blends with slightly other rounding than filling triangles;
+  // and a pixel whose centre lies exactly on a shape's outer edge may fall
+  // either side of it, as the shape is worked out at another place.
+  int off = 0;
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    // The fourth byte of each pixel is unused padding.
+    if (i % 4 != 3 && std::abs(first[i] - inPlace[i]) > 2) ++off;
+  }
+  EXPECT_LE(off, 8) << "channels differing by more than 2";
+
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, KeptShapes, ::testing::ValuesIn(kCases),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
+TEST(KeptShapesMemory, IsForgottenWhenTheOutputOrScaleChanges) {
+  Canvas canvas;
+  ASSERT_TRUE(canvas.renderer) << SDL_GetError();
+  Painter painter(canvas.renderer);
+  painter.BeginFrame(kW, kH, 1);
+  painter.RoundRect({10, 10, 100, 50}, 12, Rgba{255, 255, 255, 255});
+  const std::size_t one = painter.keptBytes();
+  ASSERT_GT(one, 0u);
+  painter.BeginFrame(kW, kH, 1);
+  painter.RoundRect({10, 10, 100, 50}, 12, Rgba{255, 255, 255, 255});
+  EXPECT_EQ(painter.keptBytes(), one) << "the same shape again is not kept twice";
+  painter.BeginFrame(kW, kH, 1.5f);
+  EXPECT_EQ(painter.keptBytes(), 0u);
+  painter.RoundRect({10, 10, 100, 50}, 12, Rgba{255, 255, 255, 255});
+  painter.BeginFrame(kW + 1, kH, 1.5f);
+  EXPECT_EQ(painter.keptBytes(), 0u);
+}
+
+TEST(KeptShapesMemory, StaysBoundedHoweverManyShapesAFrameHas) {
+  Canvas canvas;
+  ASSERT_TRUE(canvas.renderer) << SDL_GetError();
+  Painter painter(canvas.renderer);
+  // Every frame a new set of large shapes: the old ones make room.
+  for (int frame = 0; frame < 5; ++frame) {
+    painter.BeginFrame(kW, kH, 1);
+    for (int i = 0; i < 10; ++i) {
+      painter.RoundRect({0, 0, 1500 + static_cast<float>(frame), 1000 + static_cast<float>(i)}, 12,
+                        Rgba{255, 255, 255, 255});
+    }
+  }
+  EXPECT_LE(painter.keptBytes(), std::size_t{48} << 20);
+}
+
+}  // namespace
