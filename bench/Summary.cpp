@@ -171,7 +171,7 @@ void Summary::Print(std::ostream& out) const {
                   "one appended after 1,000: " + Time(log1k), Ratio(log100k, log1k), "≤ 2×",
                   missing(log100k, log1k) ? "—" : yes(log100k <= 2 * log1k)});
   const double frame100k = Ns("BM_LogLineWithFrameAfter/100000"), frame1k = Ns("BM_LogLineWithFrameAfter/1000");
-  rows.push_back({"the same line with the end of its frame, when the overlay's label is given the whole text anew: " +
+  rows.push_back({"the same line with the end of its frame, which adds the new entry to the overlay's label: " +
                       Time(frame100k),
                   "the same after 1,000 lines: " + Time(frame1k), Ratio(frame100k, frame1k), "for reference", "—"});
 

@@ -44,7 +44,7 @@ void BM_LogLineAfter(benchmark::State& state) {
 BENCHMARK(BM_LogLineAfter)->Arg(1000)->Arg(100000)->UseManualTime()->Iterations(40);
 
 // A line and the end of the frame in which it came: the overlay's label
-// takes the whole text.
+// is drawn anew with the entry added.
 void BM_LogLineWithFrameAfter(benchmark::State& state) {
   const int before = static_cast<int>(state.range(0));
   platform::MemoryPrefStore store;

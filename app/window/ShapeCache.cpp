@@ -8,7 +8,7 @@ namespace {
 
 // The memory the kept shapes may take: a few screens full of cards at a
 // large window's scale.
-constexpr std::size_t kByteLimit = std::size_t{48} << 20;
+constexpr std::size_t kByteLimit = std::size_t{8} << 20;
 
 }  // namespace
 
