@@ -1,14 +1,14 @@
 #include "game/GameManager.h"
 
-#include "shell/SoundManager.h"
+#include "game/SoundManager.h"
 
 namespace game {
 
 GameManager* GameManager::instance = nullptr;
 
 GameManager::GameManager(Platform& platform, core::Data& record, const core::DataManager& catalogue,
-                         screens::StringData& strings)
-    : data(&catalogue), stringData(&strings), platform_(platform), record_(record) {
+                         StringData& strings, Adverts& adverts)
+    : data(&catalogue), stringData(&strings), platform_(platform), record_(record), adverts_(adverts) {
   auto& ui = platform.ui;
   playerInfoPanel = &ui.Get("playerInfoPanel");
   mainPanel = &ui.Get("mainPanel");
@@ -34,7 +34,7 @@ GameManager::GameManager(Platform& platform, core::Data& record, const core::Dat
   nameText = &ui.Get("nameText");
   genderText = &ui.Get("genderText");
   infoPanelText = &ui.Get("infoPanelText");
-  topPanelInfo = screens::FindPanelInfoSmall(ui, "topPanelInfo");
+  topPanelInfo = FindPanelInfoSmall(ui, "topPanelInfo");
 }
 
 GameManager::~GameManager() {
@@ -55,7 +55,7 @@ void GameManager::Start() {
 void GameManager::Log(const std::string& line) { platform_.log.Write(line); }
 
 void GameManager::ClickSound() {
-  shell::Click();
+  Click();
 }
 
 void GameManager::Initialize() {

@@ -8,17 +8,15 @@
 
 #include "core/Data.h"
 #include "core/DataManager.h"
+#include "game/Adverts.h"
+#include "game/PanelInfo.h"
 #include "game/Platform.h"
 #include "platform/bindings.h"
-#include "screens/PanelInfo.h"
-
-namespace screens {
-class StringData;
-}
 
 namespace game {
 
 using platform::ui::Element;
+class StringData;
 
 class GameManager {
  public:
@@ -26,8 +24,9 @@ class GameManager {
   // the controller that claimed it goes away.
   static GameManager* instance;
 
-  GameManager(Platform& platform, core::Data& record, const core::DataManager& catalogue,
-              screens::StringData& stringData);
+  // `adverts` is the advertising controller the game was put together with.
+  GameManager(Platform& platform, core::Data& record, const core::DataManager& catalogue, StringData& stringData,
+              Adverts& adverts);
   ~GameManager();
   GameManager(const GameManager&) = delete;
   GameManager& operator=(const GameManager&) = delete;
@@ -107,8 +106,8 @@ class GameManager {
   Element* nameText = nullptr;
   Element* genderText = nullptr;
   Element* infoPanelText = nullptr;
-  screens::PanelInfoSmall topPanelInfo;
-  screens::StringData* stringData = nullptr;
+  PanelInfoSmall topPanelInfo;
+  StringData* stringData = nullptr;
   std::string slashString = " / ";
 
   Platform& platform() { return platform_; }
@@ -140,6 +139,7 @@ class GameManager {
 
   Platform& platform_;
   core::Data& record_;
+  Adverts& adverts_;
   bool claimed_ = false;
 };
 

@@ -1,8 +1,6 @@
 // Character creation, ageing and death, coin packs and the video reward.
 #include "core/SafeInt.h"
 #include "game/GameManager.h"
-#include "services/AdMob.h"
-#include "shell/SoundManager.h"
 
 namespace game {
 
@@ -118,16 +116,16 @@ void GameManager::DisableDiePanel() {
 }
 
 void GameManager::ShowAd() {
-  if (services::AdMob::o) services::AdMob::o->show_Interstitial();
+  adverts_.show_Interstitial();
 }
 
 void GameManager::WatchVide() {
-  if (services::AdMob::o) services::AdMob::o->ShowRewardBasedVideo();
+  adverts_.ShowRewardBasedVideo();
 }
 
 void GameManager::PurchaseCoins(int coins) {
   dataNew->cash = core::SatAdd(dataNew->cash, coins);
-  screens::CashRefresh(topPanelInfo);
+  CashRefresh(topPanelInfo, *dataNew);
   platform_.store.SetInt("Cash", dataNew->cash);
   iapPanel->Hide();
   infoPanelText->SetText("Coungratulations, you just bought " + std::to_string(coins) + "coins");
@@ -163,7 +161,7 @@ void GameManager::RewardUser() {
     bottomPanel->Show();
     topPanel->Show();
     currentPanel = mainPanel;
-    screens::MoneyRefresh(topPanelInfo);
+    MoneyRefresh(topPanelInfo, *dataNew);
   }
 }
 

@@ -2,7 +2,7 @@
 // timed step two seconds later. Steps are independent: a newer message
 // replaces the text, and the older step still hides the box at its end.
 #include "game/GameManager.h"
-#include "screens/StringData.h"
+#include "game/StringData.h"
 
 namespace game {
 

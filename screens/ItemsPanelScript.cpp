@@ -3,7 +3,7 @@
 #include "core/SafeInt.h"
 #include "game/GameManager.h"
 #include "screens/ItemNumber.h"
-#include "shell/SoundManager.h"
+#include "game/SoundManager.h"
 
 namespace screens {
 
@@ -17,7 +17,7 @@ game::GameManager& Gm() { return *game::GameManager::instance; }
 
 nlohmann::json Name(const Element* e) { return e ? nlohmann::json(e->name()) : nlohmann::json(nullptr); }
 
-nlohmann::json Names(const PanelInfoSmall& info) {
+nlohmann::json Names(const game::PanelInfoSmall& info) {
   return {{"cashText", Name(info.cashText)}, {"bankCashText", Name(info.bankCashText)}};
 }
 
@@ -33,7 +33,7 @@ struct ItemsPanelScript::Shop {
   const std::vector<std::string> ItemsPanelScript::*names;
   int core::Data::*current;                   // the item the character now uses, or none
   const char* currentKey;
-  PanelInfoSmall ItemsPanelScript::*info;
+  game::PanelInfoSmall ItemsPanelScript::*info;
   bool rents;                                 // lodgings 1 and 2 are rented for a term
 };
 
@@ -43,9 +43,9 @@ ItemsPanelScript::ItemsPanelScript(game::Platform& platform) : platform_(platfor
   transportPanel = &ui.Get("transportPanel");
   weaponsPanel = &ui.Get("weaponsPanel");
   lodgingContent = &ui.Get("lodgingContent");
-  lodgingPanelInfo = FindPanelInfoSmall(ui, "lodgingPanelInfo");
-  transportPanelInfo = FindPanelInfoSmall(ui, "transportPanelInfo");
-  weaponPanelInfo = FindPanelInfoSmall(ui, "weaponPanelInfo");
+  lodgingPanelInfo = game::FindPanelInfoSmall(ui, "lodgingPanelInfo");
+  transportPanelInfo = game::FindPanelInfoSmall(ui, "transportPanelInfo");
+  weaponPanelInfo = game::FindPanelInfoSmall(ui, "weaponPanelInfo");
   itemsPanel_ = &ui.Get("itemsPanel");
   // The words that follow "You've" in a purchase message ("rented a Basement for 30 days").
   lodgingNames = platform.content.lodgingPurchaseNames;
@@ -55,13 +55,13 @@ ItemsPanelScript::ItemsPanelScript(game::Platform& platform) : platform_(platfor
 
 void ItemsPanelScript::Log(const std::string& line) { platform_.log.Write(line); }
 
-void ItemsPanelScript::Open(const PanelInfoSmall& info, Element* panel) {
-  MoneyRefresh(info);
+void ItemsPanelScript::Open(const game::PanelInfoSmall& info, Element* panel) {
+  game::MoneyRefresh(info, *Gm().dataNew);
   panel->Show();
   itemsPanel_->Hide();
   Gm().bottomPanel->Hide();
   Gm().topPanel->Hide();
-  shell::Click();
+  game::Click();
 }
 
 void ItemsPanelScript::OnClickLodging() { Open(lodgingPanelInfo, lodgingPanel); }
@@ -73,8 +73,8 @@ void ItemsPanelScript::OnClickBack(Element& obj) {
   itemsPanel_->Show();
   Gm().bottomPanel->Show();
   Gm().topPanel->Show();
-  MoneyRefresh(Gm().topPanelInfo);
-  shell::Click();
+  game::MoneyRefresh(Gm().topPanelInfo, *Gm().dataNew);
+  game::Click();
 }
 
 void ItemsPanelScript::OnClickBuyLodging(int num) {
@@ -138,14 +138,14 @@ void ItemsPanelScript::Buy(const Shop& shop, int num) {
   if (owned[i] == 1) {
     Log("already purchased");
     gm.AlreadyPurchased();
-    shell::Click();
+    game::Click();
     return;
   }
   const int price = prices[i];
   if (price > d.cash) {
     Log("not enough cash");
     gm.NotEnoughCash();
-    shell::Click();
+    game::Click();
     return;
   }
   d.cash = core::SatSub(d.cash, price);
@@ -159,14 +159,14 @@ void ItemsPanelScript::Buy(const Shop& shop, int num) {
     d.*shop.current = num;
     store.SetInt(shop.currentKey, num);
   }
-  CashRefresh(this->*shop.info);
+  game::CashRefresh(this->*shop.info, *Gm().dataNew);
   // Renting lodging 1 or 2 starts its term afresh, even during another term.
   if (shop.rents && (num == kRentedLodging1 || num == kRentedLodging2)) {
     d.daysInRent = kRentTerm;
     store.SetInt("DaysInRent", kRentTerm);
   }
   gm.ShowAd();
-  shell::Click();
+  game::Click();
 }
 
 void ItemsPanelScript::Bind(platform::Bindings& b) {

@@ -5,9 +5,11 @@
 
 #include "game/Platform.h"
 #include "platform/bindings.h"
-#include "screens/PanelInfo.h"
+#include "game/PanelInfo.h"
 
 namespace screens {
+
+using platform::ui::Element;
 
 class ItemsPanelScript {
  public:
@@ -27,9 +29,9 @@ class ItemsPanelScript {
   Element* transportPanel = nullptr;
   Element* weaponsPanel = nullptr;
   Element* lodgingContent = nullptr;
-  PanelInfoSmall lodgingPanelInfo;
-  PanelInfoSmall transportPanelInfo;
-  PanelInfoSmall weaponPanelInfo;
+  game::PanelInfoSmall lodgingPanelInfo;
+  game::PanelInfoSmall transportPanelInfo;
+  game::PanelInfoSmall weaponPanelInfo;
   std::vector<std::string> lodgingNames;
   std::vector<std::string> transportNames;
   std::vector<std::string> weaponNames;
@@ -38,7 +40,7 @@ class ItemsPanelScript {
   // What tells the three shops apart; one buying routine serves them all.
   struct Shop;
   void Buy(const Shop& shop, int num);
-  void Open(const PanelInfoSmall& info, Element* panel);
+  void Open(const game::PanelInfoSmall& info, Element* panel);
   void Log(const std::string& line);
 
   game::Platform& platform_;

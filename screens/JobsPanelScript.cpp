@@ -9,7 +9,7 @@
 #include "core/SafeInt.h"
 #include "game/GameManager.h"
 #include "screens/JobTable.h"
-#include "shell/SoundManager.h"
+#include "game/SoundManager.h"
 
 namespace screens {
 
@@ -60,7 +60,7 @@ std::optional<int> ParseAmount(const std::string& text) {
 
 nlohmann::json Name(const Element* e) { return e ? nlohmann::json(e->name()) : nlohmann::json(nullptr); }
 
-nlohmann::json Names(const PanelInfo& p) {
+nlohmann::json Names(const game::PanelInfo& p) {
   return {{"cashText", Name(p.cashText)},       {"bankCashText", Name(p.bankCashText)},
           {"hungerProgress", Name(p.hungerProgress)}, {"hungerText", Name(p.hungerText)},
           {"healthProgress", Name(p.healthProgress)}, {"healthText", Name(p.healthText)}};
@@ -73,9 +73,9 @@ JobsPanelScript::JobsPanelScript(game::Platform& platform) : platform_(platform)
   officeJobsPanel = &ui.Get("officeJobsPanel");
   criminalJobsPanel = &ui.Get("criminalJobsPanel");
   bankPanel = &ui.Get("bankPanel");
-  officeJobsPanelInfo = FindPanelInfo(ui, "officeJobsPanelInfo");
-  criminalJobsPanelInfo = FindPanelInfo(ui, "criminalJobsPanelInfo");
-  bankPanelInfo = FindPanelInfo(ui, "bankPanelInfo");
+  officeJobsPanelInfo = game::FindPanelInfo(ui, "officeJobsPanelInfo");
+  criminalJobsPanelInfo = game::FindPanelInfo(ui, "criminalJobsPanelInfo");
+  bankPanelInfo = game::FindPanelInfo(ui, "bankPanelInfo");
   inputFieldText = &ui.Get("inputFieldText");
   jobsPanel_ = &ui.Get("jobsPanel");
 }
@@ -114,24 +114,24 @@ void JobsPanelScript::OpenSubPanel(Element& panel) {
 }
 
 void JobsPanelScript::OnClickJobs() {
-  FullRefresh(officeJobsPanelInfo);
+  game::FullRefresh(officeJobsPanelInfo, *Gm().dataNew, *Gm().data, Gm().slashString);
   OpenSubPanel(*officeJobsPanel);
-  shell::Click();
+  game::Click();
 }
 
 void JobsPanelScript::OnClickCriminalJobs() {
-  FullRefresh(criminalJobsPanelInfo);
+  game::FullRefresh(criminalJobsPanelInfo, *Gm().dataNew, *Gm().data, Gm().slashString);
   OpenSubPanel(*criminalJobsPanel);
-  shell::Click();
+  game::Click();
 }
 
 void JobsPanelScript::OnClickBank() {
   // The bank shows money only; its hunger and health readouts stay as laid out.
-  MoneyRefresh(bankPanelInfo);
+  game::MoneyRefresh(bankPanelInfo, *Gm().dataNew);
   OpenSubPanel(*bankPanel);
   // The top bar is hidden here, but it shows the right money once the player goes back.
-  MoneyRefresh(Gm().topPanelInfo);
-  shell::Click();
+  game::MoneyRefresh(Gm().topPanelInfo, *Gm().dataNew);
+  game::Click();
 }
 
 void JobsPanelScript::OnClickBack(Element& obj) {
@@ -140,8 +140,8 @@ void JobsPanelScript::OnClickBack(Element& obj) {
   jobsPanel_->Show();
   gm.bottomPanel->Show();
   gm.topPanel->Show();
-  MoneyRefresh(gm.topPanelInfo);
-  shell::Click();
+  game::MoneyRefresh(gm.topPanelInfo, *Gm().dataNew);
+  game::Click();
 }
 
 void JobsPanelScript::OnClickJob(int job) {
@@ -166,7 +166,7 @@ void JobsPanelScript::Work(const JobRow& row, JobKind kind) {
     } else {
       gm.NotEligibleForCriminalJob(row.refusal);
     }
-    if (row.extraClick) shell::Click();
+    if (row.extraClick) game::Click();
     return;
   }
 
@@ -198,7 +198,7 @@ void JobsPanelScript::Work(const JobRow& row, JobKind kind) {
         break;
     }
   }
-  if (row.extraClick) shell::Click();
+  if (row.extraClick) game::Click();
 }
 
 void JobsPanelScript::CheckHealthAndHunger() {
@@ -261,7 +261,7 @@ void JobsPanelScript::Transfer(Direction direction) {
   }
   inputFieldText->SetText("");
   OnClickBank();
-  shell::Click();
+  game::Click();
 }
 
 }  // namespace screens

@@ -2,9 +2,11 @@
 // The job screen: office jobs, criminal jobs and the bank.
 #include "game/Platform.h"
 #include "platform/bindings.h"
-#include "screens/PanelInfo.h"
+#include "game/PanelInfo.h"
 
 namespace screens {
+
+using platform::ui::Element;
 
 struct JobRow;
 
@@ -27,9 +29,9 @@ class JobsPanelScript {
   Element* officeJobsPanel = nullptr;
   Element* criminalJobsPanel = nullptr;
   Element* bankPanel = nullptr;
-  PanelInfo officeJobsPanelInfo;
-  PanelInfo criminalJobsPanelInfo;
-  PanelInfo bankPanelInfo;
+  game::PanelInfo officeJobsPanelInfo;
+  game::PanelInfo criminalJobsPanelInfo;
+  game::PanelInfo bankPanelInfo;
   Element* inputFieldText = nullptr;
 
  private:

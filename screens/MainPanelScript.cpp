@@ -3,7 +3,7 @@
 #include "core/SafeInt.h"
 #include "game/GameManager.h"
 #include "screens/ItemNumber.h"
-#include "shell/SoundManager.h"
+#include "game/SoundManager.h"
 
 namespace screens {
 
@@ -27,7 +27,7 @@ std::string RowName(const Element* list, int index) {
 
 nlohmann::json Name(const Element* e) { return e ? nlohmann::json(e->name()) : nlohmann::json(nullptr); }
 
-nlohmann::json Names(const PanelInfo& info) {
+nlohmann::json Names(const game::PanelInfo& info) {
   return {{"cashText", Name(info.cashText)},       {"bankCashText", Name(info.bankCashText)},
           {"hungerProgress", Name(info.hungerProgress)}, {"hungerText", Name(info.hungerText)},
           {"healthProgress", Name(info.healthProgress)}, {"healthText", Name(info.healthText)}};
@@ -61,9 +61,9 @@ MainPanelScript::MainPanelScript(game::Platform& platform) : platform_(platform)
   transportText = &ui.Get("transportText");
   lodgingText = &ui.Get("lodgingText");
   avatarImage = &ui.Get("avatarImage");
-  mainPanelInfo = FindPanelInfo(ui, "mainPanelInfo");
-  hungerPanelInfo = FindPanelInfo(ui, "hungerPanelInfo");
-  healthPanelInfo = FindPanelInfo(ui, "healthPanelInfo");
+  mainPanelInfo = game::FindPanelInfo(ui, "mainPanelInfo");
+  hungerPanelInfo = game::FindPanelInfo(ui, "hungerPanelInfo");
+  healthPanelInfo = game::FindPanelInfo(ui, "healthPanelInfo");
   mainPanel_ = &ui.Get("mainPanel");
 
   for (const auto& food : platform.content.foods) {
@@ -94,7 +94,7 @@ void MainPanelScript::Log(const std::string& line) { platform_.log.Write(line); 
 void MainPanelScript::SummaryRefresh() {
   auto& gm = Gm();
   const auto& d = *gm.dataNew;
-  FullRefresh(mainPanelInfo);
+  game::FullRefresh(mainPanelInfo, *Gm().dataNew, *Gm().data, Gm().slashString);
   ageText->SetText(std::to_string(d.player.years) + " Years " + std::to_string(d.player.days) + " Days");
   educationText->SetText(d.currentEducation == kNoEducation ? "none"
                                                             : RowName(gm.educationContent, d.currentEducation));
@@ -108,21 +108,21 @@ void MainPanelScript::AvatarLoad() {
 }
 
 void MainPanelScript::OnClickHunger() {
-  FullRefresh(hungerPanelInfo);
+  game::FullRefresh(hungerPanelInfo, *Gm().dataNew, *Gm().data, Gm().slashString);
   mainPanel_->Hide();
   Gm().bottomPanel->Hide();
   Gm().topPanel->Hide();
   hungerPanel->Show();
-  shell::Click();
+  game::Click();
 }
 
 void MainPanelScript::OnClickHealth() {
-  FullRefresh(healthPanelInfo);
+  game::FullRefresh(healthPanelInfo, *Gm().dataNew, *Gm().data, Gm().slashString);
   mainPanel_->Hide();
   Gm().bottomPanel->Hide();
   Gm().topPanel->Hide();
   healthPanel->Show();
-  shell::Click();
+  game::Click();
 }
 
 void MainPanelScript::OnClickBuyFood(int num) {
@@ -203,7 +203,7 @@ void MainPanelScript::Buy(const Shop& shop, int num) {
     // The shop is shown again with what the purchase left (a reset life after a death).
     (this->*shop.reshow)();
   }
-  shell::Click();
+  game::Click();
 }
 
 void MainPanelScript::OnClickBack(Element& obj) {
@@ -211,8 +211,8 @@ void MainPanelScript::OnClickBack(Element& obj) {
   mainPanel_->Show();
   Gm().bottomPanel->Show();
   Gm().topPanel->Show();
-  MoneyRefresh(Gm().topPanelInfo);
-  shell::Click();
+  game::MoneyRefresh(Gm().topPanelInfo, *Gm().dataNew);
+  game::Click();
 }
 
 void MainPanelScript::Bind(platform::Bindings& b) {

@@ -5,9 +5,11 @@
 
 #include "game/Platform.h"
 #include "platform/bindings.h"
-#include "screens/PanelInfo.h"
+#include "game/PanelInfo.h"
 
 namespace screens {
+
+using platform::ui::Element;
 
 class MainPanelScript {
  public:
@@ -28,9 +30,9 @@ class MainPanelScript {
   Element* transportText = nullptr;
   Element* lodgingText = nullptr;
   Element* avatarImage = nullptr;
-  PanelInfo mainPanelInfo;
-  PanelInfo hungerPanelInfo;
-  PanelInfo healthPanelInfo;
+  game::PanelInfo mainPanelInfo;
+  game::PanelInfo hungerPanelInfo;
+  game::PanelInfo healthPanelInfo;
   std::vector<int> healthGain;  // by medicine number
   std::vector<int> healthLost;  // by food number
   std::vector<int> hungerGain;  // by food number

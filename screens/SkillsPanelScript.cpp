@@ -3,7 +3,7 @@
 #include "core/SafeInt.h"
 #include "game/GameManager.h"
 #include "screens/ItemNumber.h"
-#include "shell/SoundManager.h"
+#include "game/SoundManager.h"
 
 namespace screens {
 
@@ -13,7 +13,7 @@ game::GameManager& Gm() { return *game::GameManager::instance; }
 
 nlohmann::json Name(const Element* e) { return e ? nlohmann::json(e->name()) : nlohmann::json(nullptr); }
 
-nlohmann::json Names(const PanelInfoSmall& info) {
+nlohmann::json Names(const game::PanelInfoSmall& info) {
   return {{"cashText", Name(info.cashText)}, {"bankCashText", Name(info.bankCashText)}};
 }
 
@@ -27,7 +27,7 @@ struct SkillsPanelScript::SkillKind {
   Element* game::GameManager::*content;  // the controller's list whose row gets the tick
   bool becomesCurrent;                   // the last degree is the character's education
   const char* unlockedKey;               // "EducationSkills" + number
-  PanelInfoSmall SkillsPanelScript::*info;
+  game::PanelInfoSmall SkillsPanelScript::*info;
 };
 
 SkillsPanelScript::SkillsPanelScript(game::Platform& platform) : platform_(platform) {
@@ -35,21 +35,21 @@ SkillsPanelScript::SkillsPanelScript(game::Platform& platform) : platform_(platf
   educationPanel = &ui.Get("educationPanel");
   criminalSkillsPanel = &ui.Get("criminalSkillsPanel");
   specialSkillsPanel = &ui.Get("specialSkillsPanel");
-  educationPanelInfo = FindPanelInfoSmall(ui, "educationPanelInfo");
-  criminalSkillsPanelInfo = FindPanelInfoSmall(ui, "criminalSkillsPanelInfo");
-  specialSkillsPanelInfo = FindPanelInfoSmall(ui, "specialSkillsPanelInfo");
+  educationPanelInfo = game::FindPanelInfoSmall(ui, "educationPanelInfo");
+  criminalSkillsPanelInfo = game::FindPanelInfoSmall(ui, "criminalSkillsPanelInfo");
+  specialSkillsPanelInfo = game::FindPanelInfoSmall(ui, "specialSkillsPanelInfo");
   skillsPanel_ = &ui.Get("skillsPanel");
 }
 
 void SkillsPanelScript::Log(const std::string& line) { platform_.log.Write(line); }
 
-void SkillsPanelScript::Open(const PanelInfoSmall& info, Element* panel) {
-  MoneyRefresh(info);
+void SkillsPanelScript::Open(const game::PanelInfoSmall& info, Element* panel) {
+  game::MoneyRefresh(info, *Gm().dataNew);
   panel->Show();
   skillsPanel_->Hide();
   Gm().bottomPanel->Hide();
   Gm().topPanel->Hide();
-  shell::Click();
+  game::Click();
 }
 
 void SkillsPanelScript::OnClickEducation() { Open(educationPanelInfo, educationPanel); }
@@ -61,8 +61,8 @@ void SkillsPanelScript::OnClickBack(Element& obj) {
   skillsPanel_->Show();
   Gm().bottomPanel->Show();
   Gm().topPanel->Show();
-  MoneyRefresh(Gm().topPanelInfo);
-  shell::Click();
+  game::MoneyRefresh(Gm().topPanelInfo, *Gm().dataNew);
+  game::Click();
 }
 
 void SkillsPanelScript::OnClickUnlockEducationSkills(int num) {
@@ -132,7 +132,7 @@ void SkillsPanelScript::Unlock(const SkillKind& kind, int num) {
   if (d.cash < price) {
     Log("not enough cash");
     gm.NotEnoughCash();
-    shell::Click();
+    game::Click();
     return;
   }
   d.cash = core::SatSub(d.cash, price);
@@ -142,9 +142,9 @@ void SkillsPanelScript::Unlock(const SkillKind& kind, int num) {
   store.SetInt("Cash", d.cash);
   if (kind.becomesCurrent) store.SetInt("CurrentEducation", num);
   store.SetInt(core::Data::Key(kind.unlockedKey, num), 1);
-  CashRefresh(this->*kind.info);
+  game::CashRefresh(this->*kind.info, *Gm().dataNew);
   gm.ShowAd();
-  shell::Click();
+  game::Click();
 }
 
 void SkillsPanelScript::Bind(platform::Bindings& b) {

@@ -5,9 +5,11 @@
 
 #include "game/Platform.h"
 #include "platform/bindings.h"
-#include "screens/PanelInfo.h"
+#include "game/PanelInfo.h"
 
 namespace screens {
+
+using platform::ui::Element;
 
 class SkillsPanelScript {
  public:
@@ -26,15 +28,15 @@ class SkillsPanelScript {
   Element* educationPanel = nullptr;
   Element* criminalSkillsPanel = nullptr;
   Element* specialSkillsPanel = nullptr;
-  PanelInfoSmall educationPanelInfo;
-  PanelInfoSmall criminalSkillsPanelInfo;
-  PanelInfoSmall specialSkillsPanelInfo;
+  game::PanelInfoSmall educationPanelInfo;
+  game::PanelInfoSmall criminalSkillsPanelInfo;
+  game::PanelInfoSmall specialSkillsPanelInfo;
 
  private:
   // What tells the three kinds apart; one unlocking routine serves them all.
   struct SkillKind;
   void Unlock(const SkillKind& kind, int num);
-  void Open(const PanelInfoSmall& info, Element* panel);
+  void Open(const game::PanelInfoSmall& info, Element* panel);
   void Log(const std::string& line);
 
   game::Platform& platform_;

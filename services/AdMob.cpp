@@ -3,8 +3,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "game/GameManager.h"
-
 namespace services {
 
 AdMob* AdMob::o = nullptr;
@@ -190,7 +188,7 @@ void AdMob::HandleRewardBasedVideoClosed() { NoteThread(); Log("HandleRewardBase
 void AdMob::HandleRewardBasedVideoRewarded(double amount, const std::string& type) {
   NoteThread();
   Log("HandleRewardBasedVideoRewarded event received for " + PlainNumber(amount) + " " + type);
-  if (game::GameManager::instance) game::GameManager::instance->RewardUser();
+  if (onReward_) onReward_();
 }
 
 void AdMob::HandleRewardBasedVideoLeftApplication() {

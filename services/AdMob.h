@@ -1,35 +1,39 @@
 #pragma once
 // The advertising controller: initialises the SDK, keeps one interstitial
 // and one rewarded video requested, can request and show a banner, logs
-// every advert event, and hands a finished rewarded video to the controller.
+// every advert event, and hands a finished rewarded video to whoever the
+// game that built it says.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "game/Adverts.h"
 #include "game/Platform.h"
 #include "platform/ads.h"
 #include "platform/bindings.h"
 
 namespace services {
 
-class AdMob {
+class AdMob : public game::Adverts {
  public:
   static AdMob* o;
 
   explicit AdMob(game::Platform& platform);
-  ~AdMob();
+  ~AdMob() override;
   AdMob(const AdMob&) = delete;
   AdMob& operator=(const AdMob&) = delete;
 
   void Start();
   void Bind(platform::Bindings& bindings);
+  // What runs when the SDK reports that a rewarded video was watched to the end.
+  void OnReward(std::function<void()> reward) { onReward_ = std::move(reward); }
 
   void RequestBanner();
   void RequestInterstitial();
-  void show_Interstitial();
+  void show_Interstitial() override;
   void showbanner();
-  void ShowRewardBasedVideo();
+  void ShowRewardBasedVideo() override;
 
   // Banner events.
   void HandleAdLoaded();
@@ -73,6 +77,7 @@ class AdMob {
   platform::ads::RewardBasedVideoAd* rewardBasedVideo = nullptr;
 
   game::Platform& platform_;
+  std::function<void()> onReward_;
   // Counts the banners and interstitials created, so that an event of one
   // that has been destroyed since is dropped even when it was already queued.
   std::uint64_t bannerSerial_ = 0;

@@ -3,7 +3,7 @@
 #include "core/SafeInt.h"
 #include "game/GameManager.h"
 #include "platform/address.h"
-#include "shell/SoundManager.h"
+#include "game/SoundManager.h"
 
 namespace shell {
 
@@ -52,18 +52,18 @@ void SettingsPanelScript::OnClickSound() {
   record.sound = core::SatSub(1, record.sound);
   platform_.store.SetInt("Sound", record.sound);
   ShowSoundPicture();
-  Click();
+  game::Click();
 }
 
 void SettingsPanelScript::OnClickRate() {
   OpenStorePage(platform_.content.settings.storeDetailsAddress, "store details address");
-  Click();
+  game::Click();
 }
 
 void SettingsPanelScript::OnClickMoreApps() {
   platform::OpenAddress(platform_.opener, platform_.log, platform_.content.settings.developerPageAddress,
                         "developer page address");
-  Click();
+  game::Click();
 }
 
 void SettingsPanelScript::OnClikcStore() {
@@ -71,7 +71,7 @@ void SettingsPanelScript::OnClikcStore() {
   Gm().iapPanel->Show();
   Gm().topPanel->Hide();
   Gm().bottomPanel->Hide();
-  Click();
+  game::Click();
 }
 
 void SettingsPanelScript::OnClickCloseStore() {
@@ -79,7 +79,7 @@ void SettingsPanelScript::OnClickCloseStore() {
   Gm().iapPanel->Hide();
   Gm().topPanel->Show();
   Gm().bottomPanel->Show();
-  Click();
+  game::Click();
 }
 
 void SettingsPanelScript::Policy() {

@@ -8,17 +8,17 @@
 #include "core/Data.h"
 #include "game/GameManager.h"
 #include "game/Platform.h"
+#include "game/SoundManager.h"
+#include "game/StringData.h"
 #include "screens/ItemsPanelScript.h"
 #include "screens/JobsPanelScript.h"
 #include "screens/MainPanelScript.h"
 #include "screens/SkillsPanelScript.h"
-#include "screens/StringData.h"
 #include "services/AdMob.h"
 #include "services/Ads.h"
 #include "services/ShareAndRate.h"
 #include "shell/Log.h"
 #include "shell/SettingsPanelScript.h"
-#include "shell/SoundManager.h"
 #include "shell/Tutorial.h"
 
 namespace app {
@@ -45,8 +45,8 @@ struct Game::Objects {
   // every line written while the others come into being.
   std::unique_ptr<shell::Log> log;
   std::unique_ptr<core::Data> record;
-  std::unique_ptr<screens::StringData> stringData;
-  std::unique_ptr<shell::SoundManager> sound;
+  std::unique_ptr<game::StringData> stringData;
+  std::unique_ptr<game::SoundManager> sound;
   std::unique_ptr<services::AdMob> adMob;
   std::unique_ptr<services::Ads> ads;
   std::unique_ptr<services::testing> testing;
@@ -88,8 +88,8 @@ Game::Game(Backends& b) : objects_(std::make_unique<Objects>(b)) {
   // The objects come into being: the log overlay registers, the life record loads itself.
   if (b.logOverlay) o.log = std::make_unique<shell::Log>(o.platform);
   o.record = std::make_unique<core::Data>(b.store, b.content.lengths);
-  o.stringData = std::make_unique<screens::StringData>();
-  o.sound = std::make_unique<shell::SoundManager>(b.audio);
+  o.stringData = std::make_unique<game::StringData>();
+  o.sound = std::make_unique<game::SoundManager>(b.audio, *o.record);
   o.adMob = std::make_unique<services::AdMob>(o.platform);
   o.ads = std::make_unique<services::Ads>(o.platform);
   o.testing = std::make_unique<services::testing>();
@@ -100,7 +100,12 @@ Game::Game(Backends& b) : objects_(std::make_unique<Objects>(b)) {
   o.itemsPanel = std::make_unique<screens::ItemsPanelScript>(o.platform);
   o.skillsPanel = std::make_unique<screens::SkillsPanelScript>(o.platform);
   o.jobsPanel = std::make_unique<screens::JobsPanelScript>(o.platform);
-  o.gameManager = std::make_unique<game::GameManager>(o.platform, *o.record, b.content.catalogue, *o.stringData);
+  o.gameManager =
+      std::make_unique<game::GameManager>(o.platform, *o.record, b.content.catalogue, *o.stringData, *o.adMob);
+  // A rewarded video watched to the end rewards the controller the game has claimed.
+  o.adMob->OnReward([] {
+    if (game::GameManager::instance) game::GameManager::instance->RewardUser();
+  });
 
   if (o.log) o.log->Bind(o.bindings);
   o.stringData->Bind(o.bindings);

@@ -8,7 +8,7 @@
 #include "app/window/TextCheck.h"
 #include "app/window/Window.h"
 #include "core/Content.h"
-#include "screens/StringData.h"
+#include "game/StringData.h"
 #include "small_scene.h"
 
 namespace {
@@ -116,7 +116,7 @@ TEST_F(Text, EveryRequirementTextFitsTheGamesInfoBox) {
   const core::Content content = core::Content::Load(core::Content::DefaultDir());
   platform::ui::Tree ui;
   app::BuildScene(ui, content, false);
-  screens::StringData texts;
+  game::StringData texts;
   texts.Start();
   std::vector<std::string> all = texts.jobRequirements;
   all.insert(all.end(), texts.criminalJobRequirements.begin(), texts.criminalJobRequirements.end());

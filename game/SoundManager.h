@@ -4,16 +4,19 @@
 #include <optional>
 #include <string>
 
+#include "core/Data.h"
 #include "platform/bindings.h"
 #include "platform/services.h"
 
-namespace shell {
+namespace game {
 
 class SoundManager {
  public:
   static SoundManager* instance;
 
-  explicit SoundManager(platform::Audio& audio) : audio_(audio) {}
+  // The life record is the one the controller will hold: the switch is read
+  // from it at every click, so a flip on the settings screen is heard at once.
+  SoundManager(platform::Audio& audio, const core::Data& record) : audio_(audio), record_(record) {}
   ~SoundManager();
   // Claims the static instance (a later duplicate leaves the first) and takes its audio source.
   void Start();
@@ -29,6 +32,7 @@ class SoundManager {
 
  private:
   platform::Audio& audio_;
+  const core::Data& record_;
   platform::Audio* audioSource = nullptr;
   bool claimed_ = false;
   bool destroyed_ = false;
@@ -37,4 +41,4 @@ class SoundManager {
 // The click sound as every handler plays it: through the shared manager.
 void Click();
 
-}  // namespace shell
+}  // namespace game

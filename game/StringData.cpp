@@ -1,6 +1,6 @@
-#include "screens/StringData.h"
+#include "game/StringData.h"
 
-namespace screens {
+namespace game {
 
 void StringData::Start() {
   jobRequirements = {
@@ -38,4 +38,4 @@ void StringData::Bind(platform::Bindings& b) {
   b.Field("StringData.criminalJobRequirements", [this] { return criminalJobRequirements; });
 }
 
-}  // namespace screens
+}  // namespace game

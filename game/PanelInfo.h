@@ -3,9 +3,11 @@
 // hunger and health, overwritten by the refresh rules at fixed moments.
 #include <string>
 
+#include "core/Data.h"
+#include "core/DataManager.h"
 #include "platform/ui.h"
 
-namespace screens {
+namespace game {
 
 using platform::ui::Element;
 
@@ -27,12 +29,13 @@ struct PanelInfoSmall {
 PanelInfo FindPanelInfo(const platform::ui::Tree& ui, const std::string& group);
 PanelInfoSmall FindPanelInfoSmall(const platform::ui::Tree& ui, const std::string& group);
 
-// The three refresh rules. They read the life record and the catalogue of
-// GameManager.instance at the moment they run.
-void MoneyRefresh(const PanelInfo& info);
-void MoneyRefresh(const PanelInfoSmall& info);
-void CashRefresh(const PanelInfo& info);
-void CashRefresh(const PanelInfoSmall& info);
-void FullRefresh(const PanelInfo& info);
+// The three refresh rules. They read the life record and the catalogue they
+// are given at the moment they run; `slash` stands between a need and its total.
+void MoneyRefresh(const PanelInfo& info, const core::Data& record);
+void MoneyRefresh(const PanelInfoSmall& info, const core::Data& record);
+void CashRefresh(const PanelInfo& info, const core::Data& record);
+void CashRefresh(const PanelInfoSmall& info, const core::Data& record);
+void FullRefresh(const PanelInfo& info, const core::Data& record, const core::DataManager& catalogue,
+                 const std::string& slash);
 
-}  // namespace screens
+}  // namespace game

@@ -5,7 +5,7 @@
 
 #include "platform/bindings.h"
 
-namespace screens {
+namespace game {
 
 class StringData {
  public:
@@ -17,4 +17,4 @@ class StringData {
   std::vector<std::string> criminalJobRequirements;  // entry N-1 belongs to criminal job N
 };
 
-}  // namespace screens
+}  // namespace game

@@ -1,8 +1,6 @@
-#include "shell/SoundManager.h"
+#include "game/SoundManager.h"
 
-#include "game/GameManager.h"
-
-namespace shell {
+namespace game {
 
 SoundManager* SoundManager::instance = nullptr;
 
@@ -21,8 +19,7 @@ void SoundManager::Start() {
 }
 
 void SoundManager::PlayOneShotClip(const std::string& clip) {
-  auto* gm = game::GameManager::instance;
-  if (!gm || !gm->dataNew || gm->dataNew->sound != 1 || !audioSource) return;
+  if (record_.sound != 1 || !audioSource) return;
   audioSource->PlayOneShot(clip);
 }
 
@@ -48,4 +45,4 @@ void Click() {
   if (SoundManager* sound = SoundManager::instance) sound->PlayOneShotClip(sound->buttonClick);
 }
 
-}  // namespace shell
+}  // namespace game
