@@ -125,26 +125,49 @@ void Summary::Print(std::ostream& out) const {
     return h.contains(a) && h[a].contains(b) && h[a][b].is_number() ? h[a][b].get<double>() : -1.0;
   };
   const std::string why = harnessError_.empty() ? "not measured" : harnessError_;
-  const double start = hv("firstFrameMs", "game"), startFloor = hv("firstFrameMs", "minimal");
-  if (missing(start, startFloor)) {
-    rows.push_back({"process start to first frame presented, offscreen", why, "—", "≤ 1.5×", "—"});
+  const double start = hv("firstFrameMs", "game"), startFloor = hv("firstFrameMs", "minimal"),
+               startText = hv("firstFrameMs", "text");
+  if (missing(start, startText) || startFloor < 0) {
+    rows.push_back({"process start to first frame presented, offscreen", why, "—", "≤ 1.2× text floor; ≤ 2.5× bare", "—"});
   } else {
     rows.push_back({"process start to first frame presented, offscreen (main screen): " + Time(start * 1e6),
+                    "the text floor (the minimal program with the game's font found through fontconfig and thirty "
+                    "lines of text drawn): " + Time(startText * 1e6),
+                    Ratio(start, startText), "≤ 1.2×", yes(start <= 1.2 * startText)});
+    rows.push_back({"the same first frame: " + Time(start * 1e6),
                     "a minimal SDL program that opens a window and presents one frame: " + Time(startFloor * 1e6),
-                    Ratio(start, startFloor), "≤ 1.5×", yes(start <= 1.5 * startFloor)});
+                    Ratio(start, startFloor), "≤ 2.5×", yes(start <= 2.5 * startFloor)});
   }
   const double peak = hv("peakKiB", "game"), peakFloor = hv("peakKiB", "minimal");
-  const std::string busiest = benchharness::BusiestScreen().name;
   if (missing(peak, peakFloor)) {
-    rows.push_back({"peak memory of the window process on the busiest screen", why, "—", "≤ 2×", "—"});
+    rows.push_back({"peak memory (VmHWM) of the window process on every screen", why, "—", "≤ 2×", "—"});
   } else {
-    rows.push_back({"peak memory of the window process on the busiest screen (" + busiest +
-                        "): " + Format("%.1f MiB", peak / 1024),
-                    "the same minimal SDL program: " + Format("%.1f MiB", peakFloor / 1024), Ratio(peak, peakFloor),
-                    "≤ 2×", yes(peak <= 2 * peakFloor)});
+    std::string lowest;
+    double lowestKiB = -1;
+    for (const auto& [screen, kib] : h["peakKiB"]["screens"].items()) {
+      if (lowestKiB < 0 || kib.get<double>() < lowestKiB) lowestKiB = kib.get<double>(), lowest = screen;
+    }
+    rows.push_back({"peak memory (VmHWM) of the window process on every screen: highest " +
+                        h["peakKiB"].value("highest", std::string("?")) + " " + Format("%.1f MiB", peak / 1024) +
+                        ", lowest " + lowest + " " + Format("%.1f MiB", lowestKiB / 1024),
+                    "the same minimal SDL program: " + Format("%.1f MiB", peakFloor / 1024),
+                    Ratio(peak, peakFloor) + " (highest)", "≤ 2× on every screen", yes(peak <= 2 * peakFloor)});
+  }
+  const double idle = hv("idleCpuMs", "game"), idleFloor = hv("idleCpuMs", "minimal");
+  if (missing(idle, idleFloor)) {
+    rows.push_back({"processor time of the idle window on the main screen", why, "—", "≤ 2×", "—"});
+  } else {
+    const double seconds = hv("idleCpuMs", "seconds");
+    // Processor time is counted in ticks of 10 ms: below one tick both are at the floor.
+    const double tick = 10;
+    rows.push_back({"processor time of the window left idle on the main screen for " + Format("%.0f s", seconds) + ": " +
+                        Format("%.0f ms", idle),
+                    "the minimal SDL program waiting for events over the same seconds: " + Format("%.0f ms", idleFloor),
+                    Ratio(idle, std::max(idleFloor, tick)), "≤ 2×", yes(idle <= 2 * std::max(idleFloor, tick))});
   }
 
   // Drawing.
+  const std::string busiest = benchharness::BusiestScreen().name;
   const double draw = Ns(DrawBenchmarkName(busiest));
   std::string slowest;
   double slowestNs = -1;

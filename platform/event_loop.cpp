@@ -40,6 +40,12 @@ void EventLoop::CommitAfterEvent() {
 void EventLoop::Post(Event event) {
   std::lock_guard lock(mutex_);
   posted_.push_back(std::move(event));
+  if (onPost_) onPost_();
+}
+
+void EventLoop::OnPost(std::function<void()> wake) {
+  std::lock_guard lock(mutex_);
+  onPost_ = std::move(wake);
 }
 
 std::size_t EventLoop::RunPosted() {

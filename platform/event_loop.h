@@ -24,6 +24,9 @@ class EventLoop {
   void Run(const Event& event);
   // Hands an event over from any thread; it runs on the main thread later.
   void Post(Event event);
+  // Called on the posting thread after each Post, so that a main loop asleep
+  // until something happens wakes to run it. Safe to set while others post.
+  void OnPost(std::function<void()> wake);
   // Runs the events handed over so far, each as an event of its own.
   std::size_t RunPosted();
 
@@ -53,6 +56,7 @@ class EventLoop {
   std::deque<Event> posted_;
   std::function<void(const std::string&)> onSaveFailure_;
   std::function<void()> onFrame_;
+  std::function<void()> onPost_;  // guarded by mutex_
   bool saveFailing_ = false;
   long long frame_ = 0;  // frames ended so far under manual time
   int depth_ = 0;        // events running, one inside another

@@ -11,6 +11,7 @@
 #include "app/core/Game.h"
 #include "app/window/Chrome.h"
 #include "app/window/Fonts.h"
+#include "app/window/FramePacing.h"
 #include "app/window/InputRouter.h"
 #include "app/window/PictureCache.h"
 #include "app/window/Renderer.h"
@@ -26,6 +27,7 @@ namespace window {
 
 namespace {
 
+// The shortest time between two frames: 60 a second.
 constexpr Uint32 kFrameMs = 16;
 
 int Fail(const std::string& message) {
@@ -189,6 +191,26 @@ void CoverGame(app::Game& game, bool covered, bool& coveredByUs) {
   }
 }
 
+// What may change the screen by itself now.
+Pending PendingChanges(app::Game& game, Input& input, const platform::ads::NetworkSdk& ads) {
+  Pending p;
+  p.endOfFrameSteps = game.scheduler().pendingEndOfFrame() > 0;
+  p.nextDue = game.scheduler().NextDue();
+  p.caretShown = input.game().focused() != nullptr;
+  const auto overlay = ads.overlay();
+  if (overlay.kind != platform::ads::NetworkSdk::Overlay::Kind::None) p.countdownLeft = overlay.secondsLeft;
+  return p;
+}
+
+// Sleeps until an event comes (handling it) or the screen is due to change.
+void Wait(app::Game& game, const platform::RealClock& clock, Input& input, const platform::ads::NetworkSdk& ads,
+          SDL_Window* window, SDL_Renderer* renderer, bool& running) {
+  const double now = clock.Now();
+  const int timeout = WaitTimeoutMs(SecondsUntilNextChange(now, PendingChanges(game, input, ads)));
+  SDL_Event ev;
+  if (SDL_WaitEventTimeout(&ev, timeout)) Handle(ev, window, renderer, input, running);
+}
+
 }  // namespace
 
 int RunWindow(const WindowOptions& options) {
@@ -230,7 +252,7 @@ int RunWindow(const WindowOptions& options) {
   OpeningSize(w, h);
   const std::string title = content->settings.productName.empty() ? "lifesim" : content->settings.productName;
   sdl.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!sdl.window) return Fail(std::string("cannot open a window: ") + SDL_GetError());
   sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
@@ -284,17 +306,35 @@ int RunWindow(const WindowOptions& options) {
                  [&shareSheet] { shareSheet.Dismiss(); }});
   Input input(*game, chrome);
   bool coveredByUs = false;
+  // An advert's events come from the SDK's thread: each wakes the loop.
+  const Uint32 wakeEvent = SDL_RegisterEvents(1);
+  game->loop().OnPost([wakeEvent] {
+    if (wakeEvent == static_cast<Uint32>(-1)) return;
+    SDL_Event ev{};
+    ev.type = wakeEvent;
+    SDL_PushEvent(&ev);
+  });
   SDL_StartTextInput();
   bool running = true;
+  bool drawn = false;
   Uint32 lastFrame = 0;
   while (running) {
+    // The first frame is drawn at once; after that the loop sleeps until an
+    // event comes or something on the screen is due to change.
+    if (drawn) {
+      Wait(*game, clock, input, ads, sdl.window, sdl.renderer, running);
+      // Frames come at most 60 times a second: events that arrive sooner
+      // are gathered into the next one.
+      for (Uint32 since = SDL_GetTicks() - lastFrame; running && since < kFrameMs; since = SDL_GetTicks() - lastFrame) {
+        SDL_Event ev;
+        if (SDL_WaitEventTimeout(&ev, static_cast<int>(kFrameMs - since))) {
+          Handle(ev, sdl.window, sdl.renderer, input, running);
+        }
+      }
+    }
     SDL_Event ev;
-    const Uint32 sinceFrame = SDL_GetTicks() - lastFrame;
-    const int wait = sinceFrame >= kFrameMs ? 0 : static_cast<int>(kFrameMs - sinceFrame);
-    if (SDL_WaitEventTimeout(&ev, wait)) Handle(ev, sdl.window, sdl.renderer, input, running);
     while (running && SDL_PollEvent(&ev)) Handle(ev, sdl.window, sdl.renderer, input, running);
     if (!running) break;
-    if (SDL_GetTicks() - lastFrame < kFrameMs) continue;
     lastFrame = SDL_GetTicks();
 
     game->loop().RunDue(clock.Now());
@@ -310,13 +350,21 @@ int RunWindow(const WindowOptions& options) {
     state.currentPanel = CurrentPanel(*game);
     state.pressed = input.game().pressed();
     state.focused = input.game().focused();
-    state.caret = std::fmod(clock.Now(), 1.0) < 0.55;
+    state.caret = CaretShown(clock.Now());
     renderer.Draw(game->ui(), view, state);
     FrameState chromeState;
     chromeState.pressed = input.chromePressed();
     renderer.Draw(chrome.ui(), view, chromeState, Renderer::Layer::Over);
     SDL_RenderPresent(sdl.renderer);
+    if (!drawn) {
+      // Shown only now that it has a renderer and a frame: a window mapped
+      // while its renderer is made is unmapped and mapped again, and a click
+      // in that moment would be lost.
+      SDL_ShowWindow(sdl.window);
+      drawn = true;
+    }
   }
+  game->loop().OnPost(nullptr);
   SDL_StopTextInput();
   // Every event has committed its writes as it returned; the game goes first,
   // then what it stood on.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -70,6 +72,37 @@ TEST_F(EventLoopTest, EventsFromAnotherThreadRunOnTheMainThreadOneAtATimeInOrder
   ASSERT_EQ(order.size(), static_cast<std::size_t>(kEvents));
   for (int i = 0; i < kEvents; ++i) EXPECT_EQ(order[i], i);
   EXPECT_EQ(store.batches.size(), static_cast<std::size_t>(kEvents)) << "each event is committed on its own";
+}
+
+// The window sleeps until something happens: every hand-over must wake it,
+// and the event must already be waiting when it does.
+TEST_F(EventLoopTest, EveryHandOverWakesTheMainLoopWithTheEventAlreadyQueued) {
+  std::mutex m;
+  std::condition_variable woken;
+  int wakes = 0;
+  loop.OnPost([&] {
+    std::lock_guard lock(m);
+    ++wakes;
+    woken.notify_one();
+  });
+  std::thread worker([&] {
+    for (int i = 0; i < 20; ++i) loop.Post([&, i] { store.SetInt("Last", i); });
+  });
+  std::size_t ran = 0;
+  int seen = 0;
+  while (ran < 20) {
+    std::unique_lock lock(m);
+    woken.wait(lock, [&] { return wakes > seen; });
+    seen = wakes;
+    lock.unlock();
+    // A wake never comes before its event can be run: after `seen` wakes,
+    // at least `seen` events have run.
+    ran += loop.RunPosted();
+    EXPECT_GE(ran, static_cast<std::size_t>(seen));
+  }
+  worker.join();
+  EXPECT_EQ(ran, 20u);
+  EXPECT_EQ(wakes, 20);
 }
 
 TEST_F(EventLoopTest, AnEventPostedByAnEventRunsAfterItHasEnded) {

@@ -4,12 +4,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <stdexcept>
 
 extern char** environ;
@@ -107,6 +109,54 @@ double ChildProcess::WaitForFrame(int n, double timeoutSeconds) {
   return Since(start_);
 }
 
+void ChildProcess::WaitSettled(double minSeconds, double timeoutSeconds) {
+  double cpu = CpuSeconds();
+  for (;;) {
+    ::usleep(100000);
+    if (Since(start_) > timeoutSeconds) throw std::runtime_error("the program did not settle in time");
+    const double now = CpuSeconds();
+    if (Since(start_) >= minSeconds && now - cpu < 0.005) return;
+    cpu = now;
+  }
+}
+
+namespace {
+
+// The text of /proc/<pid>/<file>; throws when the program is gone.
+std::string ProcFile(pid_t pid, const char* file) {
+  if (pid <= 0) throw std::runtime_error("the program is not running");
+  std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in && text.str().empty()) throw std::runtime_error(std::string("cannot read /proc of the program: ") + file);
+  return text.str();
+}
+
+}  // namespace
+
+long ChildProcess::PeakKiB() const {
+  std::istringstream status(ProcFile(pid_, "status"));
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  throw std::runtime_error("the program's status has no VmHWM (has it ended?)");
+}
+
+double ChildProcess::CpuSeconds() const {
+  const std::string stat = ProcFile(pid_, "stat");
+  // The fields after the name, which is in parentheses and may hold spaces:
+  // utime and stime are the 14th and 15th of the whole line.
+  std::istringstream rest(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  unsigned long long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i) {
+    if (i == 14) utime = std::stoull(field);
+    if (i == 15) stime = std::stoull(field);
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
 ChildProcess::Outcome ChildProcess::Stop() {
   if (pid_ > 0) ::kill(pid_, SIGTERM);
   return Reap(0);
@@ -118,15 +168,13 @@ ChildProcess::Outcome ChildProcess::Reap(int options) {
   Outcome outcome;
   if (pid_ <= 0) throw std::runtime_error("the program has already been reaped");
   int status = 0;
-  rusage usage{};
   pid_t got;
   do {
-    got = ::wait4(pid_, &status, options, &usage);
+    got = ::waitpid(pid_, &status, options);
   } while (got < 0 && errno == EINTR);
   if (got != pid_) throw std::runtime_error("cannot wait for the program");
   pid_ = -1;
   outcome.seconds = Since(start_);
-  outcome.peakKiB = usage.ru_maxrss;
   outcome.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return outcome;
 }

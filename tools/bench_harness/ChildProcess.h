@@ -2,7 +2,9 @@
 // One run of a whole program, for timing and memory: started with fork and
 // exec in a folder and environment of our choosing, its standard input read
 // from a file, watched for the frames SDL's offscreen video driver writes
-// into that folder, and reaped with wait4 for its peak resident memory.
+// into that folder, and read from /proc while it runs: its own peak resident
+// memory (VmHWM, which starts afresh at exec, unlike the ru_maxrss of a
+// forked child) and the processor time it has used.
 #include <sys/types.h>
 
 #include <chrono>
@@ -23,7 +25,6 @@ class ChildProcess {
   };
   struct Outcome {
     double seconds = 0;      // from just before the fork to the end being seen
-    long peakKiB = 0;        // ru_maxrss of the child
     int exitStatus = -1;     // its exit status, or -1 when a signal ended it
   };
 
@@ -37,6 +38,14 @@ class ChildProcess {
   // been written and closed; returns the seconds since the start. Throws
   // when the program ends first or the time runs out.
   double WaitForFrame(int n, double timeoutSeconds);
+  // Waits until the program has settled: at least `minSeconds` since the
+  // start, then asleep (less than a few milliseconds of processor time in
+  // a tenth of a second). Throws when it ends first or the time runs out.
+  void WaitSettled(double minSeconds, double timeoutSeconds);
+  // The program's own peak resident memory so far, in KiB (VmHWM).
+  long PeakKiB() const;
+  // The processor time the program has used so far, user and system, in seconds.
+  double CpuSeconds() const;
   // Asks the program to end (SIGTERM, which SDL turns into a quit) and reaps it.
   Outcome Stop();
   // Reaps a program that ends by itself.

@@ -1,9 +1,12 @@
 // lifesim_harness: measures what only whole processes show, running the
 // programs in turn (A, B, A, B, ...) so that a busy machine slows both alike:
 //  - process start to the first frame presented, offscreen, for the game's
-//    window and for a minimal SDL program;
-//  - peak resident memory of the window on the busiest screen, and of the
-//    minimal program;
+//    window, for a minimal SDL program and for a text floor (the minimal
+//    program with the game's font found and thirty lines of text drawn);
+//  - the peak resident memory (VmHWM) of the window on every screen, and of
+//    the minimal program, without the frame-saving hook;
+//  - the processor time an idle window on the main screen uses in ten
+//    seconds, beside the minimal program's;
 //  - a scripted ten-year life through the driver's process, beside the same
 //    commands called in this process.
 // Writes the medians as JSON for lifesim_bench's table.
@@ -16,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
@@ -35,6 +39,8 @@ namespace bh = benchharness;
 namespace {
 
 constexpr double kFrameTimeout = 20.0;  // seconds; far beyond any start-up
+constexpr double kIdleSeconds = 10;     // how long the idle window is watched
+constexpr int kMemoryRounds = 3;        // runs of each screen for its peak memory
 
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
@@ -43,13 +49,13 @@ double Median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// The environment both window programs get: no display, no sound device,
-// and every presented frame written to the working folder, where the
-// harness sees it appear.
-std::map<std::string, std::string> OffscreenEnv() {
-  return {{"SDL_VIDEODRIVER", "offscreen"},
-          {"SDL_AUDIODRIVER", "dummy"},
-          {"SDL_VIDEO_OFFSCREEN_SAVE_FRAMES", "1"}};
+// The environment every window program gets: no display and no sound
+// device. `frames`: every presented frame is written to the working folder,
+// where the harness sees it appear (timing only: writing them costs memory).
+std::map<std::string, std::string> OffscreenEnv(bool frames) {
+  std::map<std::string, std::string> env = {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}};
+  if (frames) env["SDL_VIDEO_OFFSCREEN_SAVE_FRAMES"] = "1";
+  return env;
 }
 
 // A store with a character made and the tutorial read: the window opens on
@@ -91,12 +97,6 @@ std::string TapsFor(const bh::Screen& screen) {
   return taps;
 }
 
-struct WindowRun {
-  double firstFrameSeconds = 0;
-  long peakKiB = 0;
-  std::string firstFrame;  // the bytes of the first frame's file
-};
-
 // The first frame a window program wrote into its folder.
 std::string FirstFrame(const std::string& folder) {
   std::vector<std::string> frames;
@@ -111,34 +111,62 @@ std::string FirstFrame(const std::string& folder) {
   return bytes.str();
 }
 
-// One run of a window program: the time to its first frame, then (after
-// `frames` frames) its peak memory once it has been asked to close.
-WindowRun RunWindow(const std::vector<std::string>& argv, const std::string& folder,
-                    std::map<std::string, std::string> env, int frames) {
-  bh::ChildProcess child({argv, folder, std::move(env), "", ""});
-  WindowRun run;
-  run.firstFrameSeconds = child.WaitForFrame(1, kFrameTimeout);
-  child.WaitForFrame(frames, kFrameTimeout);
-  const auto outcome = child.Stop();
-  if (outcome.exitStatus != 0) throw std::runtime_error(argv[0] + " did not close cleanly");
-  run.peakKiB = outcome.peakKiB;
-  run.firstFrame = FirstFrame(folder);
-  return run;
+// A window program to run: its command line and environment, in a fresh
+// folder with (for the game) a fresh copy of the store.
+class WindowProgram {
+ public:
+  // The game, opening on the store's screen, then tapping its way on.
+  WindowProgram(const std::string& lifesim, const std::string& store, const std::string& taps) {
+    copy_ = folder_.File("lifesim.db");
+    if (!store.empty()) CopyStore(store, copy_);
+    argv_ = {lifesim, "--store", copy_};
+    if (!taps.empty()) extra_["LIFESIM_TAPS"] = taps;
+  }
+  // A floor program.
+  explicit WindowProgram(const std::string& floor) : argv_{floor} {}
+
+  std::unique_ptr<bh::ChildProcess> Start(bool frames) const {
+    auto env = OffscreenEnv(frames);
+    env.insert(extra_.begin(), extra_.end());
+    return std::make_unique<bh::ChildProcess>(bh::ChildProcess::Options{argv_, folder_.path(), env, "", ""});
+  }
+  const std::string& folder() const { return folder_.path(); }
+  const std::string& name() const { return argv_[0]; }
+
+ private:
+  bh::TempFolder folder_;
+  std::string copy_;
+  std::vector<std::string> argv_;
+  std::map<std::string, std::string> extra_;
+};
+
+void StopCleanly(bh::ChildProcess& child, const std::string& name) {
+  if (child.Stop().exitStatus != 0) throw std::runtime_error(name + " did not close cleanly");
 }
 
-// Runs one, in a fresh folder with a fresh copy of the store.
-WindowRun GameWindow(const std::string& lifesim, const std::string& store, const std::string& taps, int frames) {
-  bh::TempFolder folder;
-  const std::string copy = folder.File("lifesim.db");
-  if (!store.empty()) CopyStore(store, copy);
-  auto env = OffscreenEnv();
-  if (!taps.empty()) env["LIFESIM_TAPS"] = taps;
-  return RunWindow({lifesim, "--store", copy}, folder.path(), env, frames);
+// Seconds from process start to the first frame presented.
+double FirstFrameSeconds(const WindowProgram& program) {
+  auto child = program.Start(true);
+  const double seconds = child->WaitForFrame(1, kFrameTimeout);
+  StopCleanly(*child, program.name());
+  return seconds;
 }
 
-WindowRun MinimalWindow(const std::string& minimal) {
-  bh::TempFolder folder;
-  return RunWindow({minimal}, folder.path(), OffscreenEnv(), 1);
+// The bytes of the first frame the program presents.
+std::string FirstFrameOf(const WindowProgram& program) {
+  auto child = program.Start(true);
+  child->WaitForFrame(1, kFrameTimeout);
+  StopCleanly(*child, program.name());
+  return FirstFrame(program.folder());
+}
+
+// The program's own peak memory once it has drawn and gone to sleep.
+long PeakKiB(const WindowProgram& program) {
+  auto child = program.Start(false);
+  child->WaitSettled(0.2, kFrameTimeout);
+  const long kib = child->PeakKiB();
+  StopCleanly(*child, program.name());
+  return kib;
 }
 
 double Seconds(std::chrono::steady_clock::time_point start) {
@@ -219,6 +247,7 @@ int main(int argc, char** argv) {
   }
   const std::string lifesim = LIFESIM_BINARY;
   const std::string minimal = MINIMAL_SDL_BINARY;
+  const std::string textFloor = TEXT_FLOOR_BINARY;
 
   try {
     if (!lifeFile.empty()) {
@@ -231,30 +260,60 @@ int main(int argc, char** argv) {
       MakeReturningPlayer(store);
       return 0;
     });
-    const bh::Screen& busiest = bh::BusiestScreen();
-    const std::string taps = TapsFor(busiest);
-    const std::string busiestStore = busiest.firstRun ? "" : store;
 
+    const WindowProgram game(lifesim, store, ""), bare(minimal), text(textFloor);
     // One of each first, untimed: the programs and their files come into the page cache.
-    GameWindow(lifesim, store, "", 1);
-    MinimalWindow(minimal);
+    for (const WindowProgram* p : {&game, &bare, &text}) FirstFrameSeconds(*p);
 
-    std::vector<double> gameStart, minimalStart, gamePeak, minimalPeak;
+    std::vector<double> gameStart, minimalStart, textStart;
     for (int r = 0; r < rounds; ++r) {
-      const WindowRun game = GameWindow(lifesim, store, "", 1);
-      const WindowRun floor = MinimalWindow(minimal);
-      // The busiest screen: reached by taps before the first frame, and
-      // drawn a few frames so that its text and pictures are all made.
-      const WindowRun busy = GameWindow(lifesim, busiestStore, taps, 5);
-      if (busy.firstFrame.empty() || busy.firstFrame == game.firstFrame) {
-        throw std::runtime_error("the taps " + taps + " did not open the " + busiest.name + " screen");
+      gameStart.push_back(FirstFrameSeconds(game));
+      minimalStart.push_back(FirstFrameSeconds(bare));
+      textStart.push_back(FirstFrameSeconds(text));
+      std::fprintf(stderr, "  start-up round %d: first frame %.1f ms (minimal %.1f ms, text floor %.1f ms)\n", r + 1,
+                   gameStart.back() * 1e3, minimalStart.back() * 1e3, textStart.back() * 1e3);
+    }
+
+    // Every screen, reached by taps before the first frame. The taps are
+    // checked once: each screen's first frame differs from the main screen's.
+    const std::string mainFrame = FirstFrameOf(game);
+    nlohmann::json screens = nlohmann::json::object();
+    std::vector<double> floorPeaks;
+    std::string highest;
+    double highestKiB = 0;
+    for (const bh::Screen& screen : bh::PlayerScreens()) {
+      const std::string taps = TapsFor(screen);
+      const WindowProgram program(lifesim, screen.firstRun ? "" : store, taps);
+      if (screen.name != "main" && FirstFrameOf(program) == mainFrame) {
+        throw std::runtime_error("the taps " + taps + " did not open the " + screen.name + " screen");
       }
-      gameStart.push_back(game.firstFrameSeconds);
-      minimalStart.push_back(floor.firstFrameSeconds);
-      gamePeak.push_back(static_cast<double>(busy.peakKiB));
-      minimalPeak.push_back(static_cast<double>(floor.peakKiB));
-      std::fprintf(stderr, "  window round %d: first frame %.1f ms (minimal %.1f ms), peak %ld KiB (minimal %ld KiB)\n",
-                   r + 1, game.firstFrameSeconds * 1e3, floor.firstFrameSeconds * 1e3, busy.peakKiB, floor.peakKiB);
+      std::vector<double> peaks;
+      for (int r = 0; r < kMemoryRounds; ++r) {
+        peaks.push_back(static_cast<double>(PeakKiB(program)));
+        floorPeaks.push_back(static_cast<double>(PeakKiB(bare)));
+      }
+      screens[screen.name] = Median(peaks);
+      if (Median(peaks) > highestKiB) highestKiB = Median(peaks), highest = screen.name;
+      std::fprintf(stderr, "  peak memory on %s: %.0f KiB\n", screen.name.c_str(), Median(peaks));
+    }
+    std::fprintf(stderr, "  peak memory of the minimal program: %.0f KiB\n", Median(floorPeaks));
+
+    // Idle: the main screen and the minimal program side by side, each
+    // settled, then the processor time each uses in the same ten seconds.
+    double idleGame = 0, idleFloor = 0;
+    {
+      auto g = game.Start(false);
+      auto f = bare.Start(false);
+      g->WaitSettled(0.5, kFrameTimeout);
+      f->WaitSettled(0.5, kFrameTimeout);
+      const double g0 = g->CpuSeconds(), f0 = f->CpuSeconds();
+      ::sleep(static_cast<unsigned>(kIdleSeconds));
+      idleGame = g->CpuSeconds() - g0;
+      idleFloor = f->CpuSeconds() - f0;
+      StopCleanly(*g, lifesim);
+      StopCleanly(*f, minimal);
+      std::fprintf(stderr, "  idle for %.0f s: %.0f ms of processor time (minimal %.0f ms)\n", kIdleSeconds,
+                   idleGame * 1e3, idleFloor * 1e3);
     }
 
     const auto& life = bh::TenYearLife();
@@ -283,10 +342,10 @@ int main(int argc, char** argv) {
 
     const nlohmann::json result = {
         {"rounds", rounds},
-        {"busiestScreen", busiest.name},
-        {"busiestTaps", taps},
-        {"firstFrameMs", {{"game", Median(gameStart) * 1e3}, {"minimal", Median(minimalStart) * 1e3}}},
-        {"peakKiB", {{"game", Median(gamePeak)}, {"minimal", Median(minimalPeak)}}},
+        {"firstFrameMs",
+         {{"game", Median(gameStart) * 1e3}, {"minimal", Median(minimalStart) * 1e3}, {"text", Median(textStart) * 1e3}}},
+        {"peakKiB", {{"game", highestKiB}, {"highest", highest}, {"minimal", Median(floorPeaks)}, {"screens", screens}}},
+        {"idleCpuMs", {{"game", idleGame * 1e3}, {"minimal", idleFloor * 1e3}, {"seconds", kIdleSeconds}}},
         {"life",
          {{"commands", life.size()},
           {"rounds", lifeRounds},
