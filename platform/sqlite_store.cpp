@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -69,135 +68,6 @@ std::string ColumnString(sqlite3_stmt* stmt, int column) {
 
 }  // namespace
 
-// A thin file layer over SQLite's own: every file of the store is opened
-// through it, so a write can be made to fail as a full or broken disk would,
-// or a test can stop the process in the middle of a commit.
-class SqlitePrefStore::FileLayer {
- public:
-  FileLayer() : real_(sqlite3_vfs_find(nullptr)) {
-    static std::atomic<int> counter{0};
-    name_ = "lifesim-" + std::to_string(++counter);
-    vfs_.iVersion = 2;
-    vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
-    vfs_.mxPathname = real_->mxPathname;
-    vfs_.zName = name_.c_str();
-    vfs_.pAppData = this;
-    vfs_.xOpen = &FileLayer::Open;
-    vfs_.xDelete = [](sqlite3_vfs* v, const char* n, int s) { return Real(v)->xDelete(Real(v), n, s); };
-    vfs_.xAccess = [](sqlite3_vfs* v, const char* n, int f, int* o) { return Real(v)->xAccess(Real(v), n, f, o); };
-    vfs_.xFullPathname = [](sqlite3_vfs* v, const char* n, int s, char* o) {
-      return Real(v)->xFullPathname(Real(v), n, s, o);
-    };
-    vfs_.xDlOpen = [](sqlite3_vfs* v, const char* n) { return Real(v)->xDlOpen(Real(v), n); };
-    vfs_.xDlError = [](sqlite3_vfs* v, int n, char* o) { Real(v)->xDlError(Real(v), n, o); };
-    vfs_.xDlSym = [](sqlite3_vfs* v, void* h, const char* s) { return Real(v)->xDlSym(Real(v), h, s); };
-    vfs_.xDlClose = [](sqlite3_vfs* v, void* h) { Real(v)->xDlClose(Real(v), h); };
-    vfs_.xRandomness = [](sqlite3_vfs* v, int n, char* o) { return Real(v)->xRandomness(Real(v), n, o); };
-    vfs_.xSleep = [](sqlite3_vfs* v, int us) { return Real(v)->xSleep(Real(v), us); };
-    vfs_.xCurrentTime = [](sqlite3_vfs* v, double* t) { return Real(v)->xCurrentTime(Real(v), t); };
-    vfs_.xGetLastError = [](sqlite3_vfs* v, int n, char* o) { return Real(v)->xGetLastError(Real(v), n, o); };
-    vfs_.xCurrentTimeInt64 = [](sqlite3_vfs* v, sqlite3_int64* t) {
-      return Real(v)->iVersion >= 2 ? Real(v)->xCurrentTimeInt64(Real(v), t) : SQLITE_ERROR;
-    };
-    sqlite3_vfs_register(&vfs_, 0);
-  }
-  ~FileLayer() { sqlite3_vfs_unregister(&vfs_); }
-  FileLayer(const FileLayer&) = delete;
-  FileLayer& operator=(const FileLayer&) = delete;
-
-  const char* name() const { return name_.c_str(); }
-  std::atomic<int> fault{0};
-  std::function<void()> beforeWrite;
-  // What the system said when a write last failed for real (0: it did not, or the failure was injected).
-  int lastErrno = 0;
-
- private:
-  struct File {
-    sqlite3_file base;
-    FileLayer* layer;
-    // SQLite's own file follows this header in the same allocation.
-    sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
-  };
-  static sqlite3_vfs* Real(sqlite3_vfs* vfs) { return static_cast<FileLayer*>(vfs->pAppData)->real_; }
-  static File* Of(sqlite3_file* file) { return reinterpret_cast<File*>(file); }
-  static sqlite3_file* R(sqlite3_file* file) { return Of(file)->real(); }
-  // An injected fault, else the real call's result with the system's reason kept.
-  template <typename Call>
-  static int Guard(sqlite3_file* file, Call call) {
-    FileLayer* layer = Of(file)->layer;
-    if (int code = layer->fault.load()) {
-      layer->lastErrno = 0;
-      return code;
-    }
-    errno = 0;
-    const int rc = call(R(file));
-    if (rc != SQLITE_OK) layer->lastErrno = errno;
-    return rc;
-  }
-
-  static int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
-    File* f = Of(file);
-    f->layer = static_cast<FileLayer*>(vfs->pAppData);
-    f->real()->pMethods = nullptr;
-    const int rc = Real(vfs)->xOpen(Real(vfs), name, f->real(), flags, outFlags);
-    // SQLite closes a file whose methods are set even when the open failed.
-    f->base.pMethods = f->real()->pMethods ? &kMethods : nullptr;
-    return rc;
-  }
-
-  static int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
-    if (Of(file)->layer->beforeWrite) Of(file)->layer->beforeWrite();
-    return Guard(file, [&](sqlite3_file* f) { return f->pMethods->xWrite(f, data, amount, offset); });
-  }
-  static int Truncate(sqlite3_file* file, sqlite3_int64 size) {
-    return Guard(file, [&](sqlite3_file* f) { return f->pMethods->xTruncate(f, size); });
-  }
-  static int Sync(sqlite3_file* file, int flags) {
-    return Guard(file, [&](sqlite3_file* f) { return f->pMethods->xSync(f, flags); });
-  }
-
-  static const sqlite3_io_methods kMethods;
-  sqlite3_vfs* real_;
-  sqlite3_vfs vfs_{};
-  std::string name_;
-};
-
-const sqlite3_io_methods SqlitePrefStore::FileLayer::kMethods = {
-    3,
-    [](sqlite3_file* f) { return R(f)->pMethods->xClose(R(f)); },
-    [](sqlite3_file* f, void* d, int n, sqlite3_int64 o) { return R(f)->pMethods->xRead(R(f), d, n, o); },
-    &FileLayer::Write,
-    &FileLayer::Truncate,
-    &FileLayer::Sync,
-    [](sqlite3_file* f, sqlite3_int64* s) { return R(f)->pMethods->xFileSize(R(f), s); },
-    [](sqlite3_file* f, int l) { return R(f)->pMethods->xLock(R(f), l); },
-    [](sqlite3_file* f, int l) { return R(f)->pMethods->xUnlock(R(f), l); },
-    [](sqlite3_file* f, int* o) { return R(f)->pMethods->xCheckReservedLock(R(f), o); },
-    [](sqlite3_file* f, int op, void* a) { return R(f)->pMethods->xFileControl(R(f), op, a); },
-    [](sqlite3_file* f) { return R(f)->pMethods->xSectorSize(R(f)); },
-    [](sqlite3_file* f) { return R(f)->pMethods->xDeviceCharacteristics(R(f)); },
-    [](sqlite3_file* f, int p, int s, int e, void volatile** o) {
-      return R(f)->pMethods->iVersion >= 2 ? R(f)->pMethods->xShmMap(R(f), p, s, e, o) : SQLITE_IOERR_SHMMAP;
-    },
-    [](sqlite3_file* f, int o, int n, int fl) {
-      return R(f)->pMethods->iVersion >= 2 ? R(f)->pMethods->xShmLock(R(f), o, n, fl) : SQLITE_IOERR_SHMLOCK;
-    },
-    [](sqlite3_file* f) {
-      if (R(f)->pMethods->iVersion >= 2) R(f)->pMethods->xShmBarrier(R(f));
-    },
-    [](sqlite3_file* f, int d) {
-      return R(f)->pMethods->iVersion >= 2 ? R(f)->pMethods->xShmUnmap(R(f), d) : SQLITE_OK;
-    },
-    [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
-      if (R(f)->pMethods->iVersion >= 3) return R(f)->pMethods->xFetch(R(f), o, n, p);
-      *p = nullptr;
-      return SQLITE_OK;
-    },
-    [](sqlite3_file* f, sqlite3_int64 o, void* p) {
-      return R(f)->pMethods->iVersion >= 3 ? R(f)->pMethods->xUnfetch(R(f), o, p) : SQLITE_OK;
-    },
-};
-
 std::string SqlitePrefStore::DefaultPath() {
   std::filesystem::path base;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
@@ -210,7 +80,7 @@ std::string SqlitePrefStore::DefaultPath() {
   return (base / "lifesim" / "lifesim.db").string();
 }
 
-SqlitePrefStore::SqlitePrefStore(std::string path) : path_(std::move(path)), files_(std::make_unique<FileLayer>()) {
+SqlitePrefStore::SqlitePrefStore(std::string path) : path_(std::move(path)), files_(std::make_unique<SqliteFiles>()) {
   // An empty name would give SQLite's private temporary database, which
   // would take every save and keep none.
   if (path_.empty()) throw StoreError("cannot use the store: no file was named");
@@ -228,8 +98,8 @@ SqlitePrefStore::~SqlitePrefStore() {
   if (db_) sqlite3_close_v2(db_);  // also when a statement is still being unwound
 }
 
-void SqlitePrefStore::InjectFault(int sqliteCode) { files_->fault = sqliteCode; }
-void SqlitePrefStore::OnFileWrite(std::function<void()> hook) { files_->beforeWrite = std::move(hook); }
+void SqlitePrefStore::InjectFault(int sqliteCode) { files_->InjectFault(sqliteCode); }
+void SqlitePrefStore::OnFileWrite(std::function<void()> hook) { files_->OnWrite(std::move(hook)); }
 
 void SqlitePrefStore::Fail(const std::string& what, Leftovers leftovers) {
   sqlite3_finalize(upsert_);
@@ -405,7 +275,7 @@ void SqlitePrefStore::Load() {
 }
 
 std::string SqlitePrefStore::WriteBatch(const std::vector<std::pair<std::string, PrefValue>>& batch) {
-  files_->lastErrno = 0;
+  files_->ClearLastErrno();
   int rc = Exec(db_, "BEGIN IMMEDIATE");
   for (const auto& [key, value] : batch) {
     if (rc != SQLITE_OK) break;
@@ -424,7 +294,7 @@ std::string SqlitePrefStore::WriteBatch(const std::vector<std::pair<std::string,
   if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
   if (rc != SQLITE_OK) {
     // A failed write may already have ended the transaction; roll back what is left of it.
-    const int systemErrno = files_->lastErrno;
+    const int systemErrno = files_->lastErrno();
     if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
     return "progress is not being saved: " + WriteReason(rc, systemErrno);
   }

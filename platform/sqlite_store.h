@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/prefstore.h"
+#include "platform/sqlite_files.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -40,6 +41,8 @@ class SqlitePrefStore : public PrefStore {
   void InjectFault(int sqliteCode);
   // For tests of kills: called before every write to the store's files.
   void OnFileWrite(std::function<void()> hook);
+  // For tests of power cuts and syncs: the layer the store's files pass through.
+  SqliteFiles& files() { return *files_; }
 
  protected:
   std::string WriteBatch(const std::vector<std::pair<std::string, PrefValue>>& batch) override;
@@ -55,10 +58,9 @@ class SqlitePrefStore : public PrefStore {
   [[noreturn]] void Fail(int sqliteCode);
   std::string path_;
   std::string openPath_;  // absolute, so that no name is taken for one of SQLite's special names
-  // The store's own file layer: SQLite's files pass through it, so tests can
-  // make writes fail or stop a process in the middle of one.
-  class FileLayer;
-  std::unique_ptr<FileLayer> files_;
+  // SQLite's files pass through it, so tests can make writes fail, stop a
+  // process in the middle of one, or cut the power.
+  std::unique_ptr<SqliteFiles> files_;
   bool fileExisted_ = false;
   bool walExisted_ = false;
   sqlite3* db_ = nullptr;
