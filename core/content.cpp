@@ -1,18 +1,48 @@
 #include "core/content.h"
 
+#include <filesystem>
 #include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace core {
 
+std::string ReadContentText(const std::string& path) {
+  // Only a regular file is read: a pipe would never end, a device such as
+  // /dev/zero would never stop giving bytes, and a folder is no text at all.
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) {
+    throw ContentError("content file " + path + " cannot be read: " + ec.message());
+  }
+  if (!std::filesystem::exists(status)) throw ContentError("content file " + path + " is missing");
+  if (std::filesystem::is_directory(status)) throw ContentError("content file " + path + " is a folder, not a file");
+  if (!std::filesystem::is_regular_file(status)) {
+    throw ContentError("content file " + path + " is not a regular file (a pipe, a device or a socket)");
+  }
+  const auto tooLarge = [&path] {
+    return ContentError("content file " + path + " is larger than " + std::to_string(kMaxContentBytes >> 20) +
+                        " MB, far more than any content of the game");
+  };
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kMaxContentBytes) throw tooLarge();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ContentError("content file " + path + " cannot be read");
+  // Read no more than the limit allows, also when the file grows while it is read.
+  std::string text;
+  if (!ec) text.reserve(static_cast<std::size_t>(size));
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxContentBytes) throw tooLarge();
+  }
+  if (in.bad()) throw ContentError("content file " + path + " cannot be read");
+  return text;
+}
+
 ContentFile::ContentFile(const std::string& dir, const std::string& name) : name_(dir + "/" + name) {
-  std::ifstream in(name_);
-  if (!in) throw ContentError("content file " + name_ + " is missing or cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
+  const std::string text = ReadContentText(name_);
   try {
-    json_ = nlohmann::json::parse(text.str());
+    json_ = nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number too large for any type
     throw ContentError("content file " + name_ + " is not valid JSON: " + e.what());
   }

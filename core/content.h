@@ -14,11 +14,20 @@ class ContentError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The largest content file the game reads: far above any real content, and
+// small enough that a file that never ends is refused long before memory runs out.
+constexpr std::size_t kMaxContentBytes = 16u << 20;
+
+// The text of a content file; throws ContentError, naming the file and why,
+// unless it is a regular file of at most kMaxContentBytes.
+std::string ReadContentText(const std::string& path);
+
 // One content file, parsed, with checked accessors that name the file and
 // the entry in their errors.
 class ContentFile {
  public:
-  // Reads dir/name; throws ContentError when it is missing or not valid JSON.
+  // Reads dir/name; throws ContentError when it cannot be read (see
+  // ReadContentText) or is not valid JSON.
   ContentFile(const std::string& dir, const std::string& name);
   // For tests: a file made from text.
   static ContentFile FromText(const std::string& name, const std::string& text);
