@@ -35,6 +35,11 @@ GameManager::GameManager(Platform& platform, core::Data& record, const core::Dat
   genderText = &ui.Get("genderText");
   infoPanelText = &ui.Get("infoPanelText");
   topPanelInfo = FindPanelInfoSmall(ui, "topPanelInfo");
+  // Whenever the bars come back (start-up, a new character, the end of a
+  // coin pack, a revival), the top bar shows the money of the life on screen.
+  topPanel->OnShown([this] {
+    if (dataNew) MoneyRefresh(topPanelInfo, *dataNew);
+  });
 }
 
 GameManager::~GameManager() {

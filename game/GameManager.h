@@ -4,7 +4,10 @@
 // chooses the first screen, marks the lists, switches the five screens, and
 // owns messages, character creation, ageing and death, coin packs and the
 // video reward.
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Data.h"
 #include "core/DataManager.h"
@@ -73,6 +76,9 @@ class GameManager {
 
   // The reward of a rewarded video watched to the end.
   void RewardUser();
+  // Runs after a reward has revived the character, for the screens whose
+  // open readouts must show the revived life.
+  void OnRevived(std::function<void()> hook) { revivedHooks_.push_back(std::move(hook)); }
 
   // Shows a message of our own in the info box, timed like every message.
   void ShowMessage(const std::string& text) { InfoPanelCoroutine(text); }
@@ -141,6 +147,10 @@ class GameManager {
   core::Data& record_;
   Adverts& adverts_;
   bool claimed_ = false;
+  // Who the character was when the life ended: a revival plays on as the
+  // same person, so the name, gender and portrait come back with it.
+  std::optional<core::PlayerData> revivable_;
+  std::vector<std::function<void()>> revivedHooks_;
 };
 
 }  // namespace game

@@ -88,7 +88,11 @@ void GameManager::Die(int reason) {
   }
   if (currentPanel) currentPanel->Hide();
   diePanel->Show();
+  // A second death before the revival keeps the character of the first.
+  if (!dataNew->player.name.empty()) revivable_ = dataNew->player;
   dataNew->Reset();
+  // The bars may stay up behind the death panel: they show the new life's money.
+  MoneyRefresh(topPanelInfo, *dataNew);
   // The rows must tell the truth about the new life: a revived player goes on
   // with it and must not see ticks on things the old life owned.
   MarkAllLists();
@@ -102,6 +106,8 @@ void GameManager::RestartLife() {
 
 void GameManager::DisableDiePanel() {
   diePanel->Hide();
+  // The player chose a new character: a reward arriving late revives no one.
+  revivable_.reset();
   // A new life starts on character creation alone: a shop left open by a
   // death at a purchase, or the bars, must not cover it.
   for (Element* e : platform_.ui.All()) {
@@ -124,11 +130,14 @@ void GameManager::WatchVide() {
 }
 
 void GameManager::PurchaseCoins(int coins) {
+  const int before = dataNew->cash;
   dataNew->cash = core::SatAdd(dataNew->cash, coins);
+  // At the cash limit only part of the pack fits; the confirmation names what was added.
+  const long long added = static_cast<long long>(dataNew->cash) - before;
   CashRefresh(topPanelInfo, *dataNew);
   platform_.store.SetInt("Cash", dataNew->cash);
   iapPanel->Hide();
-  infoPanelText->SetText("Coungratulations, you just bought " + std::to_string(coins) + "coins");
+  infoPanelText->SetText("Coungratulations, you just bought " + std::to_string(added) + "coins");
   infoPanel->Show();
   platform_.scheduler.After(kCoinConfirmation, [this] { AfterPurchase(); });
 }
@@ -149,6 +158,17 @@ void GameManager::RewardUser() {
   if (d.hunger > data->totalHunger) d.hunger = data->totalHunger;
   platform_.store.SetInt("Hunger", d.hunger);
   platform_.store.SetInt("Health", d.health);
+  // The revived life is the same character: with a name it is a life that
+  // the next start of the game goes on with, not one it wipes.
+  if (revivable_) {
+    d.player.name = revivable_->name;
+    d.player.gender = revivable_->gender;
+    d.player.avatar = revivable_->avatar;
+    platform_.store.SetString("Name", d.player.name);
+    platform_.store.SetString("Gender", d.player.gender);
+    platform_.store.SetInt("Avatar", d.player.avatar);
+    revivable_.reset();
+  }
   diePanel->Hide();
   // After a death at the end of a job no screen and no bar is left showing;
   // the player gets the main screen back so there is always something to press.
@@ -161,8 +181,10 @@ void GameManager::RewardUser() {
     bottomPanel->Show();
     topPanel->Show();
     currentPanel = mainPanel;
-    MoneyRefresh(topPanelInfo, *dataNew);
   }
+  // The bars may have stayed up behind the death panel with the old life's money.
+  MoneyRefresh(topPanelInfo, *dataNew);
+  for (const auto& hook : revivedHooks_) hook();
 }
 
 }  // namespace game

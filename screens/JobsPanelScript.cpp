@@ -175,6 +175,7 @@ void JobsPanelScript::Work(const JobRow& row, JobKind kind) {
   d.cash = core::SatAdd(d.cash, row.pay);
 
   auto& store = platform_.store;
+  bool lifeEnded = false;
   for (JobStep step : row.steps) {
     switch (step) {
       case JobStep::Save:
@@ -183,8 +184,9 @@ void JobsPanelScript::Work(const JobRow& row, JobKind kind) {
         store.SetInt("Cash", d.cash);
         break;
       case JobStep::Age:
-        // After a death this day passes on the new life that the death has left.
-        gm.Age();
+        // A job whose check has just ended the life does not age the new
+        // one: a new life starts on its first day.
+        if (!lifeEnded) gm.Age();
         break;
       case JobStep::Refresh:
         if (kind == JobKind::Office) {
@@ -194,33 +196,34 @@ void JobsPanelScript::Work(const JobRow& row, JobKind kind) {
         }
         break;
       case JobStep::Check:
-        CheckHealthAndHunger();
+        lifeEnded = CheckHealthAndHunger();
         break;
     }
   }
   if (row.extraClick) game::Click();
 }
 
-void JobsPanelScript::CheckHealthAndHunger() {
+bool JobsPanelScript::CheckHealthAndHunger() {
   auto& gm = Gm();
   const core::Data& d = *gm.dataNew;
   // Health comes first: while it is low, hunger is not looked at.
   if (d.health <= kLowNeed) {
     if (d.health <= 0) {
       JobDeath(kHeartAttack);
-    } else {
-      platform_.log.Write("health low");
-      gm.HealthLow();
+      return true;
     }
-    return;
+    platform_.log.Write("health low");
+    gm.HealthLow();
+    return false;
   }
-  if (d.hunger > kLowNeed) return;
+  if (d.hunger > kLowNeed) return false;
   if (d.hunger <= 0) {
     JobDeath(kStarvation);
-  } else {
-    platform_.log.Write("hunger low");
-    gm.HungerLow();
+    return true;
   }
+  platform_.log.Write("hunger low");
+  gm.HungerLow();
+  return false;
 }
 
 void JobsPanelScript::JobDeath(int reason) {

@@ -39,7 +39,8 @@ class JobsPanelScript {
   enum class Direction { Deposit, Withdraw };
   void OpenSubPanel(Element& panel);
   void Work(const JobRow& row, JobKind kind);
-  void CheckHealthAndHunger();
+  // Returns true when the check ended the life.
+  bool CheckHealthAndHunger();
   void JobDeath(int reason);
   void Transfer(Direction direction);
   game::Platform& platform_;

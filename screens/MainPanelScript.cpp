@@ -76,14 +76,12 @@ MainPanelScript::MainPanelScript(game::Platform& platform) : platform_(platform)
   }
 
   // Whoever shows the main panel, it tells the truth about the character.
-  // The portrait is read only on the first showing of a run.
+  // The portrait is loaded again whenever the character's portrait changed
+  // (a new character, a revival), not once a run.
   mainPanel_->OnShown([this] {
     if (!game::GameManager::instance || !game::GameManager::instance->dataNew) return;
     SummaryRefresh();
-    if (!avatarLoaded_) {
-      AvatarLoad();
-      avatarLoaded_ = true;
-    }
+    if (avatarShown_ != Gm().dataNew->player.avatar) AvatarLoad();
   });
 }
 
@@ -103,8 +101,17 @@ void MainPanelScript::SummaryRefresh() {
 }
 
 void MainPanelScript::AvatarLoad() {
-  const std::string name = "Profile" + std::to_string(Gm().dataNew->player.avatar);
+  const int avatar = Gm().dataNew->player.avatar;
+  const std::string name = "Profile" + std::to_string(avatar);
+  // A number with no picture (a damaged store) shows no portrait.
   avatarImage->SetPicture(platform_.pictures.Exists(name) ? std::optional<std::string>(name) : std::nullopt);
+  avatarShown_ = avatar;
+}
+
+void MainPanelScript::RefreshOpenShop() {
+  auto& gm = Gm();
+  if (hungerPanel->visible()) game::FullRefresh(hungerPanelInfo, *gm.dataNew, *gm.data, gm.slashString);
+  if (healthPanel->visible()) game::FullRefresh(healthPanelInfo, *gm.dataNew, *gm.data, gm.slashString);
 }
 
 void MainPanelScript::OnClickHunger() {
@@ -238,7 +245,7 @@ void MainPanelScript::Bind(platform::Bindings& b) {
   b.Field(c + "hungerGain", [this] { return hungerGain; });
   b.Field(c + "hungerLost", [this] { return hungerLost; });
   b.Field(c + "mainPanel", [this] { return Name(mainPanel_); });
-  b.Field(c + "avatarLoaded", [this] { return avatarLoaded_; });
+  b.Field(c + "avatarLoaded", [this] { return avatarShown_.has_value(); });
 }
 
 }  // namespace screens

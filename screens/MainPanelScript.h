@@ -1,5 +1,6 @@
 #pragma once
 // The main screen: the summary of the character, and the food and medicine shops.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ class MainPanelScript {
   void OnClickBuyFood(int num);
   void OnClickBuyMedicine(int num);
   void OnClickBack(Element& obj);
+  // Shows the revived life in the food or medicine shop, when one is open.
+  void RefreshOpenShop();
 
   Element* hungerPanel = nullptr;
   Element* healthPanel = nullptr;
@@ -48,7 +51,8 @@ class MainPanelScript {
   void Log(const std::string& line);
   game::Platform& platform_;
   Element* mainPanel_ = nullptr;
-  bool avatarLoaded_ = false;
+  // The portrait number the picture was last loaded for.
+  std::optional<int> avatarShown_;
 };
 
 }  // namespace screens

@@ -21,13 +21,10 @@ SettingsPanelScript::SettingsPanelScript(game::Platform& platform) : platform_(p
 }
 
 void SettingsPanelScript::Start() {
-  if (settingsPanel_->visible()) {
-    ShowSoundPicture();
-    return;
-  }
-  settingsPanel_->OnShown([this] {
-    if (!pictureSet_) ShowSoundPicture();
-  });
+  if (settingsPanel_->visible()) ShowSoundPicture();
+  // The picture follows the stored switch at every showing: a new life
+  // turns sound on, and the picture must say so.
+  settingsPanel_->OnShown([this] { ShowSoundPicture(); });
 }
 
 int SettingsPanelScript::Sound() const {

@@ -123,6 +123,8 @@ Game::Game(Backends& b) : objects_(std::make_unique<Objects>(b)) {
   o.gameManager->Bind(o.bindings);
   CheckBindings(o.ui, o.bindings);
   if (o.log) o.loop.OnFrame([&o] { o.log->Draw(); });
+  // A revival after a death in the food or medicine shop leaves that shop open.
+  o.gameManager->OnRevived([&o] { o.mainPanel->RefreshOpenShop(); });
   // The player hears once, in plain words, that progress is not being saved
   // and why; play goes on in memory until saving works again.
   o.loop.OnSaveFailure([&o](const std::string& why) {

@@ -323,12 +323,19 @@ void Overlays(Builder& b, Element& root, const core::Content& c, bool logOverlay
 
   Element& die = b.Panel(root, "diePanel", {0, 0, W, H}, "overlay", false);
   die.SetBlocksInput(true);
-  b.Label(die, "diePanel.title", {kMargin, 150, W - 2 * kMargin, 48}, "Game Over", "title.big");
-  b.Label(die, "dieReasonText", {kMargin, 210, W - 2 * kMargin, 60}, "", "value.big");
-  b.Button(die, "restartButton", {kMargin, 320, W - 2 * kMargin, 56}, "Start a New Life", "GameManager.RestartLife",
+  b.Label(die, "diePanel.title", {kMargin, 112, W - 2 * kMargin, 48}, "Game Over", "title.big");
+  b.Label(die, "dieReasonText", {kMargin, 166, W - 2 * kMargin, 60}, "", "value.big");
+  // Each way on says plainly what it keeps and what it loses.
+  b.Button(die, "restartButton", {kMargin, 248, W - 2 * kMargin, 52}, "Start a New Life", "GameManager.RestartLife",
            std::nullopt, "button.primary");
-  b.Button(die, "watchVideoButton", {kMargin, 390, W - 2 * kMargin, 56}, "Watch a Video to Revive",
+  b.Label(die, "diePanel.restartNote", {kMargin, 304, W - 2 * kMargin, 48},
+          "Begin again with a new character. This life is over: its money, belongings and skills are gone.", "note");
+  b.Button(die, "watchVideoButton", {kMargin, 372, W - 2 * kMargin, 52}, "Watch a Video to Revive",
            "GameManager.WatchVide", std::nullopt, "button.primary");
+  b.Label(die, "diePanel.videoNote", {kMargin, 428, W - 2 * kMargin, 64},
+          "Come back as the same character and play on, with up to 50 more health and hunger. Money, belongings "
+          "and skills start over.",
+          "note");
 
   Element& advert = b.Panel(root, "advertPanel", {0, 0, W, H}, "advert", false);
   advert.SetBlocksInput(true);

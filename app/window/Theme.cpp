@@ -120,6 +120,11 @@ TextLook TextLookOf(const Element& e) {
     return Look(22, Weight::Bold, Align::Center, InSubpanel(e) ? palette::kWhite : ink, 12);
   }
   if (s.role == "caption") return Look(13, Weight::Regular, Align::Left, muted);
+  if (s.role == "note") {
+    TextLook l = Look(14, Weight::Regular, Align::Center, ink, 9);
+    l.fit.lineSpacing = 1.1f;
+    return l;
+  }
   if (s.role == "money") return Look(16, Weight::Bold, Align::Left, dark ? palette::kWhite : palette::kMoney);
   if (s.role == "value") {
     if (s.variant == "big") {

@@ -190,9 +190,9 @@
 = ""
 > adcalls
 ~ "interstitial.isloaded"
-# The second job lets its day pass after the check: on the new life.
+# The fatal job does not age the new life: it starts on its first day.
 > get GameManager.dataNew.player.days
-= 1
+= 0
 > get GameManager.dataNew.cash
 = 5
 > get GameManager.dataNew.bankCash
@@ -232,13 +232,19 @@
 = "ok"
 > get GameManager.dataNew.cash
 = 6
-# The revived life has no name: the next start begins with character creation.
+> get GameManager.dataNew.player.name
+= "Alex"
+# The revived life is the same character: the next start goes on with it.
 @reopen
 > visible playerInfoPanel
-= true
-> visible mainPanel
 = false
-> log
-~ "Start career"
+> visible mainPanel
+= true
+> get GameManager.dataNew.player.name
+= "Alex"
 > get GameManager.dataNew.cash
-= 5
+= 6
+> text topPanelInfo.cashText
+= "6"
+> log
+= []

@@ -74,6 +74,29 @@ TEST_F(CoinPacks, APackThatWouldPassTheIntRangeStopsAtTheLimit) {
   EXPECT_EQ(record().cash, INT_MAX);
   EXPECT_EQ(store.GetInt("Cash", 0), INT_MAX);
   EXPECT_EQ(Text("topPanelInfo.cashText"), std::to_string(INT_MAX));
+  EXPECT_EQ(Text("infoPanelText"), "Coungratulations, you just bought 10coins") << "only what was added";
+  Advance(5);
+  MustPress("GameManager.OnClickSettings");
+  MustPress("SettingsPanelScript.OnClikcStore");
+  MustPress("GameManager.PurchaseCoins", "100");
+  EXPECT_EQ(Text("infoPanelText"), "Coungratulations, you just bought 0coins") << "nothing fits any more";
+}
+
+// The bars come back with the top bar showing the player's money, also
+// after a new life whose first showing of the bars is the end of creation.
+TEST_F(CoinPacks, TheTopBarShowsThePlayersMoneyWheneverTheBarsComeBack) {
+  store.SetString("Name", "Alex");
+  store.SetInt("Cash", 321);
+  store.SetInt("BankCash", 45);
+  Boot();
+  EXPECT_EQ(Text("topPanelInfo.cashText"), "321") << "at start-up";
+  EXPECT_EQ(Text("topPanelInfo.bankCashText"), "45");
+  MustCall("GameManager.Die", "0");
+  MustCall("GameManager.RestartLife");
+  Advance(3);
+  CreateCharacter();
+  EXPECT_EQ(Text("topPanelInfo.cashText"), "5") << "the new life's, not the dead one's";
+  EXPECT_EQ(Text("topPanelInfo.bankCashText"), "0");
 }
 
 }  // namespace

@@ -219,27 +219,28 @@ TEST_F(JobsTest, StepOrderDecidesWhichMessageStays) {
   }
 }
 
-// A job that kills lets the day pass afterwards when ageing comes last: on the new life.
-TEST_F(JobsTest, ADeathBeforeAgeingGivesTheNewLifeOneDay) {
+// A job that kills does not age the new life, whatever its step order: the
+// new life starts on day 0 also when ageing would have come after the check.
+TEST_F(JobsTest, AFatalJobLeavesTheNewLifeOnItsFirstDay) {
   struct Case {
     bool criminal;
     int job;
-    int daysAfter;
   };
-  for (const Case& c : {Case{false, 1, 0}, Case{false, 2, 1}, Case{true, 1, 1}}) {
+  for (const Case& c : {Case{false, 1}, Case{false, 2}, Case{true, 1}, Case{true, 2}}) {
     SCOPED_TRACE(Handler(c.criminal, c.job));
     Wipe();
     Boot();
     CreateCharacter();
     c.criminal ? OpenCriminal() : OpenOffice();
-    OwnOnly(c.criminal ? kCriminal[0].needs : kOffice[static_cast<std::size_t>(c.job - 1)].needs);
+    const auto& table = c.criminal ? kCriminal : kOffice;
+    OwnOnly(table[static_cast<std::size_t>(c.job - 1)].needs);
     record().player.days = 40;
     record().health = 1;
     MustPress(Handler(c.criminal, c.job));
     ASSERT_TRUE(Visible("diePanel"));
     EXPECT_FALSE(ui(c.criminal ? "criminalJobsPanel" : "officeJobsPanel").shown()) << "the death hides the job list";
-    EXPECT_EQ(record().player.days, c.daysAfter);
-    EXPECT_EQ(store.GetInt("Days", -1), c.daysAfter);
+    EXPECT_EQ(record().player.days, 0);
+    EXPECT_EQ(store.GetInt("Days", -1), 0);
     EXPECT_EQ(store.GetString("Name", "?"), "");
   }
 }

@@ -343,7 +343,6 @@ TEST_F(LifeTest, RevivalAfterAJobDeathBringsBackTheMainScreen) {
   EXPECT_EQ(record().hunger, 150);
   EXPECT_EQ(store.GetInt("Health", 0), 150);
   EXPECT_EQ(store.GetInt("Hunger", 0), 150);
-  EXPECT_EQ(store.GetString("Name", "?"), "");
   // The player has a screen and both bars to act on.
   EXPECT_TRUE(Visible("mainPanel"));
   EXPECT_TRUE(Visible("topPanel"));
@@ -354,8 +353,69 @@ TEST_F(LifeTest, RevivalAfterAJobDeathBringsBackTheMainScreen) {
   EXPECT_EQ(Press("GameManager.OnClickJobs"), "");
 }
 
-TEST_F(LifeTest, RevivalAfterAFoodDeathLeavesTheShopOpenWithItsBackButton) {
+// The revived life is the same character, kept in the store, so the next
+// start goes on with it rather than wiping it for a character creation.
+TEST_F(LifeTest, ARevivedLifeKeepsItsCharacterAcrossARestart) {
   Boot();
+  CreateCharacter("Alex", 6);
+  record().cash = 900;
+  MustCall("GameManager.Die", "0");
+  EXPECT_EQ(store.GetString("Name", "?"), "") << "the death resets the record at once";
+  FireAd("video", "loaded");
+  MustPress("GameManager.WatchVide");
+  FireAd("video", "rewarded 10 coins");
+  EXPECT_EQ(store.GetString("Name", "?"), "Alex");
+  EXPECT_EQ(store.GetString("Gender", "?"), "Female");
+  EXPECT_EQ(store.GetInt("Avatar", 0), 6);
+  EXPECT_EQ(ui("avatarImage").picture(), "Profile6");
+  MustPress("GameManager.OnClickJobs");
+  MustPress("JobsPanelScript.OnClickJobs");
+  MustPress("JobsPanelScript.OnClickJob1");
+
+  const int startsBefore = LoggedCount("Start career");
+  Reopen();
+  EXPECT_EQ(LoggedCount("Start career"), startsBefore);
+  EXPECT_TRUE(Visible("mainPanel"));
+  EXPECT_EQ(record().player.name, "Alex");
+  EXPECT_EQ(record().cash, 6) << "the revived life's cash, not the dead one's";
+  EXPECT_EQ(Text("topPanelInfo.cashText"), "6");
+  EXPECT_EQ(ui("avatarImage").picture(), "Profile6");
+}
+
+// Without a video there is no one to revive: a late reward after the restart
+// raises the new life's needs but gives it no name.
+TEST_F(LifeTest, ARestartWithoutAVideoBeginsWithCharacterCreation) {
+  Boot();
+  CreateCharacter();
+  MustCall("GameManager.Die", "1");
+  FireAd("video", "loaded");
+  MustPress("GameManager.WatchVide");
+  MustPress("GameManager.RestartLife");
+  Advance(3.0);
+  ASSERT_TRUE(Visible("playerInfoPanel"));
+  FireAd("video", "rewarded 10 coins");
+  EXPECT_EQ(store.GetString("Name", "?"), "");
+  Reopen();
+  EXPECT_TRUE(Visible("playerInfoPanel"));
+}
+
+// A second death before the reward keeps the character of the first.
+TEST_F(LifeTest, TwoDeathsBeforeTheRewardReviveTheSameCharacter) {
+  Boot();
+  CreateCharacter("Kim", 2);
+  MustCall("GameManager.Die", "0");
+  MustCall("GameManager.Die", "1");
+  FireAd("video", "loaded");
+  MustPress("GameManager.WatchVide");
+  FireAd("video", "rewarded 10 coins");
+  EXPECT_EQ(store.GetString("Name", "?"), "Kim");
+  EXPECT_EQ(store.GetInt("Avatar", 0), 2);
+}
+
+TEST_F(LifeTest, RevivalAfterAFoodDeathLeavesTheShopOpenWithItsBackButton) {
+  core::Content content = lifetest::TestContent();
+  content.catalogue.totalHealth = 200;  // so that the reward shows in the readouts
+  Boot(content);
   CreateCharacter();
   record().health = 3;
   record().hunger = 100;
@@ -368,6 +428,8 @@ TEST_F(LifeTest, RevivalAfterAFoodDeathLeavesTheShopOpenWithItsBackButton) {
   EXPECT_FALSE(ui("diePanel").shown());
   EXPECT_TRUE(Visible("hungerPanel"));
   EXPECT_FALSE(ui("mainPanel").shown()) << "a shop is showing, so no screen is added beneath it";
+  EXPECT_EQ(Text("hungerPanelInfo.healthText"), "200 / 200") << "the shop shows the revived life";
+  EXPECT_EQ(Text("hungerPanelInfo.cashText"), "5");
   MustPress("MainPanelScript.OnClickBack", "hungerPanel");
   EXPECT_TRUE(Visible("mainPanel"));
   EXPECT_TRUE(Visible("bottomPanel"));
@@ -380,7 +442,8 @@ TEST_F(LifeTest, RewardIsCappedAtTheTotalsAndWritesHungerFirst) {
   Boot(content);
   CreateCharacter();
   MustCall("GameManager.Die", "1");
-  EXPECT_EQ(CallWrites("GameManager.RewardUser"), (std::vector<std::string>{"Hunger", "Health"}));
+  EXPECT_EQ(CallWrites("GameManager.RewardUser"),
+            (std::vector<std::string>{"Hunger", "Health", "Name", "Gender", "Avatar"}));
   EXPECT_EQ(record().health, 160);
   EXPECT_EQ(record().hunger, 200);
   EXPECT_EQ(store.GetInt("Health", 0), 160);

@@ -304,7 +304,7 @@ TEST_F(MainPanel, GoingBackRefreshesTheMainPanelAndTheTopBar) {
   EXPECT_TRUE(writes.empty());
 }
 
-TEST_F(MainPanel, ThePortraitIsReadOnceARun) {
+TEST_F(MainPanel, ThePortraitFollowsTheCurrentCharacter) {
   Start();
   EXPECT_EQ(El("avatarImage").picture(), "Profile3");
 
@@ -318,7 +318,7 @@ TEST_F(MainPanel, ThePortraitIsReadOnceARun) {
   Call("GameManager.OnClickProceed");
   ASSERT_TRUE(El("mainPanel").shown());
   EXPECT_EQ(Life().player.avatar, 2);
-  EXPECT_EQ(El("avatarImage").picture(), "Profile3");
+  EXPECT_EQ(El("avatarImage").picture(), "Profile2") << "the new character's portrait, in the same run";
 
   Restart();
   EXPECT_EQ(El("avatarImage").picture(), "Profile2");

@@ -72,16 +72,20 @@ TEST_F(Settings, TwoPressesComeBackAndTheSwitchSurvivesAReopen) {
 
 // The picture is taken from the record once, when the screen first shows;
 // after that only the sound button changes it.
-TEST_F(Settings, SoundPictureIsSetOnceWhenTheScreenFirstShows) {
+// A new life turns sound on; the picture says so the next time the screen shows.
+TEST_F(Settings, SoundPictureFollowsTheStoredSwitchAtEveryShowing) {
   BootSaved(0);
   EXPECT_EQ(SoundPicture(), std::nullopt);
   MustPress("GameManager.OnClickSettings");
   EXPECT_EQ(SoundPicture(), "soundOff");
 
-  record().sound = 1;
-  MustPress("GameManager.OnClickMain");
+  MustCall("GameManager.Die", "0");
+  ASSERT_EQ(record().sound, 1) << "the reset turns sound on";
+  MustCall("GameManager.RestartLife");
+  Advance(3);
+  CreateCharacter();
   MustPress("GameManager.OnClickSettings");
-  EXPECT_EQ(SoundPicture(), "soundOff");
+  EXPECT_EQ(SoundPicture(), "soundOn");
 }
 
 struct AddressCase {
