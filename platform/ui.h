@@ -64,6 +64,7 @@ class Element {
   float fill() const { return fill_; }
   void SetFill(float fill) { fill_ = fill; }
 
+  // What a button calls when clicked; on an input, what Return in it presses.
   const std::optional<Binding>& binding() const { return binding_; }
   void Bind(Binding binding) { binding_ = std::move(binding); }
 

@@ -276,6 +276,21 @@ json Driver::Execute(const std::string& command, const std::string& restRaw) {
     adCalls_.clear();
     return out;
   }
+  if (command == "key") {
+    needArg(!first.empty() && second.empty(), "key <name>");
+    const auto key = KeyNamed(first);
+    if (!key) return Error("no key named \"" + first + "\"; the keys are " + KeyNames());
+    game_->keys().Handle(*key);
+    // A space typed into an input arrives as text as well, as the window's keyboard gives it.
+    if (*key == Key::Space) game_->keys().Type(" ");
+    return "ok";
+  }
+  if (command == "focus") {
+    needArg(bare, "focus");
+    const Element* f = game_->keys().focused();
+    if (!f || f->kind() != platform::ui::Kind::Button || !f->binding()) return nullptr;
+    return f->binding()->Describe();
+  }
   if (command == "buttons") {
     needArg(bare, "buttons");
     json out = json::array();

@@ -58,6 +58,7 @@ struct Game::Objects {
   std::unique_ptr<screens::SkillsPanelScript> skillsPanel;
   std::unique_ptr<screens::JobsPanelScript> jobsPanel;
   std::unique_ptr<game::GameManager> gameManager;
+  std::unique_ptr<Keys> keys;
 };
 
 namespace {
@@ -122,6 +123,8 @@ Game::Game(Backends& b) : objects_(std::make_unique<Objects>(b)) {
   o.jobsPanel->Bind(o.bindings);
   o.gameManager->Bind(o.bindings);
   CheckBindings(o.ui, o.bindings);
+  o.keys = std::make_unique<Keys>(o.ui, GameKeyRules(o.ui),
+                                  [this](const platform::ui::Binding& b) { Press(b.handler, b.arg.value_or("")); });
   if (o.log) o.loop.OnFrame([&o] { o.log->Draw(); });
   // A revival after a death in the food or medicine shop leaves that shop open.
   o.gameManager->OnRevived([&o] { o.mainPanel->RefreshOpenShop(); });
@@ -159,6 +162,7 @@ platform::ui::Tree& Game::ui() { return objects_->ui; }
 platform::Bindings& Game::bindings() { return objects_->bindings; }
 platform::EventLoop& Game::loop() { return objects_->loop; }
 platform::Scheduler& Game::scheduler() { return objects_->scheduler; }
+Keys& Game::keys() { return *objects_->keys; }
 const core::Content& Game::content() const { return objects_->backends.content; }
 Game::Objects& Game::objects() { return *objects_; }
 
@@ -221,12 +225,15 @@ std::string Game::Press(const std::string& handler, const std::string& argText) 
     return "no button is bound to " + (argText.empty() ? handler : handler + " " + argText);
   }
   if (std::string why = objects_->ui.WhyNotClickable(*button); !why.empty()) return why;
+  // A clicked button has the focus, as it would under a pointer.
+  objects_->keys->Clicked(*button);
   return Call(handler, argText);
 }
 
 void Game::ClickAt(float x, float y) {
   Element* hit = objects_->ui.HitTest(x, y);
   if (!hit || hit->kind() != platform::ui::Kind::Button || !hit->binding()) return;
+  objects_->keys->Clicked(*hit);
   const auto& b = *hit->binding();
   Call(b.handler, b.arg.value_or(""));
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/core/Keys.h"
 #include "core/Content.h"
 #include "platform/ads.h"
 #include "platform/bindings.h"
@@ -48,6 +49,8 @@ class Game {
   platform::Bindings& bindings();
   platform::EventLoop& loop();
   platform::Scheduler& scheduler();
+  // The keyboard and controller: focus, and the keys that act on it.
+  Keys& keys();
   const core::Content& content() const;
 
   // Clicks a button as a player would: its handler runs as one event.

@@ -116,7 +116,8 @@ void CharacterCreation(Builder& b, Element& root) {
   Element& p = b.Panel(root, "playerInfoPanel", {0, 0, W, H}, "screen", false);
   b.Label(p, "playerInfoPanel.title", {kMargin, 16, W - 2 * kMargin, 40}, "Create your character", "title");
   b.Label(p, "playerInfoPanel.nameCaption", {kMargin, 70, 80, 36}, "Name", "caption");
-  b.Input(p, "nameText", {100, 70, W - 100 - kMargin, 36});
+  // Return in the name field presses "Start Life".
+  b.Input(p, "nameText", {100, 70, W - 100 - kMargin, 36}).Bind(Binding{"GameManager.OnClickProceed", std::nullopt});
   b.Label(p, "playerInfoPanel.genderCaption", {kMargin, 118, 80, 36}, "Gender", "caption");
   b.Label(p, "genderText", {100, 118, 120, 36}, "Male", "value");
   b.Button(p, "genderButton", {230, 118, W - 230 - kMargin, 36}, "Switch", "GameManager.OnClickGenderChange");

@@ -129,6 +129,21 @@ TEST_F(DriverTest, BadCommandsAnswerAnErrorAndChangeNothing) {
   EXPECT_EQ(H("visible diePanel"), "false");
 }
 
+TEST_F(DriverTest, KeysMoveTheFocusThatFocusAnswers) {
+  EXPECT_EQ(H("focus"), "\"GameManager.OnClickChooseAvatar 1\"");
+  EXPECT_EQ(H("key right"), "\"ok\"");
+  EXPECT_EQ(H("focus"), "\"GameManager.OnClickChooseAvatar 2\"");
+  for (const char* bad : {"key enter", "key", "key up down", "focus now"}) {
+    EXPECT_NE(H(bad).find("\"error\""), std::string::npos) << bad;
+  }
+  EXPECT_EQ(H("focus"), "\"GameManager.OnClickChooseAvatar 2\"") << "a bad command changes nothing";
+  // In the name field focus is on no button, and a space key types a space, as a keyboard does.
+  EXPECT_EQ(H("key up"), "\"ok\"");
+  EXPECT_EQ(H("focus"), "null");
+  EXPECT_EQ(H("key space"), "\"ok\"");
+  EXPECT_EQ(H("text nameText"), "\" \"");
+}
+
 TEST_F(DriverTest, TypeTakesTheRestOfTheLineWithLineBreaks) {
   EXPECT_EQ(H("type nameText  Ann  Lee "), "\"ok\"");
   EXPECT_EQ(H("text nameText"), "\" Ann  Lee \"");
