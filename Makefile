@@ -2,23 +2,60 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# WERROR=ON makes every compiler warning an error (CI sets it).
+WERROR ?=
+PREFIX ?= /usr/local
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: play test bench screens deps build clean fuzz
+CONFIGURE = cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(if $(WERROR),-DLIFESIM_WERROR=$(WERROR))
+EVERYTHING = -DLIFESIM_BUILD_TESTS=ON -DLIFESIM_BUILD_BENCHMARKS=ON
+
+.PHONY: play test bench screens deps deps-test build clean fuzz install uninstall package
 
 deps:
-	@sh scripts/deps.sh
+	@sh scripts/deps.sh game
 
-build: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
-	cmake --build $(BUILD) -j $(JOBS)
+deps-test:
+	@sh scripts/deps.sh test
 
-play: build
+# Only the game: a first build asks for no test or benchmark package and
+# compiles none of them (a build folder already set up for tests stays so).
+play: deps
+	@test -f $(BUILD)/CMakeCache.txt || \
+	  $(CONFIGURE) -DLIFESIM_BUILD_TESTS=OFF -DLIFESIM_BUILD_BENCHMARKS=OFF >/dev/null
+	$(CONFIGURE) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target lifesim
 	$(BUILD)/lifesim
+
+build: deps-test
+	$(CONFIGURE) $(EVERYTHING) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Installs into PREFIX (DESTDIR is honoured, for staging).
+install: deps
+	@test -f $(BUILD)/CMakeCache.txt || \
+	  $(CONFIGURE) -DLIFESIM_BUILD_TESTS=OFF -DLIFESIM_BUILD_BENCHMARKS=OFF >/dev/null
+	$(CONFIGURE) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target lifesim
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Removes what the last `make install` put in place.
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "nothing was installed from $(BUILD)" >&2; exit 1; }
+	xargs -d '\n' rm -fv < $(BUILD)/install_manifest.txt
+
+# The Debian package, in $(BUILD)/: install it with apt-get install ./$(BUILD)/lifesim_*.deb
+package:
+	@sh scripts/deps.sh package
+	@test -f $(BUILD)/CMakeCache.txt || \
+	  $(CONFIGURE) -DLIFESIM_BUILD_TESTS=OFF -DLIFESIM_BUILD_BENCHMARKS=OFF >/dev/null
+	$(CONFIGURE) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target lifesim
+	cd $(BUILD) && cpack -G DEB
 
 # The benchmarks: the harness that runs whole processes in turn (start-up,
 # memory, the driver), then the Google Benchmark suite, which ends with one
@@ -36,8 +73,7 @@ screens: build
 
 # Every fuzz target for FUZZ_SECONDS, side by side, with clang's libFuzzer
 # under AddressSanitizer and UndefinedBehaviorSanitizer (see fuzz/run.sh).
-fuzz:
-	@EXTRA_PKGS="clang libclang-rt-14-dev" sh scripts/deps.sh
+fuzz: deps-test
 	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	sh fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_BUILD)/corpus

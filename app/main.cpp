@@ -3,20 +3,22 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "app/core/Driver.h"
 #include "app/window/Screenshot.h"
 #include "app/window/Window.h"
+#include "cli/CommandLine.h"
 #include "core/content.h"
+#include "platform/data_dir.h"
 #include "platform/sqlite_store.h"
 
 namespace {
 
 // The screenshot of what the player sees, with the current screen's tab highlighted.
-std::string Screenshot(app::Game& game, const std::string& file) {
+std::string Screenshot(app::Game& game, const std::string& file, const std::string& assets) {
   std::string current;
   if (const auto* field = game.bindings().FindField("GameManager.currentPanel")) {
     const auto value = (*field)();
@@ -25,7 +27,7 @@ std::string Screenshot(app::Game& game, const std::string& file) {
   // The window builds the log overlay only when the settings ask for it; the
   // driver always has it, so the picture leaves it out unless the window would show it.
   const auto log = game.content().settings.logOverlay ? window::LogOverlay::Shown : window::LogOverlay::Hidden;
-  return window::SaveScreenshot(game.ui(), file, current, log);
+  return window::SaveScreenshot(game.ui(), file, assets, current, log);
 }
 
 // Benchmarks click the window without a display: LIFESIM_TAPS="x,y;x,y"
@@ -52,55 +54,80 @@ bool QueueTaps(const char* spec) {
   return true;
 }
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: lifesim [--store PATH] [--content DIR] [--log-overlay]\n"
-               "       lifesim --drive [--store PATH] [--content DIR] [--screenshot FILE]\n");
-  return 2;
+constexpr const char* kNotes = R"(
+Without --drive the game opens its window. With --drive it plays headless:
+it reads commands on standard input, one a line, and answers each with one
+line of JSON.
+
+Saves go to $XDG_DATA_HOME/lifesim/lifesim.db, by default
+~/.local/share/lifesim/lifesim.db; --store names another file.
+
+Environment:
+  LIFESIM_DATA_DIR  the folder holding the game's content/ and assets/
+                    (default: beside the program in a build folder, else
+                    ../share/lifesim from it)
+  LIFESIM_FONT      the font family to draw text in (default DejaVu Sans)
+  LIFESIM_TAPS      x,y;x,y... taps (fractions of the window) handled before
+                    the first frame, for benchmarks
+  XDG_DATA_HOME     where saves go (an absolute path; a relative one is ignored)
+  SDL_VIDEODRIVER   SDL's video driver, e.g. offscreen to run without a display
+)";
+
+// The pictures and sounds the game cannot start without.
+std::vector<std::string> RequiredAssets() {
+  std::vector<std::string> files;
+  for (const auto& name : app::ShippedPictureNames()) files.push_back("assets/" + name + ".png");
+  files.push_back("assets/click.wav");
+  return files;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool drive = false;
-  bool logOverlay = false;
-  std::string store, content, screenshot;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    };
-    if (arg == "--drive") {
-      drive = true;
-    } else if (arg == "--store") {
-      if (!value(store)) return Usage();
-    } else if (arg == "--content") {
-      if (!value(content)) return Usage();
-    } else if (arg == "--screenshot") {
-      if (!value(screenshot)) return Usage();
-    } else if (arg == "--log-overlay") {
-      logOverlay = true;
-    } else {
-      std::fprintf(stderr, "lifesim: unknown option %s\n", arg.c_str());
-      return Usage();
+  cli::CommandLine line("lifesim", "A life lived one button press at a time, in a phone-shaped window.",
+                        "[--store PATH] [--content DIR] [--log-overlay]\n"
+                        "  lifesim --drive [--store PATH] [--content DIR] [--screenshot FILE]",
+                        kNotes);
+  line.Add()("drive", "play headless: commands on standard input, answers on standard output")(
+      "store", "the save file (default: see below)", cxxopts::value<std::string>(), "PATH")(
+      "content", "play the content files of DIR instead of the installed ones", cxxopts::value<std::string>(),
+      "DIR")("screenshot", "with --drive: draw what the player sees into FILE (PNG) at the end",
+             cxxopts::value<std::string>(), "FILE")("log-overlay", "show the log overlay in the window");
+  if (auto exit = line.Parse(argc, argv, std::cout, std::cerr)) return *exit;
+  const bool drive = line.Has("drive");
+  const bool logOverlay = line.Has("log-overlay");
+  const std::string store = line.Text("store"), screenshot = line.Text("screenshot");
+  std::string content = line.Text("content");
+  if (!drive && !screenshot.empty()) return line.Fail("--screenshot is for --drive", std::cerr);
+
+  std::string assets;
+  try {
+    const platform::DataDir data = platform::FindDataDir(platform::ProgramDir());
+    std::vector<std::string> required = RequiredAssets();
+    if (content.empty()) {
+      content = data.content().string();
+      for (const auto& file : core::Content::FileNames()) required.push_back("content/" + file);
     }
+    platform::CheckDataDir(data, required);
+    assets = data.assets().string();
+  } catch (const platform::DataDirError& e) {
+    std::fprintf(stderr, "lifesim: %s\n", e.what());
+    return 1;
   }
 
   if (!drive) {
-    if (!screenshot.empty()) return Usage();
     if (const char* taps = std::getenv("LIFESIM_TAPS"); taps && !QueueTaps(taps)) {
       std::fprintf(stderr, "lifesim: LIFESIM_TAPS must be x,y;x,y... with fractions from 0 to 1\n");
       return 2;
     }
-    return window::RunWindow({store, content, logOverlay});
+    return window::RunWindow({store, content, assets, logOverlay});
   }
   try {
-    app::Driver driver({store, content, Screenshot, window::kDefaultScale});
+    auto shoot = [&assets](app::Game& game, const std::string& file) { return Screenshot(game, file, assets); };
+    app::Driver driver({store, content, shoot, window::kDefaultScale});
     driver.Run(std::cin, std::cout);
     if (!screenshot.empty()) {
-      std::string error = Screenshot(driver.game(), screenshot);
+      std::string error = shoot(driver.game(), screenshot);
       if (!error.empty()) {
         std::fprintf(stderr, "lifesim: %s\n", error.c_str());
         return 1;

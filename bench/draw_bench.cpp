@@ -13,6 +13,7 @@
 #include "platform/prefstore.h"
 #include "tools/bench_harness/GameRig.h"
 #include "tools/bench_harness/Screens.h"
+#include "tools/source_tree.h"
 
 namespace bench {
 
@@ -36,7 +37,7 @@ void DrawScreen(benchmark::State& state, const benchharness::Screen& screen) {
   GameRig rig(store, screen.firstRun ? GameRig::Start::FirstRun : GameRig::Start::Named, false);
   rig.PressAll(screen.presses);
   const window::FrameState frame = StateOf(rig);
-  window::Offscreen offscreen(window::kDefaultWindowWidth, window::kDefaultWindowHeight);
+  window::Offscreen offscreen(window::kDefaultWindowWidth, window::kDefaultWindowHeight, source_tree::AssetsDir());
   offscreen.Draw(rig.game().ui(), frame);
   for (auto _ : state) benchmark::DoNotOptimize(offscreen.Draw(rig.game().ui(), frame).pixels);
   state.counters["elements"] = benchharness::DrawnElements(rig.game().ui());
@@ -50,7 +51,7 @@ void DrawFirstFrame(benchmark::State& state, const benchharness::Screen& screen)
   rig.PressAll(screen.presses);
   const window::FrameState frame = StateOf(rig);
   for (auto _ : state) {
-    window::Offscreen offscreen(window::kDefaultWindowWidth, window::kDefaultWindowHeight);
+    window::Offscreen offscreen(window::kDefaultWindowWidth, window::kDefaultWindowHeight, source_tree::AssetsDir());
     benchmark::DoNotOptimize(offscreen.Draw(rig.game().ui(), frame).pixels);
   }
 }

@@ -1,7 +1,6 @@
 #include "core/Content.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 
 #include "core/content.h"
@@ -162,9 +161,8 @@ Content Content::Load(const std::string& dir) {
   return c;
 }
 
-std::string Content::DefaultDir() {
-  if (const char* env = std::getenv("LIFESIM_CONTENT"); env && *env) return env;
-  return std::string(LIFESIM_SOURCE_DIR) + "/content";
+std::vector<std::string> Content::FileNames() {
+  return {"catalogue.json", "record.json", "settings.json", "tutorial.json", "jobs.json"};
 }
 
 }  // namespace core

@@ -61,8 +61,8 @@ struct Content {
   // Reads catalogue.json, record.json, settings.json, tutorial.json and jobs.json from dir.
   // Throws ContentError naming the file and the entry on any problem.
   static Content Load(const std::string& dir);
-  // The content folder shipped with the game.
-  static std::string DefaultDir();
+  // The files Load reads from its folder.
+  static std::vector<std::string> FileNames();
 };
 
 }  // namespace core

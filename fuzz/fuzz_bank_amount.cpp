@@ -16,6 +16,7 @@
 #include "core/Content.h"
 #include "fuzz/MemoryGame.h"
 #include "game/GameManager.h"
+#include "tools/source_tree.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ std::optional<std::int64_t> Meaning(const std::string& text) {
 
 // A returning player, with the bank open.
 fuzz::MemoryGame& Game() {
-  static const core::Content content = core::Content::Load(core::Content::DefaultDir());
+  static const core::Content content = core::Content::Load(source_tree::ContentDir());
   static fuzz::MemoryGame* game = [] {
     auto* g = new fuzz::MemoryGame(content, [](platform::PrefStore& store) {
       store.SetString("Name", "Alex");

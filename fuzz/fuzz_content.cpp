@@ -19,6 +19,7 @@
 #include "core/content.h"
 #include "fuzz/MemoryGame.h"
 #include "fuzz/ScratchDir.h"
+#include "tools/source_tree.h"
 
 namespace fs = std::filesystem;
 
@@ -53,7 +54,7 @@ struct Folder {
   std::vector<std::string> shipped;
   Folder() {
     for (const char* file : kFiles) {
-      shipped.push_back(Read(fs::path(core::Content::DefaultDir()) / file));
+      shipped.push_back(Read(fs::path(source_tree::ContentDir()) / file));
       Write(dir / file, shipped.back());
     }
   }

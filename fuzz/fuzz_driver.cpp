@@ -12,6 +12,7 @@
 
 #include "app/core/Driver.h"
 #include "fuzz/ScratchDir.h"
+#include "tools/source_tree.h"
 
 namespace fs = std::filesystem;
 
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fs::path store = StorePath();
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(store.string() + suffix);
   const std::string input(reinterpret_cast<const char*>(data), size);
-  app::Driver driver({store.string(), "", nullptr});
+  app::Driver driver({store.string(), source_tree::ContentDir(), nullptr});
   std::size_t start = 0;
   while (start <= input.size()) {
     auto end = input.find('\n', start);

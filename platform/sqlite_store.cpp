@@ -1,6 +1,8 @@
 #include "platform/sqlite_store.h"
 
+#include <pwd.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -69,13 +71,19 @@ std::string ColumnString(sqlite3_stmt* stmt, int column) {
 }  // namespace
 
 std::string SqlitePrefStore::DefaultPath() {
+  // XDG says a relative XDG_DATA_HOME is invalid and is to be ignored; the
+  // home folder comes from the password database when HOME is unset, so a
+  // save never lands in whatever folder the game was started from.
   std::filesystem::path base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
     base = xdg;
   } else if (const char* home = std::getenv("HOME"); home && *home) {
     base = std::filesystem::path(home) / ".local" / "share";
+  } else if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && *user->pw_dir) {
+    base = std::filesystem::path(user->pw_dir) / ".local" / "share";
   } else {
-    base = ".";
+    throw StoreError("cannot tell where to save: HOME is not set and this user has no home folder; "
+                     "set HOME or XDG_DATA_HOME, or name the save file with --store");
   }
   return (base / "lifesim" / "lifesim.db").string();
 }

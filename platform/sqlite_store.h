@@ -32,7 +32,8 @@ class SqlitePrefStore : public PrefStore {
   const std::string& path() const { return path_; }
 
   // The default place of the store: $XDG_DATA_HOME/lifesim/lifesim.db,
-  // or ~/.local/share/lifesim/lifesim.db.
+  // or ~/.local/share/lifesim/lifesim.db. Throws StoreError when there is
+  // no home folder to save in.
   static std::string DefaultPath();
 
   // For tests of write failures: from now on every write to the store's

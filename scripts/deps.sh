@@ -1,10 +1,23 @@
 #!/bin/sh
-# Installs the Debian packages the build needs that are missing.
+# Installs the Debian packages that are missing for one purpose:
+#   scripts/deps.sh game     what `make play` needs to build and run the game
+#   scripts/deps.sh test     that, and what the tests, benchmarks and fuzzers need
+#   scripts/deps.sh package  that of the game, and what `make package` needs
 # As root it runs apt-get itself; otherwise it prints the command to run and stops.
+# EXTRA_PKGS adds more.
 set -e
-PKGS="cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
-libsqlite3-dev sqlite3 nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev \
-fonts-dejavu-core libfontconfig-dev clang libclang-rt-14-dev $EXTRA_PKGS"
+GAME="cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
+libsqlite3-dev nlohmann-json3-dev libcxxopts-dev libfontconfig-dev fonts-dejavu-core xdg-utils"
+TEST="libgtest-dev libgmock-dev libbenchmark-dev sqlite3 clang libclang-rt-14-dev \
+xvfb xauth xdotool imagemagick desktop-file-utils appstream"
+PACKAGE="dpkg-dev file"
+case "${1:-game}" in
+  game) PKGS="$GAME" ;;
+  test) PKGS="$GAME $TEST" ;;
+  package) PKGS="$GAME $PACKAGE" ;;
+  *) echo "usage: scripts/deps.sh [game|test|package]" >&2; exit 2 ;;
+esac
+PKGS="$PKGS $EXTRA_PKGS"
 missing=""
 for p in $PKGS; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -14,8 +27,8 @@ done
 [ -z "$missing" ] && exit 0
 if [ "$(id -u)" -eq 0 ]; then
   echo "installing:$missing"
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+  apt-get -o DPkg::Lock::Timeout=900 update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends $missing
 else
   echo "lifesim needs these Debian packages. Install them with:" >&2
   echo "  sudo apt-get install -y --no-install-recommends$missing" >&2

@@ -66,7 +66,7 @@ std::set<std::string> ShippedPictureNames() {
 
 Driver::Driver(Options options)
     : options_(std::move(options)),
-      content_(core::Content::Load(options_.contentDir.empty() ? core::Content::DefaultDir() : options_.contentDir)),
+      content_(core::Content::Load(options_.contentDir)),
       pictures_(std::make_unique<platform::NamedPictures>(ShippedPictureNames())) {
   if (options_.storePath.empty()) options_.storePath = platform::SqlitePrefStore::DefaultPath();
   log_.AddCallback([this](const std::string& message, const std::string&, platform::LogType) {

@@ -21,7 +21,7 @@ class Driver {
  public:
   struct Options {
     std::string storePath;   // empty: the default place
-    std::string contentDir;  // empty: the shipped content
+    std::string contentDir;  // the content files
     // Draws what the player sees into a PNG; returns an error text or empty.
     std::function<std::string(Game&, const std::string&)> screenshot;
     // Window pixels per logical unit at the window's default size, for `rect`.

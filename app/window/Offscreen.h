@@ -18,8 +18,7 @@ class Offscreen {
  public:
   // Throws platform::sdl::FontError when the font is missing, and
   // std::runtime_error when SDL cannot make the surface.
-  Offscreen(int width, int height, const std::string& assetsDir = platform::sdl::DefaultAssetsDir(),
-            PictureCache::Warn warn = nullptr);
+  Offscreen(int width, int height, const std::string& assetsDir, PictureCache::Warn warn = nullptr);
   ~Offscreen();
   Offscreen(const Offscreen&) = delete;
   Offscreen& operator=(const Offscreen&) = delete;

@@ -7,10 +7,10 @@
 
 namespace window {
 
-std::string SaveScreenshot(const platform::ui::Tree& ui, const std::string& file, const std::string& currentPanel,
-                           LogOverlay log) {
+std::string SaveScreenshot(const platform::ui::Tree& ui, const std::string& file, const std::string& assetsDir,
+                           const std::string& currentPanel, LogOverlay log) {
   try {
-    Offscreen offscreen(kDefaultWindowWidth, kDefaultWindowHeight);
+    Offscreen offscreen(kDefaultWindowWidth, kDefaultWindowHeight, assetsDir);
     FrameState state;
     state.currentPanel = currentPanel;
     state.logOverlay = log == LogOverlay::Shown;

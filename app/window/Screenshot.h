@@ -12,10 +12,11 @@ namespace window {
 // picture that window would show.
 enum class LogOverlay { Shown, Hidden };
 
-// Returns an error text, or empty when the file was written. currentPanel
+// Returns an error text, or empty when the file was written. Pictures come
+// from assetsDir. currentPanel
 // names the screen whose bottom-bar tab is highlighted (the game's
 // GameManager.currentPanel); with none, no tab is.
-std::string SaveScreenshot(const platform::ui::Tree& ui, const std::string& file,
+std::string SaveScreenshot(const platform::ui::Tree& ui, const std::string& file, const std::string& assetsDir,
                            const std::string& currentPanel = "", LogOverlay log = LogOverlay::Shown);
 
 }  // namespace window

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 
@@ -29,6 +30,22 @@ namespace {
 
 // The shortest time between two frames: 60 a second.
 constexpr Uint32 kFrameMs = 16;
+
+constexpr const char* kNoDisplay =
+    "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set), so the window cannot open. "
+    "Start the game from a desktop session, under a virtual display with \"xvfb-run -a lifesim\", "
+    "or play headless with \"lifesim --drive\" (see lifesim --help)";
+
+// The desktop matches the window to the game's desktop entry and icon by the
+// application id: the X11 window class and the Wayland app id. The menu game
+// also lets the screensaver run, which SDL would otherwise keep off.
+void NameTheApplication(const std::string& appId) {
+  if (!appId.empty()) {
+    setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+  }
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+}
 
 int Fail(const std::string& message) {
   std::cerr << "lifesim: " << message << "\n";
@@ -219,7 +236,7 @@ int RunWindow(const WindowOptions& options) {
   std::unique_ptr<core::Content> content;
   try {
     content = std::make_unique<core::Content>(
-        core::Content::Load(options.contentDir.empty() ? core::Content::DefaultDir() : options.contentDir));
+        core::Content::Load(options.contentDir));
   } catch (const core::ContentError& e) {
     return Fail(e.what());
   }
@@ -231,12 +248,20 @@ int RunWindow(const WindowOptions& options) {
     return Fail(e.what());
   }
 
+  // With no display SDL would fall back to a driver that draws nowhere, and
+  // the game would run unseen and never end. A driver asked for by name
+  // (offscreen for benchmarks and tests) is the caller's choice.
+  const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!driverChosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return Fail(kNoDisplay);
+  NameTheApplication(content->settings.packageId);
+
   SdlSession sdl;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(std::string("cannot open a window: ") + SDL_GetError());
   sdl.video = true;
   // Without a display (the offscreen and dummy drivers), the software
   // renderer keeps graphics drivers from loading at all.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!driverChosen && (driver == "offscreen" || driver == "dummy")) return Fail(kNoDisplay);
   if (driver == "offscreen" || driver == "dummy") {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
@@ -258,7 +283,7 @@ int RunWindow(const WindowOptions& options) {
   if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
   if (!sdl.renderer) return Fail(std::string("cannot draw in the window: ") + SDL_GetError());
 
-  const std::string assets = platform::sdl::DefaultAssetsDir();
+  const std::string& assets = options.assetsDir;
   platform::sdl::SdlPictures pictures(assets);
   if (SDL_Surface* icon = IMG_Load(pictures.PathOf("appIcon").c_str())) {
     SDL_SetWindowIcon(sdl.window, icon);

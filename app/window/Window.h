@@ -12,7 +12,8 @@ inline constexpr float kDefaultScale = 1.5f;
 
 struct WindowOptions {
   std::string storePath;   // empty: the default place of the store
-  std::string contentDir;  // empty: the content shipped with the game
+  std::string contentDir;  // the content files
+  std::string assetsDir;   // the generated pictures and sounds
   bool logOverlay = false;
 };
 

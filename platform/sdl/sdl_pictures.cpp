@@ -1,7 +1,6 @@
 #include "platform/sdl/sdl_pictures.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 
 namespace platform::sdl {
@@ -23,21 +22,6 @@ bool SdlPictures::Exists(const std::string& name) const {
   const std::string path = PathOf(name);
   std::error_code ec;
   return !path.empty() && std::filesystem::is_regular_file(path, ec);
-}
-
-std::string DefaultAssetsDir() {
-  if (const char* env = std::getenv("LIFESIM_ASSETS"); env && *env) return env;
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    const std::filesystem::path beside = exe.parent_path() / "assets";
-    if (std::filesystem::is_directory(beside, ec)) return beside.string();
-  }
-#ifdef LIFESIM_ASSETS_DIR
-  return LIFESIM_ASSETS_DIR;
-#else
-  return "assets";
-#endif
 }
 
 }  // namespace platform::sdl

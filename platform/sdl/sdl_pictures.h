@@ -25,8 +25,4 @@ class SdlPictures : public Pictures {
 // sounds. Nothing else is looked up, so no name can reach outside the folder.
 bool IsPlainAssetName(const std::string& name);
 
-// Where the generated pictures and sounds are: $LIFESIM_ASSETS when set, else
-// assets/ beside the running program, else the build tree's assets/.
-std::string DefaultAssetsDir();
-
 }  // namespace platform::sdl

@@ -7,6 +7,7 @@
 #include "core/Content.h"
 #include "tools/balance/RunLog.h"
 #include "tools/balance/Targets.h"
+#include "tools/source_tree.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ using balance::PressEvent;
 using screens::Owned;
 
 const core::Content& Shipped() {
-  static const core::Content content = core::Content::Load(core::Content::DefaultDir());
+  static const core::Content content = core::Content::Load(source_tree::ContentDir());
   return content;
 }
 

@@ -8,11 +8,12 @@
 #include "core/Content.h"
 #include "tools/balance/Simulation.h"
 #include "tools/balance/Targets.h"
+#include "tools/source_tree.h"
 
 namespace {
 
 const core::Content& Shipped() {
-  static const core::Content content = core::Content::Load(core::Content::DefaultDir());
+  static const core::Content content = core::Content::Load(source_tree::ContentDir());
   return content;
 }
 

@@ -8,13 +8,14 @@
 #include <memory>
 
 #include "platform/sdl/sdl_pictures.h"
+#include "tools/source_tree.h"
 
 namespace {
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
 SurfacePtr Load(const std::string& name) {
-  const platform::sdl::SdlPictures pictures(platform::sdl::DefaultAssetsDir());
+  const platform::sdl::SdlPictures pictures(source_tree::AssetsDir());
   SDL_Surface* raw = IMG_Load(pictures.PathOf(name).c_str());
   SDL_Surface* rgba = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
   if (raw) SDL_FreeSurface(raw);
@@ -61,7 +62,7 @@ TEST(Assets, TheTickAndCrossDifferAndTheIconsAreDrawn) {
 }
 
 TEST(Assets, TheClickIsShortAndAudible) {
-  const std::string file = platform::sdl::DefaultAssetsDir() + "/click.wav";
+  const std::string file = source_tree::AssetsDir() + "/click.wav";
   SDL_AudioSpec spec;
   Uint8* buffer = nullptr;
   Uint32 length = 0;

@@ -7,6 +7,7 @@
 #include "platform/sdl/font_lookup.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_pictures.h"
+#include "tools/source_tree.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ class Audio : public ::testing::Test {
 
 TEST_F(Audio, PlaysTheClickOnADevice) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  SdlAudio audio(platform::sdl::DefaultAssetsDir(), log);
+  SdlAudio audio(source_tree::AssetsDir(), log);
   ASSERT_TRUE(audio.hasDevice()) << (lines.empty() ? "" : lines[0]);
   audio.PlayOneShot("click");
   audio.PlayOneShot("click");  // one-shots overlap
@@ -45,7 +46,7 @@ TEST_F(Audio, PlaysTheClickOnADevice) {
 
 TEST_F(Audio, WithNoDevicePlaysSilentlyAndSaysSoOnce) {
   setenv("SDL_AUDIODRIVER", "no-such-sound-driver", 1);
-  SdlAudio audio(platform::sdl::DefaultAssetsDir(), log);
+  SdlAudio audio(source_tree::AssetsDir(), log);
   EXPECT_FALSE(audio.hasDevice());
   for (int i = 0; i < 5; ++i) audio.PlayOneShot("click");
   audio.SetClip("click");
@@ -60,7 +61,7 @@ TEST_F(Audio, WithNoDevicePlaysSilentlyAndSaysSoOnce) {
 
 TEST_F(Audio, AMissingSoundIsSaidOnceByName) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  SdlAudio audio(platform::sdl::DefaultAssetsDir(), log);
+  SdlAudio audio(source_tree::AssetsDir(), log);
   ASSERT_TRUE(audio.hasDevice());
   audio.PlayOneShot("trumpet");
   audio.PlayOneShot("trumpet");
@@ -72,7 +73,7 @@ TEST_F(Audio, AMissingSoundIsSaidOnceByName) {
 }
 
 TEST(Pictures, FindsTheGeneratedPicturesByPlainNamesOnly) {
-  const SdlPictures pictures(platform::sdl::DefaultAssetsDir());
+  const SdlPictures pictures(source_tree::AssetsDir());
   for (const char* name : {"Profile1", "Profile4", "Profile5", "Profile8", "tick", "cross", "soundOn", "soundOff",
                            "iconMain", "iconJobs", "iconEducation", "iconItems", "iconSettings"}) {
     EXPECT_TRUE(pictures.Exists(name)) << name;

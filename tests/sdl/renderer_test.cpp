@@ -17,6 +17,7 @@
 #include "app/window/Screenshot.h"
 #include "app/window/Window.h"
 #include "small_scene.h"
+#include "tools/source_tree.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ using Screenshot = TempDir;
 TEST_F(Screenshot, IsAPngOfTheDefaultWindowSize) {
   sdltest::SmallScene scene;
   const fs::path file = dir / "main.png";
-  ASSERT_EQ(window::SaveScreenshot(scene.ui, file.string(), "mainPanel"), "");
+  ASSERT_EQ(window::SaveScreenshot(scene.ui, file.string(), source_tree::AssetsDir(), "mainPanel"), "");
   SDL_Surface* png = IMG_Load(file.c_str());
   ASSERT_NE(png, nullptr) << IMG_GetError();
   EXPECT_EQ(png->w, window::kDefaultWindowWidth);
@@ -71,7 +72,7 @@ TEST_F(Screenshot, IsAPngOfTheDefaultWindowSize) {
 TEST_F(Screenshot, IntoAPlaceThatCannotBeWrittenIsAnErrorNamingTheFile) {
   sdltest::SmallScene scene;
   const std::string file = (dir / "no-such-folder" / "main.png").string();
-  const std::string error = window::SaveScreenshot(scene.ui, file);
+  const std::string error = window::SaveScreenshot(scene.ui, file, source_tree::AssetsDir());
   EXPECT_NE(error.find(file), std::string::npos) << error;
   EXPECT_FALSE(fs::exists(file));
 }
@@ -80,8 +81,8 @@ TEST_F(Screenshot, IsTheSameFromRunToRun) {
   sdltest::SmallScene scene;
   scene.info->Show();
   scene.infoText->SetText("Now Enough Cash");
-  ASSERT_EQ(window::SaveScreenshot(scene.ui, (dir / "a.png").string()), "");
-  ASSERT_EQ(window::SaveScreenshot(scene.ui, (dir / "b.png").string()), "");
+  ASSERT_EQ(window::SaveScreenshot(scene.ui, (dir / "a.png").string(), source_tree::AssetsDir()), "");
+  ASSERT_EQ(window::SaveScreenshot(scene.ui, (dir / "b.png").string(), source_tree::AssetsDir()), "");
   EXPECT_EQ(fs::file_size(dir / "a.png"), fs::file_size(dir / "b.png"));
   std::ifstream a(dir / "a.png", std::ios::binary), b(dir / "b.png", std::ios::binary);
   EXPECT_TRUE(std::equal(std::istreambuf_iterator<char>(a), {}, std::istreambuf_iterator<char>(b)));
@@ -94,7 +95,7 @@ TEST(Rendering, AnyOutputSizeDrawsWithoutFault) {
   scene.bar->SetFill(std::numeric_limits<float>::infinity());
   for (auto [w, h] : {std::pair{1, 1}, {1, 500}, {500, 1}, {2, 3}, {37, 41}, {360, 640}, {1920, 400}, {300, 2000}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-    window::Offscreen offscreen(w, h);
+    window::Offscreen offscreen(w, h, source_tree::AssetsDir());
     const SDL_Surface& frame = offscreen.Draw(scene.ui);
     EXPECT_EQ(frame.w, w);
     EXPECT_EQ(frame.h, h);
@@ -103,7 +104,7 @@ TEST(Rendering, AnyOutputSizeDrawsWithoutFault) {
 
 TEST(Rendering, BarsBesideAScreenOfAnotherShapeStayEmpty) {
   sdltest::SmallScene scene;
-  window::Offscreen offscreen(1000, 640);  // the screen is 360 wide, from x 320
+  window::Offscreen offscreen(1000, 640, source_tree::AssetsDir());  // the screen is 360 wide, from x 320
   const SDL_Surface& frame = offscreen.Draw(scene.ui);
   const SDL_Color letterbox{window::palette::kLetterbox.r, window::palette::kLetterbox.g, window::palette::kLetterbox.b,
                             255};
@@ -114,7 +115,7 @@ TEST(Rendering, BarsBesideAScreenOfAnotherShapeStayEmpty) {
 
 TEST(Rendering, ABarShowsItsFillLimitedToZeroToOne) {
   sdltest::SmallScene scene;
-  window::Offscreen offscreen(360, 640);
+  window::Offscreen offscreen(360, 640, source_tree::AssetsDir());
   auto barPixels = [&](float fill) {
     scene.bar->SetFill(fill);
     return Pixels(offscreen.Draw(scene.ui), 16, 200, 200, 16);
@@ -135,7 +136,7 @@ TEST(Rendering, ABarShowsItsFillLimitedToZeroToOne) {
 TEST(Rendering, AMissingPictureIsSaidOnceAndDrawsNothing) {
   sdltest::SmallScene scene;
   std::vector<std::string> warnings;
-  window::Offscreen offscreen(360, 640, platform::sdl::DefaultAssetsDir(),
+  window::Offscreen offscreen(360, 640, source_tree::AssetsDir(),
                               [&](const std::string& m) { warnings.push_back(m); });
   const auto before = Pixels(offscreen.Draw(scene.ui), 0, 576, 360, 64);
   scene.tabMain->SetPicture("NoSuchPicture");
@@ -151,7 +152,7 @@ TEST(Rendering, AMissingPictureIsSaidOnceAndDrawsNothing) {
 
 TEST(Rendering, TheCurrentScreensTabIsHighlighted) {
   sdltest::SmallScene scene;
-  window::Offscreen offscreen(360, 640);
+  window::Offscreen offscreen(360, 640, source_tree::AssetsDir());
   window::FrameState main, jobs;
   main.currentPanel = "mainPanel";
   jobs.currentPanel = "jobsPanel";

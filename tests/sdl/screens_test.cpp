@@ -16,6 +16,7 @@
 #include "app/window/Screenshot.h"
 #include "app/window/TextCheck.h"
 #include "app/window/Window.h"
+#include "tools/source_tree.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ std::string Shoot(app::Game& game, const std::string& file) {
     const auto value = (*field)();
     if (value.is_string()) current = value.get<std::string>();
   }
-  return window::SaveScreenshot(game.ui(), file, current, window::LogOverlay::Hidden);
+  return window::SaveScreenshot(game.ui(), file, source_tree::AssetsDir(), current, window::LogOverlay::Hidden);
 }
 
 std::vector<Uint8> PixelsOf(const fs::path& file, int& w, int& h) {
@@ -52,7 +53,7 @@ class Screens : public ::testing::Test {
   Screens() : dir(fs::temp_directory_path() / ("lifesim_screens_" + std::to_string(::getpid()))) {
     fs::create_directories(dir);
     driver = std::make_unique<app::Driver>(
-        app::Driver::Options{(dir / "store.db").string(), "", Shoot, window::kDefaultScale});
+        app::Driver::Options{(dir / "store.db").string(), source_tree::ContentDir(), Shoot, window::kDefaultScale});
   }
   ~Screens() override {
     driver.reset();
@@ -79,7 +80,7 @@ class Screens : public ::testing::Test {
 
   fs::path dir;
   std::unique_ptr<app::Driver> driver;
-  window::Offscreen offscreen{1, 1};
+  window::Offscreen offscreen{1, 1, source_tree::AssetsDir()};
   window::View view{window::kDefaultWindowWidth, window::kDefaultWindowHeight};
 };
 

@@ -10,6 +10,7 @@
 #include "core/Content.h"
 #include "game/StringData.h"
 #include "small_scene.h"
+#include "tools/source_tree.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST_F(Text, ATitledRowKeepsItsTitleLargerThanItsDetail) {
 // The game's own layout, as built from the shipped content: every element
 // lies on the screen and every text it starts with fits.
 TEST_F(Text, TheGamesSceneFitsTheScreen) {
-  const core::Content content = core::Content::Load(core::Content::DefaultDir());
+  const core::Content content = core::Content::Load(source_tree::ContentDir());
   platform::ui::Tree ui;
   app::BuildScene(ui, content, true);
   for (const Element* e : ui.All()) {
@@ -113,7 +114,7 @@ TEST_F(Text, TheGamesSceneFitsTheScreen) {
 // Every requirement text the game shows when it refuses a job fits the
 // game's info box.
 TEST_F(Text, EveryRequirementTextFitsTheGamesInfoBox) {
-  const core::Content content = core::Content::Load(core::Content::DefaultDir());
+  const core::Content content = core::Content::Load(source_tree::ContentDir());
   platform::ui::Tree ui;
   app::BuildScene(ui, content, false);
   game::StringData texts;

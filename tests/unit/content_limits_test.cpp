@@ -12,6 +12,7 @@
 
 #include "core/Content.h"
 #include "core/content.h"
+#include "tools/source_tree.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ class ContentLimits : public ::testing::Test {
   // Loads the shipped content with one top-level entry of one file set to
   // `value` (JSON text); the error, or empty when it loads.
   std::string LoadWith(const std::string& file, const std::string& key, const std::string& value) {
-    for (const auto& entry : fs::directory_iterator(core::Content::DefaultDir())) {
+    for (const auto& entry : fs::directory_iterator(source_tree::ContentDir())) {
       fs::copy_file(entry.path(), dir_ / entry.path().filename(), fs::copy_options::overwrite_existing);
     }
     std::ifstream in(dir_ / file);
@@ -81,7 +82,7 @@ TEST_F(ContentLimits, OutlandishValuesAreErrorsNamingTheFileAndEntry) {
 }
 
 TEST_F(ContentLimits, ANumberTooLargeForAnyTypeIsAFileThatIsNotValidJson) {
-  for (const auto& entry : fs::directory_iterator(core::Content::DefaultDir())) {
+  for (const auto& entry : fs::directory_iterator(source_tree::ContentDir())) {
     fs::copy_file(entry.path(), dir_ / entry.path().filename(), fs::copy_options::overwrite_existing);
   }
   std::ofstream(dir_ / "tutorial.json") << "{\"pages\": [\"a\"], \"x\": -99999999999999999999991e99999}";

@@ -6,6 +6,7 @@
 
 #include "core/Content.h"
 #include "core/content.h"
+#include "tools/source_tree.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ class ContentFiles : public ::testing::Test {
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    for (const auto& entry : fs::directory_iterator(core::Content::DefaultDir())) {
+    for (const auto& entry : fs::directory_iterator(source_tree::ContentDir())) {
       fs::copy_file(entry.path(), dir_ / entry.path().filename());
     }
   }
@@ -45,7 +46,7 @@ class ContentFiles : public ::testing::Test {
 };
 
 TEST_F(ContentFiles, ShippedContentLoadsWithListsLongEnoughForTheJobs) {
-  auto c = core::Content::Load(core::Content::DefaultDir());
+  auto c = core::Content::Load(source_tree::ContentDir());
   EXPECT_GE(c.lodgingNames.size(), 6u);
   EXPECT_GE(c.transportNames.size(), 7u);
   EXPECT_GE(c.weaponNames.size(), 6u);

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/core/Driver.h"
+#include "tools/source_tree.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ class DriverTest : public ::testing::Test {
               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db"))
                 .string();
     Clean();
-    driver_ = std::make_unique<app::Driver>(app::Driver::Options{path_, "", nullptr, 1.0f});
+    driver_ = std::make_unique<app::Driver>(app::Driver::Options{path_, source_tree::ContentDir(), nullptr, 1.0f});
   }
   void TearDown() override {
     driver_.reset();
@@ -190,7 +191,7 @@ TEST_F(DriverTest, AdEventsReachTheGame) {
 
 TEST_F(DriverTest, ASecondDriverOnTheSameStoreStopsWithAClearMessage) {
   try {
-    app::Driver second({path_, "", nullptr, 1.0f});
+    app::Driver second({path_, source_tree::ContentDir(), nullptr, 1.0f});
     FAIL() << "a second game opened a store in use";
   } catch (const platform::StoreError& e) {
     EXPECT_NE(std::string(e.what()).find(path_), std::string::npos) << e.what();

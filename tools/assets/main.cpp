@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "cli/CommandLine.h"
 #include "tools/assets/Canvas.h"
 #include "tools/assets/ClickSound.h"
 #include "tools/assets/Icons.h"
@@ -27,11 +28,12 @@ bool Save(const assets::Canvas& canvas, const std::filesystem::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: lifesim_assets OUTPUT_DIR\n";
-    return 2;
-  }
-  const std::filesystem::path dir = argv[1];
+  cli::CommandLine line("lifesim_assets", "Draws the game's pictures and sounds into OUTPUT_DIR.", "OUTPUT_DIR");
+  line.Add()("output", "the folder to write into (made when missing)", cxxopts::value<std::string>(), "OUTPUT_DIR");
+  line.Positional({"output"});
+  if (auto exit = line.Parse(argc, argv, std::cout, std::cerr)) return *exit;
+  if (!line.Has("output")) return line.Fail("no OUTPUT_DIR given", std::cerr);
+  const std::filesystem::path dir = line.Text("output");
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {

@@ -4,11 +4,12 @@
 
 #include "app/core/Driver.h"
 #include "game/GameManager.h"
+#include "tools/source_tree.h"
 
 namespace benchharness {
 
 GameRig::GameRig(platform::PrefStore& store, Start start, bool logOverlay)
-    : content_(core::Content::Load(core::Content::DefaultDir())), pictures_(app::ShippedPictureNames()) {
+    : content_(core::Content::Load(source_tree::ContentDir())), pictures_(app::ShippedPictureNames()) {
   // The lines would go to the terminal and be timed with it.
   log_.SetEchoToStderr(false);
   if (start == Start::Named) {

@@ -5,6 +5,7 @@
 #include "app/core/Driver.h"
 #include "platform/sqlite_store.h"
 #include "tools/bench_harness/GameRig.h"
+#include "tools/source_tree.h"
 
 namespace benchharness {
 
@@ -108,6 +109,7 @@ int PlayInProcess(const std::vector<std::string>& commands, const std::string& s
 int PlayThroughDriverHandle(const std::vector<std::string>& commands, const std::string& storePath) {
   app::Driver::Options options;
   options.storePath = storePath;
+  options.contentDir = source_tree::ContentDir();
   app::Driver driver(options);
   for (const auto& c : commands) {
     if (driver.Handle(c) != "\"ok\"") throw std::runtime_error("the driver refused " + c);

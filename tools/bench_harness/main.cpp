@@ -27,12 +27,14 @@
 #include <vector>
 
 #include "app/core/Driver.h"
+#include "cli/CommandLine.h"
 #include "platform/prefstore.h"
 #include "tools/bench_harness/ChildProcess.h"
 #include "tools/bench_harness/GameRig.h"
 #include "tools/bench_harness/LifeScript.h"
 #include "tools/bench_harness/Screens.h"
 #include "tools/bench_harness/TempFolder.h"
+#include "tools/source_tree.h"
 
 namespace bh = benchharness;
 
@@ -63,6 +65,7 @@ std::map<std::string, std::string> OffscreenEnv(bool frames) {
 void MakeReturningPlayer(const std::string& path) {
   app::Driver::Options options;
   options.storePath = path;
+  options.contentDir = source_tree::ContentDir();
   app::Driver driver(options);
   for (const char* c : {"type nameText Alex", "press GameManager.OnClickChooseAvatar 2", "press GameManager.OnClickProceed"}) {
     if (driver.Handle(c) != "\"ok\"") throw std::runtime_error(std::string("cannot make the store: ") + c);
@@ -219,32 +222,24 @@ void WriteLife(const std::string& file) {
   if (!s) throw std::runtime_error("cannot write " + file);
 }
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: lifesim_harness [--out FILE] [--rounds N] [--life-rounds N]\n"
-               "       lifesim_harness --write-life FILE   (the scripted life as driver commands)\n");
-  return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string outFile, lifeFile;
-  int rounds = 10, lifeRounds = 5;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--out" && i + 1 < argc) {
-      outFile = argv[++i];
-    } else if (arg == "--write-life" && i + 1 < argc) {
-      lifeFile = argv[++i];
-    } else if (arg == "--rounds" && i + 1 < argc) {
-      rounds = std::max(1, std::atoi(argv[++i]));
-    } else if (arg == "--life-rounds" && i + 1 < argc) {
-      lifeRounds = std::max(1, std::atoi(argv[++i]));
-    } else {
-      return Usage();
-    }
-  }
+  cli::CommandLine line("lifesim_harness",
+                        "Measures the game's start-up, memory and driver as whole processes, run in turn.",
+                        "[--out FILE] [--rounds N] [--life-rounds N]\n"
+                        "  lifesim_harness --write-life FILE");
+  line.Add()("out", "write the medians as JSON to FILE", cxxopts::value<std::string>(), "FILE")(
+      "rounds", "rounds of the window runs, 1 to 1000 (default 10)", cxxopts::value<std::string>(), "N")(
+      "life-rounds", "rounds of the scripted life, 1 to 1000 (default 5)", cxxopts::value<std::string>(), "N")(
+      "write-life", "only write the scripted life as driver commands to FILE", cxxopts::value<std::string>(), "FILE");
+  if (auto exit = line.Parse(argc, argv, std::cout, std::cerr)) return *exit;
+  const std::string outFile = line.Text("out"), lifeFile = line.Text("write-life");
+  const auto roundsGiven = line.Int("rounds", 1, 1000, 10, std::cerr);
+  if (!roundsGiven) return 2;
+  const auto lifeRoundsGiven = line.Int("life-rounds", 1, 1000, 5, std::cerr);
+  if (!lifeRoundsGiven) return 2;
+  const int rounds = *roundsGiven, lifeRounds = *lifeRoundsGiven;
   const std::string lifesim = LIFESIM_BINARY;
   const std::string minimal = MINIMAL_SDL_BINARY;
   const std::string textFloor = TEXT_FLOOR_BINARY;

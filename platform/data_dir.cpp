@@ -1,0 +1,59 @@
+#include "platform/data_dir.h"
+
+#include <cstdlib>
+
+// The build sets this from its install folders; the fuzz build does not install.
+#ifndef LIFESIM_DATA_FROM_BIN
+#define LIFESIM_DATA_FROM_BIN "../share/lifesim"
+#endif
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kAdvice =
+    "set LIFESIM_DATA_DIR to the folder that holds the game's content/ and assets/ "
+    "(share/lifesim in the folder the game was installed to, or the build folder)";
+
+bool HoldsContent(const fs::path& dir) {
+  std::error_code ec;
+  return fs::is_directory(dir / "content", ec);
+}
+
+}  // namespace
+
+fs::path ProgramDir() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : exe.parent_path();
+}
+
+DataDir FindDataDir(const fs::path& programDir) {
+  if (const char* env = std::getenv("LIFESIM_DATA_DIR"); env && *env) {
+    if (!HoldsContent(env)) {
+      throw DataDirError(std::string("the data folder ") + env + " named by LIFESIM_DATA_DIR has no content/ folder: " +
+                         kAdvice);
+    }
+    return {env};
+  }
+  if (programDir.empty()) throw DataDirError(std::string("cannot tell where the game is installed: ") + kAdvice);
+  if (HoldsContent(programDir)) return {programDir};
+  const fs::path installed = (programDir / LIFESIM_DATA_FROM_BIN).lexically_normal();
+  if (HoldsContent(installed)) return {installed};
+  throw DataDirError("cannot find the game's data: neither " + programDir.string() + " nor " + installed.string() +
+                     " holds a content/ folder; " + kAdvice);
+}
+
+void CheckDataDir(const DataDir& dir, const std::vector<std::string>& required) {
+  for (const auto& file : required) {
+    std::error_code ec;
+    if (!fs::is_regular_file(dir.root / file, ec)) {
+      throw DataDirError("the data folder " + dir.root.string() + " is incomplete: " + file + " is missing; reinstall the game, or " +
+                         kAdvice);
+    }
+  }
+}
+
+}  // namespace platform
