@@ -17,6 +17,7 @@
 
 #include "core/Content.h"
 #include "core/content.h"
+#include "tools/source_tree.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ class UnendingContent : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("lifesim-content-files-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    for (const auto& entry : fs::directory_iterator(core::Content::DefaultDir())) {
+    for (const auto& entry : fs::directory_iterator(source_tree::ContentDir())) {
       fs::copy_file(entry.path(), dir_ / entry.path().filename());
     }
   }
