@@ -40,6 +40,7 @@ GameManager::GameManager(Platform& platform, core::Data& record, const core::Dat
   topPanel->OnShown([this] {
     if (dataNew) MoneyRefresh(topPanelInfo, *dataNew);
   });
+  feedback = std::make_unique<Feedback>(platform);
 }
 
 GameManager::~GameManager() {
@@ -86,6 +87,20 @@ void GameManager::MarkAllLists() {
   SetEducation();
   SetCriminalSkills();
   SetSpecialSkills();
+  MarkCurrent();
+}
+
+void GameManager::MarkCurrent() {
+  const auto mark = [this](Element* container, int current) {
+    for (std::size_t i = 0; i < container->childCount(); ++i) {
+      Element* row = container->child(i);
+      if (Element* tag = platform_.ui.Find(row->name() + ".current")) {
+        tag->SetActive(static_cast<int>(i) == current);
+      }
+    }
+  };
+  mark(lodgingContent, dataNew->currentLodging);
+  mark(transportContent, dataNew->currentTransport);
 }
 
 void GameManager::MarkList(Element* container, const std::vector<int>& flags) {

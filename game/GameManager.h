@@ -5,6 +5,7 @@
 // owns messages, character creation, ageing and death, coin packs and the
 // video reward.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/DataManager.h"
 #include "game/Adverts.h"
 #include "game/PanelInfo.h"
+#include "game/Feedback.h"
 #include "game/Platform.h"
 #include "platform/bindings.h"
 
@@ -80,6 +82,9 @@ class GameManager {
   // open readouts must show the revived life.
   void OnRevived(std::function<void()> hook) { revivedHooks_.push_back(std::move(hook)); }
 
+  // Marks the lodging lived in and the transport in use on their rows.
+  void MarkCurrent();
+
   // Shows a message of our own in the info box, timed like every message.
   void ShowMessage(const std::string& text) { InfoPanelCoroutine(text); }
 
@@ -115,6 +120,8 @@ class GameManager {
   PanelInfoSmall topPanelInfo;
   StringData* stringData = nullptr;
   std::string slashString = " / ";
+  // The line that says what each press changed.
+  std::unique_ptr<Feedback> feedback;
 
   Platform& platform() { return platform_; }
 

@@ -80,6 +80,10 @@ void GameManager::Age() {
   d.currentLodging = 0;
   store.SetInt("CurrentLodging", 0);
   store.SetInt(core::Data::Key("Lodging", e), 0);
+  MarkCurrent();
+  // The message box stays silent here; the feedback line tells the player where they live now.
+  const auto& names = platform_.content.lodgingNames;
+  feedback->Note("The rent is up: you live at " + (names.empty() ? std::string("home") : names[0]) + " now");
 }
 
 void GameManager::Die(int reason) {

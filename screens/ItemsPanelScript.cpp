@@ -148,12 +148,14 @@ void ItemsPanelScript::Buy(const Shop& shop, int num) {
     game::Click();
     return;
   }
+  const game::Snapshot before = game::Snapshot::Of(d);
   d.cash = core::SatSub(d.cash, price);
   store.SetInt("Cash", d.cash);
   owned[i] = 1;
   store.SetInt(core::Data::Key(shop.ownedKey, num), 1);
   // A list with fewer rows than the kind has items simply shows no tick.
-  if (Element* row = (gm.*shop.content)->child(i); row && row->child(2)) row->child(2)->SetPicture(gm.tickSprite);
+  Element* row = (gm.*shop.content)->child(i);
+  if (row && row->child(2)) row->child(2)->SetPicture(gm.tickSprite);
   gm.UnlockedSuccessfully(shop.messageStart + names[i]);
   if (shop.current) {
     d.*shop.current = num;
@@ -165,8 +167,10 @@ void ItemsPanelScript::Buy(const Shop& shop, int num) {
     d.daysInRent = kRentTerm;
     store.SetInt("DaysInRent", kRentTerm);
   }
+  gm.MarkCurrent();
   gm.ShowAd();
   game::Click();
+  gm.feedback->Show(game::WithName(game::DescribeChange(before, game::Snapshot::Of(d)), row), row);
 }
 
 void ItemsPanelScript::Bind(platform::Bindings& b) {

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "core/SafeInt.h"
+#include "game/Feedback.h"
 #include "game/GameManager.h"
-#include "screens/JobTable.h"
 #include "game/SoundManager.h"
+#include "screens/JobLocks.h"
+#include "screens/JobTable.h"
 
 namespace screens {
 
@@ -23,26 +25,6 @@ constexpr int kStarvation = 1;
 constexpr const char* kBadAmountMessage = "Enter a whole amount in digits only (0 to 2147483647)";
 
 game::GameManager& Gm() { return *game::GameManager::instance; }
-
-const std::vector<int>& Flags(const core::Data& d, Owned kind) {
-  switch (kind) {
-    case Owned::Transport: return d.transport;
-    case Owned::Lodging: return d.lodging;
-    case Owned::Weapon: return d.weapon;
-    case Owned::Education: return d.educationSkills;
-    case Owned::CriminalSkill: return d.criminalSkills;
-    case Owned::SpecialSkill: return d.specialSkills;
-  }
-  return d.transport;
-}
-
-// Only a flag of exactly 1 counts as owned; an index past the array's end
-// (a record configured too short) counts as not owned.
-bool Owns(const core::Data& d, const Requirement& r) {
-  const auto& flags = Flags(d, r.kind);
-  return r.index >= 0 && static_cast<std::size_t>(r.index) < flags.size() &&
-         flags[static_cast<std::size_t>(r.index)] == 1;
-}
 
 // The typed amount: the empty text is 0, otherwise digits 0-9 only, and the
 // value must fit an int. Anything else (a sign, a blank, a letter, a number
@@ -78,6 +60,13 @@ JobsPanelScript::JobsPanelScript(game::Platform& platform) : platform_(platform)
   bankPanelInfo = game::FindPanelInfo(ui, "bankPanelInfo");
   inputFieldText = &ui.Get("inputFieldText");
   jobsPanel_ = &ui.Get("jobsPanel");
+  for (std::size_t n = 1; n <= OfficeJobs().size(); ++n) {
+    officeRows_.push_back({&ui.Get("officeJob" + std::to_string(n)), &ui.Get("officeJob" + std::to_string(n) + "Lock")});
+  }
+  for (std::size_t n = 1; n <= CriminalJobs().size(); ++n) {
+    criminalRows_.push_back(
+        {&ui.Get("criminalJob" + std::to_string(n)), &ui.Get("criminalJob" + std::to_string(n) + "Lock")});
+  }
 }
 
 void JobsPanelScript::Bind(platform::Bindings& b) {
@@ -113,14 +102,38 @@ void JobsPanelScript::OpenSubPanel(Element& panel) {
   gm.topPanel->Hide();
 }
 
+// Each row shows at a glance whether its job can be worked now, and when
+// it cannot, a lock and the items still missing, read from the same table
+// the jobs test.
+template <std::size_t N>
+void JobsPanelScript::MarkJobRows(const std::array<JobRow, N>& jobs, const std::vector<JobButton>& rows,
+                                  const std::vector<std::string>& titles) {
+  const core::Data& d = *Gm().dataNew;
+  for (std::size_t i = 0; i < N && i < rows.size(); ++i) {
+    const auto missing = MissingNeeds(d, jobs[i]);
+    const std::string title = i < titles.size() ? titles[i] : "Job " + std::to_string(i + 1);
+    if (missing.empty()) {
+      rows[i].button->SetText(title + "\n" + PaysText(jobs[i]));
+      rows[i].button->SetStyle("row.job");
+    } else {
+      rows[i].button->SetText(title + " \xC2\xB7 pays $" + std::to_string(jobs[i].pay) + "\n" +
+                              NeedsText(platform_.content, missing));
+      rows[i].button->SetStyle("row.job:locked");
+    }
+    rows[i].lock->SetActive(!missing.empty());
+  }
+}
+
 void JobsPanelScript::OnClickJobs() {
   game::FullRefresh(officeJobsPanelInfo, *Gm().dataNew, *Gm().data, Gm().slashString);
+  MarkJobRows(OfficeJobs(), officeRows_, platform_.content.officeJobTitles);
   OpenSubPanel(*officeJobsPanel);
   game::Click();
 }
 
 void JobsPanelScript::OnClickCriminalJobs() {
   game::FullRefresh(criminalJobsPanelInfo, *Gm().dataNew, *Gm().data, Gm().slashString);
+  MarkJobRows(CriminalJobs(), criminalRows_, platform_.content.criminalJobTitles);
   OpenSubPanel(*criminalJobsPanel);
   game::Click();
 }
@@ -147,18 +160,20 @@ void JobsPanelScript::OnClickBack(Element& obj) {
 void JobsPanelScript::OnClickJob(int job) {
   const auto& jobs = OfficeJobs();
   if (job < 1 || job > static_cast<int>(jobs.size())) return;
-  Work(jobs[static_cast<std::size_t>(job - 1)], JobKind::Office);
+  Work(jobs[static_cast<std::size_t>(job - 1)], JobKind::Office, *officeRows_[static_cast<std::size_t>(job - 1)].button);
 }
 
 void JobsPanelScript::OnClickCriminalJob(int job) {
   const auto& jobs = CriminalJobs();
   if (job < 1 || job > static_cast<int>(jobs.size())) return;
-  Work(jobs[static_cast<std::size_t>(job - 1)], JobKind::Criminal);
+  Work(jobs[static_cast<std::size_t>(job - 1)], JobKind::Criminal,
+       *criminalRows_[static_cast<std::size_t>(job - 1)].button);
 }
 
-void JobsPanelScript::Work(const JobRow& row, JobKind kind) {
+void JobsPanelScript::Work(const JobRow& row, JobKind kind, const Element& button) {
   auto& gm = Gm();
   core::Data& d = *gm.dataNew;
+  const game::Snapshot before = game::Snapshot::Of(d);
   for (const Requirement& r : row.needs) {
     if (Owns(d, r)) continue;
     if (kind == JobKind::Office) {
@@ -201,6 +216,8 @@ void JobsPanelScript::Work(const JobRow& row, JobKind kind) {
     }
   }
   if (row.extraClick) game::Click();
+  // A job that ended the life says so on the death panel instead.
+  if (!lifeEnded) gm.feedback->Show(game::DescribeChange(before, game::Snapshot::Of(d)), &button);
 }
 
 bool JobsPanelScript::CheckHealthAndHunger() {
@@ -241,6 +258,7 @@ void JobsPanelScript::OnClickWithdraw() { Transfer(Direction::Withdraw); }
 void JobsPanelScript::Transfer(Direction direction) {
   auto& gm = Gm();
   core::Data& d = *gm.dataNew;
+  const game::Snapshot before = game::Snapshot::Of(d);
   const std::optional<int> amount = ParseAmount(inputFieldText->text());
   if (!amount) {
     platform_.log.Write("invalid amount");
@@ -265,6 +283,8 @@ void JobsPanelScript::Transfer(Direction direction) {
   inputFieldText->SetText("");
   OnClickBank();
   game::Click();
+  const Element* button = platform_.ui.Find(direction == Direction::Deposit ? "depositButton" : "withdrawButton");
+  gm.feedback->Show(game::DescribeChange(before, game::Snapshot::Of(d)), button);
 }
 
 }  // namespace screens

@@ -1,5 +1,9 @@
 #pragma once
 // The job screen: office jobs, criminal jobs and the bank.
+#include <array>
+#include <string>
+#include <vector>
+
 #include "game/Platform.h"
 #include "platform/bindings.h"
 #include "game/PanelInfo.h"
@@ -38,13 +42,21 @@ class JobsPanelScript {
   enum class JobKind { Office, Criminal };
   enum class Direction { Deposit, Withdraw };
   void OpenSubPanel(Element& panel);
-  void Work(const JobRow& row, JobKind kind);
+  struct JobButton {
+    Element* button;
+    Element* lock;
+  };
+  template <std::size_t N>
+  void MarkJobRows(const std::array<JobRow, N>& jobs, const std::vector<JobButton>& rows,
+                   const std::vector<std::string>& titles);
+  void Work(const JobRow& row, JobKind kind, const Element& button);
   // Returns true when the check ended the life.
   bool CheckHealthAndHunger();
   void JobDeath(int reason);
   void Transfer(Direction direction);
   game::Platform& platform_;
   Element* jobsPanel_ = nullptr;
+  std::vector<JobButton> officeRows_, criminalRows_;
 };
 
 }  // namespace screens

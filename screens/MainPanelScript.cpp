@@ -50,6 +50,7 @@ struct MainPanelScript::Shop {
   const std::vector<int> MainPanelScript::*gain;  // added to the restored need
   const std::vector<int> MainPanelScript::*loss;  // taken from the lowered need
   void (MainPanelScript::*reshow)();
+  const char* rowPrefix;  // the shop's buttons, by number ("foodRow2")
 };
 
 MainPanelScript::MainPanelScript(game::Platform& platform) : platform_(platform) {
@@ -144,7 +145,8 @@ void MainPanelScript::OnClickBuyFood(int num) {
                          &core::DataManager::foodPrices,
                          &MainPanelScript::hungerGain,
                          &MainPanelScript::healthLost,
-                         &MainPanelScript::OnClickHunger};
+                         &MainPanelScript::OnClickHunger,
+                         "foodRow"};
   Buy(food, num);
 }
 
@@ -160,7 +162,8 @@ void MainPanelScript::OnClickBuyMedicine(int num) {
                              &core::DataManager::medicinePrices,
                              &MainPanelScript::healthGain,
                              &MainPanelScript::hungerLost,
-                             &MainPanelScript::OnClickHealth};
+                             &MainPanelScript::OnClickHealth,
+                             "medicineRow"};
   Buy(medicine, num);
 }
 
@@ -187,6 +190,7 @@ void MainPanelScript::Buy(const Shop& shop, int num) {
     Log("not enough cash");
     gm.NotEnoughCash();
   } else {
+    const game::Snapshot before = game::Snapshot::Of(d);
     d.cash = core::SatSub(d.cash, prices[i]);
     d.*shop.restored = core::SatAdd(d.*shop.restored, gain[i]);
     d.*shop.lowered = core::SatSub(d.*shop.lowered, loss[i]);
@@ -209,6 +213,13 @@ void MainPanelScript::Buy(const Shop& shop, int num) {
     }
     // The shop is shown again with what the purchase left (a reset life after a death).
     (this->*shop.reshow)();
+    game::Click();
+    // A purchase that ended the life says so on the death panel instead.
+    if (!gm.diePanel->shown()) {
+      gm.feedback->Show(game::DescribeChange(before, game::Snapshot::Of(d)),
+                        platform_.ui.Find(shop.rowPrefix + std::to_string(num)));
+    }
+    return;
   }
   game::Click();
 }

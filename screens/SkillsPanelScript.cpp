@@ -135,9 +135,11 @@ void SkillsPanelScript::Unlock(const SkillKind& kind, int num) {
     game::Click();
     return;
   }
+  const game::Snapshot before = game::Snapshot::Of(d);
   d.cash = core::SatSub(d.cash, price);
   unlocked[i] = 1;
-  if (Element* row = (gm.*kind.content)->child(i); row && row->child(2)) row->child(2)->SetPicture(gm.tickSprite);
+  Element* row = (gm.*kind.content)->child(i);
+  if (row && row->child(2)) row->child(2)->SetPicture(gm.tickSprite);
   if (kind.becomesCurrent) d.currentEducation = num;
   store.SetInt("Cash", d.cash);
   if (kind.becomesCurrent) store.SetInt("CurrentEducation", num);
@@ -145,6 +147,7 @@ void SkillsPanelScript::Unlock(const SkillKind& kind, int num) {
   game::CashRefresh(this->*kind.info, *Gm().dataNew);
   gm.ShowAd();
   game::Click();
+  gm.feedback->Show(game::WithName(game::DescribeChange(before, game::Snapshot::Of(d)), row), row);
 }
 
 void SkillsPanelScript::Bind(platform::Bindings& b) {

@@ -1,5 +1,6 @@
 #include "app/core/Scene.h"
 
+#include "screens/JobLocks.h"
 #include "screens/JobTable.h"
 
 namespace app {
@@ -92,7 +93,8 @@ class Builder {
   // A list of rows: each row a button whose children are the name label,
   // the price label and the status icon, in that order.
   void List(Element& parent, const std::string& name, float y, const std::vector<std::string>& names,
-            const std::vector<int>& prices, const std::string& handler, const std::string& rowPrefix) {
+            const std::vector<int>& prices, const std::string& handler, const std::string& rowPrefix,
+            bool markCurrent) {
     const float rowHeight = 54;
     Element& list = Panel(parent, name, {0, y, W, rowHeight * static_cast<float>(names.size())}, "list");
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -101,8 +103,11 @@ class Builder {
       Element& r = Button(list, row, {kMargin, ry + 3, W - 2 * kMargin, rowHeight - 6}, "", handler, std::to_string(i),
                           "row");
       Label(r, row + ".name", {kMargin + 12, ry + 8, 200, 38}, names[i], "row.name");
-      Label(r, row + ".price", {230, ry + 8, 70, 38}, std::to_string(prices[i]).insert(0, "$"), "row.price");
+      const Rect price = markCurrent ? Rect{230, ry + 4, 70, 30} : Rect{230, ry + 8, 70, 38};
+      Label(r, row + ".price", price, std::to_string(prices[i]).insert(0, "$"), "row.price");
       Image(r, row + ".icon", {306, ry + 14, 26, 26}, "cross", "row.icon");
+      // The lodging lived in and the transport in use say so; the shop sets it.
+      if (markCurrent) Label(r, row + ".current", {230, ry + 34, 70, 14}, "current", "row.current").Hide();
     }
   }
 
@@ -181,10 +186,14 @@ void JobButtons(Builder& b, Element& panel, const std::string& prefix, const std
   for (std::size_t i = 0; i < N; ++i) {
     const auto& job = jobs[i];
     const std::string n = std::to_string(i + 1);
-    b.Button(panel, prefix + n, {kMargin, y0 + height * static_cast<float>(i), W - 2 * kMargin, height - 4},
-             titles[i] + "\nPays $" + std::to_string(job.pay) + ", costs " + std::to_string(job.cost) + " health and " +
-                 std::to_string(job.cost) + " hunger",
-             handler + n, std::nullopt, "row.job");
+    const float y = y0 + height * static_cast<float>(i);
+    Element& row = b.Button(panel, prefix + n, {kMargin, y, W - 2 * kMargin, height - 4},
+                            titles[i] + "\n" + screens::PaysText(job), handler + n, std::nullopt, "row.job");
+    // Shown while the job cannot be worked; the job screen sets it each time it opens.
+    const float side = std::min(18.0f, height - 12);
+    b.Image(row, prefix + n + "Lock", {W - kMargin - side - 10, y + (height - 4 - side) / 2, side, side}, "lock",
+            "row.lock")
+        .Hide();
   }
 }
 
@@ -226,6 +235,7 @@ struct ShopSpec {
   const char* handler;
   const std::vector<std::string>* names;
   const std::vector<int>* prices;
+  bool markCurrent = false;
 };
 
 void ShopScreen(Builder& b, Element& root, const std::string& screen, const std::string& title, const std::string& script,
@@ -239,7 +249,7 @@ void ShopScreen(Builder& b, Element& root, const std::string& screen, const std:
   for (const auto& s : shops) {
     Element& sub = b.SubPanel(root, s.panel, s.title, script + ".OnClickBack");
     b.Readout(sub, s.group, 52, false);
-    b.List(sub, s.list, 86, *s.names, *s.prices, s.handler, s.rowPrefix);
+    b.List(sub, s.list, 86, *s.names, *s.prices, s.handler, s.rowPrefix, s.markCurrent);
   }
 }
 
@@ -313,6 +323,8 @@ void Bars(Builder& b, Element& root) {
 void Overlays(Builder& b, Element& root, const core::Content& c, bool logOverlay) {
   Element& info = b.Panel(root, "infoPanel", {28, 200, W - 56, 240}, "info", false);
   b.Label(info, "infoPanelText", {40, 212, W - 80, 216}, "", "info.text");
+  // Above every screen, beside the message box rather than over it; placed near each press.
+  b.Label(root, "feedbackText", {kMargin, 0, W - 2 * kMargin, 22}, "", "feedback").Hide();
 
   Element& tutorial = b.Panel(root, "tutorialPanel", {0, 0, W, H}, "overlay", false);
   tutorial.SetBlocksInput(true);
@@ -358,9 +370,9 @@ void BuildScene(Tree& ui, const core::Content& c, bool logOverlay) {
   ShopScreen(b, root, "itemsPanel", "Items", "ItemsPanelScript",
              {{"Lodging", "OnClickLodging"}, {"Transport", "OnClickTransport"}, {"Weapons", "OnClickWeapons"}},
              {{"lodgingPanel", "Lodging", "lodgingPanelInfo", "lodgingContent", "lodgingRow",
-               "ItemsPanelScript.OnClickBuyLodging", &c.lodgingNames, &c.catalogue.lodgingPrices},
+               "ItemsPanelScript.OnClickBuyLodging", &c.lodgingNames, &c.catalogue.lodgingPrices, true},
               {"transportPanel", "Transport", "transportPanelInfo", "transportContent", "transportRow",
-               "ItemsPanelScript.OnClickBuyTransport", &c.transportNames, &c.catalogue.transportPrices},
+               "ItemsPanelScript.OnClickBuyTransport", &c.transportNames, &c.catalogue.transportPrices, true},
               {"weaponsPanel", "Weapons", "weaponPanelInfo", "weaponContent", "weaponRow",
                "ItemsPanelScript.OnClickBuyWeapon", &c.weaponNames, &c.catalogue.weaponPrices}});
   ShopScreen(b, root, "skillsPanel", "Education", "SkillsPanelScript",

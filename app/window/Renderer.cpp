@@ -67,6 +67,7 @@ void Renderer::DrawElement(const Element& e) {
     case Kind::Panel: DrawPanel(e, p); break;
     case Kind::Label: {
       const TextLook look = TextLookOf(e);
+      if (ParseStyle(e.style()).role == "feedback") DrawFeedback(e, p);
       DrawText(e, look.color);
       break;
     }
@@ -169,6 +170,15 @@ void Renderer::DrawImage(const Element& e, const PixelRect& p) {
   if (e.picture()) DrawPicture(*e.picture(), p);
 }
 
+// The feedback line sits on a dark pill that hugs its text and pales as it fades.
+void Renderer::DrawFeedback(const Element& e, const PixelRect& p) {
+  const float s = view_->scale();
+  const bool fading = ParseStyle(e.style()).arg == "fading";
+  const float width = std::min(p.w, static_cast<float>(Layout(e).block.width) + 28 * s);
+  const PixelRect pill{p.x + (p.w - width) / 2, p.y, width, p.h};
+  painter_.RoundRect(pill, std::min(p.h / 2, 11 * s), Alpha(palette::kToast, fading ? 150 : 235));
+}
+
 void Renderer::DrawCard(const PixelRect& p, float radius, bool pressed) {
   const float s = view_->scale();
   const Rgba fill = pressed ? palette::kCardPressed : palette::kCard;
@@ -223,7 +233,11 @@ void Renderer::DrawButton(const Element& e, const PixelRect& p) {
     DrawText(e, textColor);
     return;
   }
-  if (tag.role == "row") {
+  if (tag.role == "row" && tag.arg == "locked") {
+    // A locked job lies flat and grey: it can be pressed (to hear what it
+    // needs) but does not invite it.
+    painter_.BorderedRoundRect(p, 12 * s, 1.0f * s, palette::kLine, pressed ? palette::kCardPressed : palette::kLockedCard);
+  } else if (tag.role == "row") {
     DrawCard(p, 12 * s, pressed);
   } else if (tag.variant == "primary") {
     painter_.Shadow(Moved(p, 3 * s), 16 * s, 12 * s, Alpha(palette::kAccent, 90),

@@ -57,6 +57,7 @@ class Renderer {
   void DrawButton(const platform::ui::Element& e, const PixelRect& p);
   void DrawInput(const platform::ui::Element& e, const PixelRect& p);
   void DrawCard(const PixelRect& p, float radius, bool pressed);
+  void DrawFeedback(const platform::ui::Element& e, const PixelRect& p);
   void DrawPicture(const std::string& name, const PixelRect& box, Rgba tint = palette::kWhite);
   // Draws the element's text; the right end of its last line, for a caret.
   float DrawText(const platform::ui::Element& e, Rgba color);

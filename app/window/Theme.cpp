@@ -37,7 +37,7 @@ enum class Paints { Nothing, Dark, Light };
 Paints PaintOf(const Element& e) {
   const StyleTag s = ParseStyle(e.style());
   if (s.role == "topbar" || s.role == "info" || s.role == "overlay" || s.role == "advert" || s.role == "log" ||
-      s.role == "banner") {
+      s.role == "banner" || s.role == "feedback") {
     return Paints::Dark;
   }
   if (e.kind() == Kind::Button) {
@@ -99,6 +99,9 @@ TextLook TextLookOf(const Element& e) {
       TextLook l = Look(s.variant == "job" ? 14 : 15, Weight::Bold, Align::Left, palette::kInk, 8);
       l.titled = true;
       l.detailSize = s.variant == "job" ? 11 : 12;
+      // A locked job's detail names what is missing, in a warm brown that
+      // reads as "not yet", not as an error.
+      if (s.arg == "locked") l.detailColor = palette::kLockedDetail;
       return l;
     }
     if (s.role == "tutorial") {
@@ -134,7 +137,9 @@ TextLook TextLookOf(const Element& e) {
     }
     return Look(15, Weight::Bold, Align::Left, ink);
   }
+  if (s.role == "feedback") return Look(13, Weight::Bold, Align::Center, palette::kWhite, 9);
   if (s.role == "row") {
+    if (s.variant == "current") return Look(11, Weight::Bold, Align::Right, palette::kAccent, 8);
     if (s.variant == "price") return Look(14, Weight::Bold, Align::Right, palette::kMoney, 8);
     return Look(15, Weight::Regular, Align::Left, palette::kInk, 8);
   }
@@ -170,6 +175,7 @@ Rect TextBoxOf(const Element& e) {
   if (e.kind() == Kind::Input) return Inset(r, 12, 2);
   if (e.kind() != Kind::Button) {
     if (s.role == "info") return Inset(r, 6, 6);
+    if (s.role == "feedback") return Inset(r, 12, 1);
     if (s.role == "log") return Inset(r, 6, 4);
     return Inset(r, 1, 0);
   }
@@ -182,7 +188,17 @@ Rect TextBoxOf(const Element& e) {
     const Rect card = TutorialCardOf(e);
     return {card.x + 20, card.y + 20, std::max(0.0f, card.w - 40), std::max(0.0f, card.h - 64)};
   }
-  if (s.role == "row") return Inset(r, 14, 3);
+  if (s.role == "row") {
+    // Text keeps clear of a picture shown at the row's right (a job's lock).
+    Rect box = Inset(r, 14, 3);
+    for (const auto& child : e.children()) {
+      const Rect c = child->rect();
+      if (child->shown() && child->kind() == Kind::Image && c.x > r.x + r.w / 2) {
+        box.w = std::max(0.0f, std::min(box.w, c.x - 6 - box.x));
+      }
+    }
+    return box;
+  }
   if (s.role == "log") return Inset(r, 3, 2);
   if (s.variant == "big") return {r.x + 20, r.y + 4, std::max(0.0f, r.w - 60), std::max(0.0f, r.h - 8)};
   if (s.variant == "back") return {r.x + 30, r.y + 2, std::max(0.0f, r.w - 40), std::max(0.0f, r.h - 4)};

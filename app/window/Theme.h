@@ -39,6 +39,8 @@ inline constexpr Rgba kLine = Hex(0xdfe3f0);
 inline constexpr Rgba kTabIdle = Hex(0x9096ad);
 inline constexpr Rgba kWhite = Hex(0xffffff);
 inline constexpr Rgba kToast = Hex(0x232849);
+inline constexpr Rgba kLockedCard = Hex(0xf1f2f7);
+inline constexpr Rgba kLockedDetail = Hex(0x8a4310);
 inline constexpr Rgba kDim = Hex(0x0b0a1a, 160);
 inline constexpr Rgba kAdvertDim = Hex(0x000000, 220);
 }  // namespace palette

@@ -22,10 +22,21 @@ void Tick(Canvas& c) {
   c.Fill(Capsule(0.44f, 0.67f, 0.72f, 0.36f, 0.06f), kWhite);
 }
 
+// Not owned yet: a quiet grey badge, so a shop full of crosses reads as
+// things still to buy rather than as a list of errors.
 void Cross(Canvas& c) {
-  Badge(c, 0xf87171, 0xdc2626);
+  Badge(c, 0xa3a9bb, 0x737a90);
   c.Fill(Capsule(0.33f, 0.33f, 0.67f, 0.67f, 0.06f), kWhite);
   c.Fill(Capsule(0.67f, 0.33f, 0.33f, 0.67f, 0.06f), kWhite);
+}
+
+// A job that cannot be worked yet: a small padlock on a grey badge.
+void Lock(Canvas& c) {
+  Badge(c, 0xa3a9bb, 0x6b7190);
+  c.Fill(Arc(0.5f, 0.42f, 0.13f, 0.045f, kPi, 2 * kPi), kWhite);
+  c.Fill(Capsule(0.37f, 0.42f, 0.37f, 0.47f, 0.045f), kWhite);
+  c.Fill(Capsule(0.63f, 0.42f, 0.63f, 0.47f, 0.045f), kWhite);
+  c.Fill(RoundRect(0.3f, 0.46f, 0.4f, 0.28f, 0.05f), kWhite);
 }
 
 void Speaker(Canvas& c, float dx) {
@@ -113,7 +124,7 @@ void AppIcon(Canvas& c) {
 
 const std::vector<IconSpec>& Icons() {
   static const std::vector<IconSpec> icons = {
-      {"tick", Tick},           {"cross", Cross},
+      {"tick", Tick},           {"cross", Cross},         {"lock", Lock},
       {"soundOn", SoundOn},     {"soundOff", SoundOff},
       {"iconMain", House},      {"iconJobs", Briefcase},
       {"iconEducation", GraduationCap}, {"iconItems", ShoppingBag},

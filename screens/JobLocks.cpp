@@ -1,0 +1,65 @@
+#include "screens/JobLocks.h"
+
+namespace screens {
+
+namespace {
+
+const std::vector<int>& Flags(const core::Data& d, Owned kind) {
+  switch (kind) {
+    case Owned::Transport: return d.transport;
+    case Owned::Lodging: return d.lodging;
+    case Owned::Weapon: return d.weapon;
+    case Owned::Education: return d.educationSkills;
+    case Owned::CriminalSkill: return d.criminalSkills;
+    case Owned::SpecialSkill: return d.specialSkills;
+  }
+  return d.transport;
+}
+
+const std::vector<std::string>& Names(const core::Content& c, Owned kind) {
+  switch (kind) {
+    case Owned::Transport: return c.transportNames;
+    case Owned::Lodging: return c.lodgingNames;
+    case Owned::Weapon: return c.weaponNames;
+    case Owned::Education: return c.educationNames;
+    case Owned::CriminalSkill: return c.criminalSkillNames;
+    case Owned::SpecialSkill: return c.specialSkillNames;
+  }
+  return c.transportNames;
+}
+
+}  // namespace
+
+bool Owns(const core::Data& d, const Requirement& r) {
+  const auto& flags = Flags(d, r.kind);
+  return r.index >= 0 && static_cast<std::size_t>(r.index) < flags.size() &&
+         flags[static_cast<std::size_t>(r.index)] == 1;
+}
+
+std::vector<Requirement> MissingNeeds(const core::Data& d, const JobRow& row) {
+  std::vector<Requirement> missing;
+  for (const Requirement& r : row.needs) {
+    if (!Owns(d, r)) missing.push_back(r);
+  }
+  return missing;
+}
+
+std::string ItemName(const core::Content& content, const Requirement& r) {
+  const auto& names = Names(content, r.kind);
+  if (r.index < 0 || static_cast<std::size_t>(r.index) >= names.size()) return "item " + std::to_string(r.index);
+  return names[static_cast<std::size_t>(r.index)];
+}
+
+std::string NeedsText(const core::Content& content, const std::vector<Requirement>& missing) {
+  if (missing.empty()) return {};
+  std::string text = "Needs: ";
+  for (std::size_t i = 0; i < missing.size(); ++i) text += (i ? ", " : "") + ItemName(content, missing[i]);
+  return text;
+}
+
+std::string PaysText(const JobRow& row) {
+  return "Pays $" + std::to_string(row.pay) + ", costs " + std::to_string(row.cost) + " health and " +
+         std::to_string(row.cost) + " hunger";
+}
+
+}  // namespace screens

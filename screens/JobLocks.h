@@ -1,0 +1,30 @@
+#pragma once
+// Whether a job can be worked now, and what it still needs: the same
+// requirement rows the jobs test, read against the life record, with each
+// missing item named as its row in the shops names it.
+#include <string>
+#include <vector>
+
+#include "core/Content.h"
+#include "core/Data.h"
+#include "screens/JobTable.h"
+
+namespace screens {
+
+// Only a flag of exactly 1 counts as owned; an index past the array's end
+// (a record configured too short) counts as not owned.
+bool Owns(const core::Data& d, const Requirement& r);
+
+// The requirements of a job that the record does not meet, in the order the job tests them.
+std::vector<Requirement> MissingNeeds(const core::Data& d, const JobRow& row);
+
+// The shown name of the item a requirement reads ("Bicycle", "Basic Mathematics").
+std::string ItemName(const core::Content& content, const Requirement& r);
+
+// "Needs: Bicycle, Basic Mathematics"; empty when nothing is missing.
+std::string NeedsText(const core::Content& content, const std::vector<Requirement>& missing);
+
+// The detail line of an open job's row: what it pays and costs.
+std::string PaysText(const JobRow& row);
+
+}  // namespace screens
