@@ -4,6 +4,14 @@
 
 namespace game {
 
+namespace {
+constexpr const char* kScreens[] = {
+    "playerInfoPanel", "mainPanel", "jobsPanel", "skillsPanel", "itemsPanel", "settingsPanel",
+    "iapPanel", "hungerPanel", "healthPanel", "officeJobsPanel", "criminalJobsPanel", "bankPanel",
+    "lodgingPanel", "transportPanel", "weaponsPanel", "educationPanel", "criminalSkillsPanel", "specialSkillsPanel",
+};
+}  // namespace
+
 GameManager* GameManager::instance = nullptr;
 
 GameManager::GameManager(Platform& platform, core::Data& record, const core::DataManager& catalogue,
@@ -41,6 +49,7 @@ GameManager::GameManager(Platform& platform, core::Data& record, const core::Dat
     if (dataNew) MoneyRefresh(topPanelInfo, *dataNew);
   });
   feedback = std::make_unique<Feedback>(platform);
+  for (const char* name : kScreens) screens_.push_back(&ui.Get(name));
 }
 
 GameManager::~GameManager() {
@@ -119,6 +128,17 @@ void GameManager::SetWeapons() { MarkList(weaponContent, dataNew->weapon); }
 void GameManager::SetEducation() { MarkList(educationContent, dataNew->educationSkills); }
 void GameManager::SetCriminalSkills() { MarkList(crimminalSkillsContent, dataNew->criminalSkills); }
 void GameManager::SetSpecialSkills() { MarkList(specialSkillsContent, dataNew->specialSkills); }
+
+void GameManager::HideAllScreens() {
+  for (Element* e : screens_) e->Hide();
+}
+
+bool GameManager::AnyScreenVisible() const {
+  for (const Element* e : screens_) {
+    if (e->visible()) return true;
+  }
+  return false;
+}
 
 void GameManager::Navigate(Element* target) {
   currentPanel->Hide();

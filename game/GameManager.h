@@ -135,6 +135,9 @@ class GameManager {
   // The six lists, in the order Initialize marks them.
   void MarkAllLists();
   void MarkList(Element* container, const std::vector<int>& flags);
+  // Hides every screen and sub-screen, as a new life starts on character creation alone.
+  void HideAllScreens();
+  bool AnyScreenVisible() const;
   void Navigate(Element* target);
   void InfoPanelCoroutine(const std::string& str);
   void DisableDiePanel();
@@ -152,6 +155,9 @@ class GameManager {
 
   Platform& platform_;
   core::Data& record_;
+  // Every panel that fills the screen: the six screens and the shops and
+  // sub-screens opened from them.
+  std::vector<Element*> screens_;
   Adverts& adverts_;
   bool claimed_ = false;
   // Who the character was when the life ended: a revival plays on as the

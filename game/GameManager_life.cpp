@@ -114,9 +114,7 @@ void GameManager::DisableDiePanel() {
   revivable_.reset();
   // A new life starts on character creation alone: a shop left open by a
   // death at a purchase, or the bars, must not cover it.
-  for (Element* e : platform_.ui.All()) {
-    if (e->style() == "screen" || e->style() == "subpanel") e->Hide();
-  }
+  HideAllScreens();
   bottomPanel->Hide();
   topPanel->Hide();
   // The death has reset "Avatar" to 0; the old portrait must be chosen again,
@@ -176,11 +174,7 @@ void GameManager::RewardUser() {
   diePanel->Hide();
   // After a death at the end of a job no screen and no bar is left showing;
   // the player gets the main screen back so there is always something to press.
-  bool anyScreen = false;
-  for (Element* e : platform_.ui.All()) {
-    if ((e->style() == "screen" || e->style() == "subpanel") && e->visible()) anyScreen = true;
-  }
-  if (!anyScreen) {
+  if (!AnyScreenVisible()) {
     mainPanel->Show();
     bottomPanel->Show();
     topPanel->Show();

@@ -319,6 +319,26 @@ TEST_F(LifeTest, ARestartAfterAFoodDeathLeavesNoShopOverCharacterCreation) {
   EXPECT_EQ(Press("GameManager.OnClickGenderChange"), "");
 }
 
+// Whatever panel a death left open, the new life starts on character
+// creation alone: every full-screen panel the scene builds is one the
+// controller puts away.
+TEST_F(LifeTest, ARestartPutsAwayEveryScreenTheSceneHas) {
+  Boot();
+  CreateCharacter();
+  MustCall("GameManager.Die", "0");
+  std::vector<platform::ui::Element*> screens;
+  for (platform::ui::Element* e : game->ui().All()) {
+    if (e->style() == "screen" || e->style() == "subpanel") screens.push_back(e);
+  }
+  ASSERT_GT(screens.size(), 6u);
+  for (platform::ui::Element* e : screens) e->Show();
+  MustPress("GameManager.RestartLife");
+  Advance(3.0);
+  for (const platform::ui::Element* e : screens) {
+    EXPECT_EQ(e->shown(), e->name() == "playerInfoPanel") << e->name();
+  }
+}
+
 TEST_F(LifeTest, RevivalAfterAJobDeathBringsBackTheMainScreen) {
   Boot();
   CreateCharacter();
