@@ -1,10 +1,12 @@
 #include "app/core/Driver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <tuple>
 
 namespace app {
 
@@ -126,190 +128,216 @@ std::string Driver::Handle(const std::string& rawLine) {
   return answer.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-json Driver::Execute(const std::string& command, const std::string& restRaw) {
-  const std::string rest = Trim(restRaw);
-  auto [first, second] = FirstWord(rest);
-  second = Trim(second);
-  auto& ui = game_->ui();
-  auto element = [&ui](const std::string& name) -> Element& {
-    Element* e = ui.Find(name);
-    if (!e) throw std::runtime_error("no element named " + name);
-    return *e;
-  };
-  auto needArg = [&](bool ok, const std::string& usage) {
-    if (!ok) throw std::runtime_error("usage: " + usage);
-  };
-  auto ok = [](const std::string& error) -> json { return error.empty() ? json("ok") : Error(error); };
+// The words a command was given: the first word, the rest after it, the
+// whole rest trimmed, and the rest as typed (for `type`, whose text keeps
+// its spaces).
+struct Driver::Words {
+  std::string first, second, rest, raw;
+};
 
-  if (command == "press") {
-    needArg(!first.empty(), "press <Handler> [arg]");
-    return ok(game_->Press(first, second));
-  }
-  if (command == "call") {
-    needArg(!first.empty(), "call <Handler> [arg]");
-    return ok(game_->Call(first, second));
-  }
-  if (command == "type") {
-    needArg(!first.empty(), "type <element> <text>");
-    Element& e = element(first);
-    if (e.kind() != platform::ui::Kind::Input) return Error(first + " is not an input");
-    // The rest of the line after one space is the text, which may be empty or hold spaces.
-    const auto& raw = restRaw;
-    const auto start = raw.find(first);
-    std::string text = raw.substr(start + first.size());
-    if (!text.empty() && text[0] == ' ') text.erase(0, 1);
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    e.SetText(Unescape(text));
-    return "ok";
-  }
-  if (command == "wait") {
-    needArg(!first.empty() && second.empty(), "wait <seconds>");
-    double seconds = 0;
-    auto [ptr, ec] = std::from_chars(first.data(), first.data() + first.size(), seconds);
-    if (ec != std::errc() || ptr != first.data() + first.size() || !std::isfinite(seconds) || seconds < 0 ||
-        seconds > 1e9) {
-      return Error("wait takes a number of seconds from 0 to 1000000000, not \"" + first + "\"");
-    }
-    game_->loop().Advance(clock_, seconds);
-    return "ok";
-  }
-  if (command == "frame") {
-    needArg(rest.empty(), "frame");
-    game_->EndFrame();
-    return "ok";
-  }
-  if (command == "ad") {
-    needArg(!first.empty() && !second.empty(), "ad <banner|interstitial|video> <event> [args]");
-    std::string error = ads_->Fire(first, second);
-    if (!error.empty()) return Error(error);
-    game_->loop().RunPosted();
-    return "ok";
-  }
-  if (command == "restart") {
-    needArg(rest.empty(), "restart");
-    Stop();
-    Start();
-    return "ok";
-  }
-  if (command == "screenshot") {
-    needArg(!rest.empty(), "screenshot <file>");
-    if (!options_.screenshot) return Error("screenshots are not available here");
-    return ok(options_.screenshot(*game_, rest));
-  }
-  if (command == "shown") {
-    needArg(!first.empty() && second.empty(), "shown <element>");
-    return element(first).shown();
-  }
-  if (command == "visible") {
-    needArg(!first.empty() && second.empty(), "visible <element>");
-    return element(first).visible();
-  }
-  if (command == "text") {
-    needArg(!first.empty() && second.empty(), "text <element>");
-    return element(first).text();
-  }
-  if (command == "fill") {
-    needArg(!first.empty() && second.empty(), "fill <element>");
-    return static_cast<double>(element(first).fill());
-  }
-  if (command == "picture") {
-    needArg(!first.empty() && second.empty(), "picture <element>");
-    const auto& p = element(first).picture();
-    return p ? json(*p) : json(nullptr);
-  }
-  if (command == "rows" || command == "children") {
-    needArg(!first.empty() && second.empty(), command + " <element>");
-    return element(first).childCount();
-  }
-  if (command == "icon" || command == "rowtext") {
-    needArg(!first.empty() && !second.empty(), command + " <list> <row>");
-    Element& list = element(first);
+// One command of the driver: its name, its usage as errors show it, the
+// words it takes, and what it does.
+struct Driver::Command {
+  enum class Takes { Nothing, OneWord, FirstWord, TwoWords, Text };
+  const char* name;
+  const char* usage;
+  Takes takes;
+  json (*run)(Driver&, const Words&);
+};
+
+namespace {
+
+Element& Named(platform::ui::Tree& ui, const std::string& name) {
+  Element* e = ui.Find(name);
+  if (!e) throw std::runtime_error("no element named " + name);
+  return *e;
+}
+
+json Ok(const std::string& error) { return error.empty() ? json("ok") : Error(error); }
+
+// Takes what a recording backend has gathered and empties it, so that a long run does not grow.
+template <typename T>
+json Drain(std::vector<T>& items) {
+  json out = items;
+  items.clear();
+  return out;
+}
+
+}  // namespace
+
+const std::vector<Driver::Command>& Driver::Commands() {
+  using T = Command::Takes;
+  // The row's name label is its first child, its status icon its third.
+  static const auto rowPart = [](Driver& d, const Words& w, bool icon) -> json {
+    Element& list = Named(d.game_->ui(), w.first);
     std::size_t index = 0;
-    if (!ParseIndex(second, index)) return Error("a row is a number from 0, not \"" + second + "\"");
+    if (!ParseIndex(w.second, index)) return Error("a row is a number from 0, not \"" + w.second + "\"");
     Element* row = list.child(index);
-    if (!row) return Error(first + " has no row " + second + " (it has " + std::to_string(list.childCount()) + ")");
-    Element* part = row->child(command == "icon" ? 2 : 0);
-    if (!part) return Error("row " + second + " of " + first + " has no " + (command == "icon" ? "icon" : "name label"));
-    if (command == "rowtext") return part->text();
+    if (!row) return Error(w.first + " has no row " + w.second + " (it has " + std::to_string(list.childCount()) + ")");
+    Element* part = row->child(icon ? 2 : 0);
+    if (!part) return Error("row " + w.second + " of " + w.first + " has no " + (icon ? "icon" : "name label"));
+    if (!icon) return part->text();
     return part->picture() ? json(*part->picture()) : json(nullptr);
+  };
+  static const std::vector<Command> commands{
+      // Acting.
+      {"press", "press <Handler> [arg]", T::FirstWord,
+       [](Driver& d, const Words& w) { return Ok(d.game_->Press(w.first, w.second)); }},
+      {"call", "call <Handler> [arg]", T::FirstWord,
+       [](Driver& d, const Words& w) { return Ok(d.game_->Call(w.first, w.second)); }},
+      {"type", "type <element> <text>", T::FirstWord,
+       [](Driver& d, const Words& w) -> json {
+         Element& e = Named(d.game_->ui(), w.first);
+         if (e.kind() != platform::ui::Kind::Input) return Error(w.first + " is not an input");
+         // The rest of the line after one space is the text, which may be empty or hold spaces.
+         std::string text = w.raw.substr(w.raw.find(w.first) + w.first.size());
+         if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+         if (!text.empty() && text.back() == '\r') text.pop_back();
+         e.SetText(Unescape(text));
+         return "ok";
+       }},
+      {"wait", "wait <seconds>", T::OneWord,
+       [](Driver& d, const Words& w) -> json {
+         double seconds = 0;
+         auto [ptr, ec] = std::from_chars(w.first.data(), w.first.data() + w.first.size(), seconds);
+         if (ec != std::errc() || ptr != w.first.data() + w.first.size() || !std::isfinite(seconds) || seconds < 0 ||
+             seconds > 1e9) {
+           return Error("wait takes a number of seconds from 0 to 1000000000, not \"" + w.first + "\"");
+         }
+         d.game_->loop().Advance(d.clock_, seconds);
+         return "ok";
+       }},
+      {"frame", "frame", T::Nothing,
+       [](Driver& d, const Words&) -> json {
+         d.game_->EndFrame();
+         return "ok";
+       }},
+      {"ad", "ad <banner|interstitial|video> <event> [args]", T::TwoWords,
+       [](Driver& d, const Words& w) -> json {
+         if (std::string error = d.ads_->Fire(w.first, w.second); !error.empty()) return Error(error);
+         d.game_->loop().RunPosted();
+         return "ok";
+       }},
+      {"restart", "restart", T::Nothing,
+       [](Driver& d, const Words&) -> json {
+         d.Stop();
+         d.Start();
+         return "ok";
+       }},
+      {"screenshot", "screenshot <file>", T::Text,
+       [](Driver& d, const Words& w) -> json {
+         if (!d.options_.screenshot) return Error("screenshots are not available here");
+         return Ok(d.options_.screenshot(*d.game_, w.rest));
+       }},
+      // Observing.
+      {"shown", "shown <element>", T::OneWord,
+       [](Driver& d, const Words& w) -> json { return Named(d.game_->ui(), w.first).shown(); }},
+      {"visible", "visible <element>", T::OneWord,
+       [](Driver& d, const Words& w) -> json { return Named(d.game_->ui(), w.first).visible(); }},
+      {"text", "text <element>", T::OneWord,
+       [](Driver& d, const Words& w) -> json { return Named(d.game_->ui(), w.first).text(); }},
+      {"fill", "fill <element>", T::OneWord,
+       [](Driver& d, const Words& w) -> json { return static_cast<double>(Named(d.game_->ui(), w.first).fill()); }},
+      {"picture", "picture <element>", T::OneWord,
+       [](Driver& d, const Words& w) -> json {
+         const auto& p = Named(d.game_->ui(), w.first).picture();
+         return p ? json(*p) : json(nullptr);
+       }},
+      {"icon", "icon <list> <row>", T::TwoWords, [](Driver& d, const Words& w) { return rowPart(d, w, true); }},
+      {"rows", "rows <element>", T::OneWord,
+       [](Driver& d, const Words& w) -> json { return Named(d.game_->ui(), w.first).childCount(); }},
+      {"rowtext", "rowtext <list> <row>", T::TwoWords, [](Driver& d, const Words& w) { return rowPart(d, w, false); }},
+      {"get", "get <field>", T::OneWord, [](Driver& d, const Words& w) { return d.Get(w.first); }},
+      {"pref", "pref <key>", T::OneWord,
+       [](Driver& d, const Words& w) -> json {
+         auto value = d.store_->Peek(w.first);
+         if (!value) return nullptr;
+         if (const int* i = std::get_if<int>(&*value)) return *i;
+         return std::get<std::string>(*value);
+       }},
+      {"log", "log", T::Nothing, [](Driver& d, const Words&) { return Drain(d.logLines_); }},
+      // Only the number of clicks is ever asked for: the clips are counted, not kept.
+      {"clicks", "clicks", T::Nothing,
+       [](Driver& d, const Words&) -> json { return d.clicks_ + d.audio_.oneShots.size(); }},
+      {"opened", "opened", T::Nothing, [](Driver& d, const Words&) { return Drain(d.opener_.opened); }},
+      {"shares", "shares", T::Nothing,
+       [](Driver& d, const Words&) -> json {
+         json out = json::array();
+         for (const auto& s : d.shares_.shares) {
+           out.push_back({{"subject", s.subject}, {"text", s.text}, {"title", s.title}});
+         }
+         d.shares_.shares.clear();
+         return out;
+       }},
+      {"adcalls", "adcalls", T::Nothing,
+       [](Driver& d, const Words&) {
+         for (auto& call : d.ads_->TakeCalls()) d.adCalls_.push_back(std::move(call));
+         return Drain(d.adCalls_);
+       }},
+      {"key", "key <name>", T::OneWord,
+       [](Driver& d, const Words& w) -> json {
+         const auto key = KeyNamed(w.first);
+         if (!key) return Error("no key named \"" + w.first + "\"; the keys are " + KeyNames());
+         d.game_->keys().Handle(*key);
+         // A space typed into an input arrives as text as well, as the window's keyboard gives it.
+         if (*key == Key::Space) d.game_->keys().Type(" ");
+         return "ok";
+       }},
+      {"focus", "focus", T::Nothing,
+       [](Driver& d, const Words&) -> json {
+         const Element* f = d.game_->keys().focused();
+         if (!f || f->kind() != platform::ui::Kind::Button || !f->binding()) return nullptr;
+         return f->binding()->Describe();
+       }},
+      {"buttons", "buttons", T::Nothing,
+       [](Driver& d, const Words&) -> json {
+         json out = json::array();
+         for (Element* b : d.game_->ui().ClickableButtons()) out.push_back(b->binding()->Describe());
+         return out;
+       }},
+      {"children", "children <element>", T::OneWord,
+       [](Driver& d, const Words& w) -> json { return Named(d.game_->ui(), w.first).childCount(); }},
+      {"rect", "rect <element> | rect <Handler> [arg]", T::FirstWord,
+       [](Driver& d, const Words& w) -> json {
+         Element* e = w.second.empty() ? d.game_->ui().Find(w.first) : nullptr;
+         if (!e) {
+           if (!d.game_->bindings().Find(w.first)) return Error("no element or handler named " + w.first);
+           e = d.game_->FindButton(w.first, w.second);
+           if (!e) return Error("no button is bound to " + Trim(w.first + " " + w.second));
+         }
+         const auto r = e->rect();
+         const float k = d.options_.pixelScale;
+         return json::array({Number(r.x * k), Number(r.y * k), Number(r.w * k), Number(r.h * k)});
+       }},
+  };
+  return commands;
+}
+
+std::string Driver::Usage() {
+  std::string text;
+  for (const Command& c : Commands()) text += std::string(c.usage) + "\n";
+  return text;
+}
+
+json Driver::Execute(const std::string& name, const std::string& restRaw) {
+  const auto& commands = Commands();
+  const auto command = std::find_if(commands.begin(), commands.end(), [&](const Command& c) { return name == c.name; });
+  if (command == commands.end()) return Error("unknown command: " + name);
+  Words w;
+  w.raw = restRaw;
+  w.rest = Trim(restRaw);
+  std::tie(w.first, w.second) = FirstWord(w.rest);
+  w.second = Trim(w.second);
+  bool fits = false;
+  switch (command->takes) {
+    case Command::Takes::Nothing: fits = w.rest.empty(); break;
+    case Command::Takes::OneWord: fits = !w.first.empty() && w.second.empty(); break;
+    case Command::Takes::FirstWord: fits = !w.first.empty(); break;
+    case Command::Takes::TwoWords: fits = !w.first.empty() && !w.second.empty(); break;
+    case Command::Takes::Text: fits = !w.rest.empty(); break;
   }
-  if (command == "get") {
-    needArg(!first.empty() && second.empty(), "get <field>");
-    return Get(first);
-  }
-  if (command == "pref") {
-    needArg(!first.empty() && second.empty(), "pref <key>");
-    auto value = store_->Peek(first);
-    if (!value) return nullptr;
-    if (const int* i = std::get_if<int>(&*value)) return *i;
-    return std::get<std::string>(*value);
-  }
-  const bool bare = rest.empty();
-  if (command == "log") {
-    needArg(bare, "log");
-    json out = logLines_;
-    logLines_.clear();
-    return out;
-  }
-  if (command == "clicks") {
-    needArg(bare, "clicks");
-    return clicks_ + audio_.oneShots.size();
-  }
-  if (command == "opened") {
-    needArg(bare, "opened");
-    // What has been answered is not kept, so that a long run does not grow.
-    json out = opener_.opened;
-    opener_.opened.clear();
-    return out;
-  }
-  if (command == "shares") {
-    needArg(bare, "shares");
-    json out = json::array();
-    for (const auto& s : shares_.shares) out.push_back({{"subject", s.subject}, {"text", s.text}, {"title", s.title}});
-    shares_.shares.clear();
-    return out;
-  }
-  if (command == "adcalls") {
-    needArg(bare, "adcalls");
-    for (auto& call : ads_->TakeCalls()) adCalls_.push_back(std::move(call));
-    json out = adCalls_;
-    adCalls_.clear();
-    return out;
-  }
-  if (command == "key") {
-    needArg(!first.empty() && second.empty(), "key <name>");
-    const auto key = KeyNamed(first);
-    if (!key) return Error("no key named \"" + first + "\"; the keys are " + KeyNames());
-    game_->keys().Handle(*key);
-    // A space typed into an input arrives as text as well, as the window's keyboard gives it.
-    if (*key == Key::Space) game_->keys().Type(" ");
-    return "ok";
-  }
-  if (command == "focus") {
-    needArg(bare, "focus");
-    const Element* f = game_->keys().focused();
-    if (!f || f->kind() != platform::ui::Kind::Button || !f->binding()) return nullptr;
-    return f->binding()->Describe();
-  }
-  if (command == "buttons") {
-    needArg(bare, "buttons");
-    json out = json::array();
-    for (Element* b : ui.ClickableButtons()) out.push_back(b->binding()->Describe());
-    return out;
-  }
-  if (command == "rect") {
-    needArg(!first.empty(), "rect <element> | rect <Handler> [arg]");
-    Element* e = second.empty() ? ui.Find(first) : nullptr;
-    if (!e) {
-      if (!game_->bindings().Find(first)) return Error("no element or handler named " + first);
-      e = game_->FindButton(first, second);
-      if (!e) return Error("no button is bound to " + Trim(first + " " + second));
-    }
-    const auto r = e->rect();
-    const float k = options_.pixelScale;
-    return json::array({Number(r.x * k), Number(r.y * k), Number(r.w * k), Number(r.h * k)});
-  }
-  return Error("unknown command: " + command);
+  if (!fits) throw std::runtime_error(std::string("usage: ") + command->usage);
+  return command->run(*this, w);
 }
 
 json Driver::Get(const std::string& path) {

@@ -40,12 +40,17 @@ class Driver {
   void Run(std::istream& in, std::ostream& out);
 
   Game& game() { return *game_; }
+  // Every command's usage, one a line, in the order of the driver's contract.
+  static std::string Usage();
   platform::PrefStore& store() { return *store_; }
 
  private:
   void Start();
   void Stop();
-  nlohmann::json Execute(const std::string& command, const std::string& rest);
+  struct Words;
+  struct Command;
+  static const std::vector<Command>& Commands();
+  nlohmann::json Execute(const std::string& name, const std::string& rest);
   nlohmann::json Get(const std::string& path);
 
   Options options_;
