@@ -61,13 +61,13 @@ void Renderer::Draw(const platform::ui::Tree& ui, const View& view, const FrameS
 
 void Renderer::DrawElement(const Element& e) {
   if (!e.shown()) return;
-  if (!state_->logOverlay && e.kind() == Kind::Panel && ParseStyle(e.style()).role == "log") return;
+  if (!state_->logOverlay && e.kind() == Kind::Panel && RoleOf(e) == Role::Log) return;
   const PixelRect p = view_->ToPixels(e.rect());
   switch (e.kind()) {
     case Kind::Panel: DrawPanel(e, p); break;
     case Kind::Label: {
       const TextLook look = TextLookOf(e);
-      if (ParseStyle(e.style()).role == "feedback") DrawFeedback(e, p);
+      if (RoleOf(e) == Role::Feedback) DrawFeedback(e, p);
       DrawText(e, look.color);
       break;
     }
@@ -81,12 +81,12 @@ void Renderer::DrawElement(const Element& e) {
 void Renderer::DrawPanel(const Element& e, const PixelRect& p) {
   const float s = view_->scale();
   const StyleTag tag = ParseStyle(e.style());
-  if (tag.role == "screen" || tag.role == "subpanel") {
+  if (tag.role == Role::Screen || tag.role == Role::Subpanel) {
     painter_.RoundRect(p, 0, palette::kBackgroundTop, palette::kBackgroundBottom);
     // A sub-panel's title sits on a coloured band across its top.
-    if (tag.role == "subpanel") {
+    if (tag.role == Role::Subpanel) {
       for (const auto& child : e.children()) {
-        if (!child->shown() || ParseStyle(child->style()).role != "title") continue;
+        if (!child->shown() || RoleOf(*child) != Role::Title) continue;
         const PixelRect t = view_->ToPixels(child->rect());
         const PixelRect band{p.x, p.y, p.w, t.y + t.h + 6 * s - p.y};
         painter_.RoundRect({band.x, band.y + band.h, band.w, 6 * s}, 0, Hex(0x2a1f7a, 60), Hex(0x2a1f7a, 0));
@@ -94,16 +94,16 @@ void Renderer::DrawPanel(const Element& e, const PixelRect& p) {
         break;
       }
     }
-  } else if (tag.role == "topbar") {
+  } else if (tag.role == Role::Topbar) {
     painter_.RoundRect({p.x, p.y + p.h, p.w, 6 * s}, 0, Hex(0x2a1f7a, 70), Hex(0x2a1f7a, 0));
     painter_.RoundRect(p, 0, palette::kHeaderTop, palette::kHeaderBottom);
-  } else if (tag.role == "bottombar") {
+  } else if (tag.role == Role::Bottombar) {
     painter_.RoundRect({p.x, p.y - 6 * s, p.w, 6 * s}, 0, Hex(0x1f2437, 0), Hex(0x1f2437, 28));
     painter_.RoundRect(p, 0, palette::kCard);
-  } else if (tag.role == "promo") {
+  } else if (tag.role == Role::Promo) {
     // A little larger than the panel, so that its first line does not touch the edge.
     DrawCard({p.x + 8 * s, p.y - 4 * s, std::max(0.0f, p.w - 16 * s), p.h + 8 * s}, 14 * s, false);
-  } else if (tag.role == "info") {
+  } else if (tag.role == Role::Info) {
     // The box hugs its message: a short one gets a small box in the middle
     // of the panel's area, a ten-line one the whole of it.
     float height = p.h;
@@ -115,14 +115,14 @@ void Renderer::DrawPanel(const Element& e, const PixelRect& p) {
     const PixelRect box{p.x, p.y + (p.h - height) / 2, p.w, height};
     painter_.Shadow(Moved(box, 4 * s), 18 * s, 18 * s, Hex(0x000000, 90), CoverOf(box, 18 * s, palette::kToast));
     painter_.RoundRect(box, 18 * s, palette::kToast);
-  } else if (tag.role == "dialog") {
+  } else if (tag.role == Role::Dialog) {
     painter_.Shadow(Moved(p, 6 * s), 22 * s, 24 * s, Hex(0x000000, 110), CoverOf(p, 22 * s, palette::kCard));
     painter_.RoundRect(p, 22 * s, palette::kCard);
-  } else if (tag.role == "banner") {
+  } else if (tag.role == Role::Banner) {
     painter_.RoundRect(p, 0, Hex(0x0f766e), Hex(0x115e59));
-  } else if (tag.role == "overlay") {
+  } else if (tag.role == Role::Overlay) {
     painter_.RoundRect(p, 0, palette::kDim);
-  } else if (tag.role == "advert") {
+  } else if (tag.role == Role::Advert) {
     painter_.RoundRect(p, 0, palette::kAdvertDim);
   }
 }
@@ -130,7 +130,7 @@ void Renderer::DrawPanel(const Element& e, const PixelRect& p) {
 void Renderer::DrawImage(const Element& e, const PixelRect& p) {
   const float s = view_->scale();
   const StyleTag tag = ParseStyle(e.style());
-  if (tag.role == "bar") {
+  if (tag.role == Role::Bar) {
     Rgba track = Hex(0xe2e5f3), top = Hex(0x818cf8), bottom = palette::kAccent;
     if (tag.variant == "hunger") track = Hex(0xfdecc8), top = Hex(0xfcd34d), bottom = Hex(0xf59e0b);
     if (tag.variant == "health") track = Hex(0xfde1e1), top = Hex(0xfb7185), bottom = Hex(0xe11d48);
@@ -147,7 +147,7 @@ void Renderer::DrawImage(const Element& e, const PixelRect& p) {
     }
     return;
   }
-  if (tag.role == "avatar") {
+  if (tag.role == Role::Avatar) {
     const float radius = std::min(p.w, p.h) * 0.22f;
     painter_.Shadow(Moved(p, 3 * s), radius, 12 * s, Hex(0x1f2437, 50), CoverOf(p, radius, palette::kCard));
     painter_.RoundRect(p, radius, palette::kCard);
@@ -192,7 +192,7 @@ void Renderer::DrawButton(const Element& e, const PixelRect& p) {
   const bool pressed = state_->pressed == &e;
   Rgba textColor = TextLookOf(e).color;
 
-  if (tag.role == "tab") {
+  if (tag.role == Role::Tab) {
     const bool current = !tag.arg.empty() && tag.arg == state_->currentPanel;
     if (current || pressed) {
       painter_.RoundRect(Inset(p, 6 * s, 5 * s), 14 * s, current ? palette::kAccentPale : Hex(0xf2f3f8));
@@ -202,14 +202,14 @@ void Renderer::DrawButton(const Element& e, const PixelRect& p) {
     DrawText(e, tint);
     return;
   }
-  if (tag.role == "portrait") {
+  if (tag.role == Role::Portrait) {
     const float radius = std::min(p.w, p.h) * 0.2f;
     painter_.Shadow(Moved(p, 2 * s), radius, 8 * s, Hex(0x1f2437, 40));
     if (e.picture()) DrawPicture(*e.picture(), p);
     if (pressed) painter_.RoundRect(p, radius, Hex(0x000000, 50));
     return;
   }
-  if (tag.role == "tutorial") {
+  if (tag.role == Role::Tutorial) {
     const PixelRect card = view_->ToPixels(TutorialCardOf(e));
     painter_.Shadow(Moved(card, 6 * s), 22 * s, 24 * s, Hex(0x000000, 110), CoverOf(card, 22 * s, palette::kCard));
     painter_.RoundRect(card, 22 * s, palette::kCard);
@@ -228,16 +228,16 @@ void Renderer::DrawButton(const Element& e, const PixelRect& p) {
     }
     return;
   }
-  if (tag.role == "log") {
+  if (tag.role == Role::Log) {
     painter_.RoundRect(p, 6 * s, Hex(0x374151, pressed ? 255 : 220));
     DrawText(e, textColor);
     return;
   }
-  if (tag.role == "row" && tag.arg == "locked") {
+  if (tag.role == Role::Row && tag.arg == "locked") {
     // A locked job lies flat and grey: it can be pressed (to hear what it
     // needs) but does not invite it.
     painter_.BorderedRoundRect(p, 12 * s, 1.0f * s, palette::kLine, pressed ? palette::kCardPressed : palette::kLockedCard);
-  } else if (tag.role == "row") {
+  } else if (tag.role == Role::Row) {
     DrawCard(p, 12 * s, pressed);
   } else if (tag.variant == "primary") {
     painter_.Shadow(Moved(p, 3 * s), 16 * s, 12 * s, Alpha(palette::kAccent, 90),
@@ -326,7 +326,7 @@ float Renderer::DrawText(const Element& e, Rgba color) {
     }
   } else {
     // The log overlay's lines sit on a dark strip so they read over any screen.
-    if (ParseStyle(e.style()).role == "log" && t.block.width > 0) {
+    if (RoleOf(e) == Role::Log && t.block.width > 0) {
       painter_.RoundRect({box.x - 4, top - 2, static_cast<float>(t.block.width) + 8,
                           static_cast<float>(t.block.height) + 4},
                          4, Hex(0x000000, 150));

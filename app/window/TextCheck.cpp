@@ -23,7 +23,7 @@ ElementText LayOutElementText(Fonts& fonts, const platform::ui::Element& e, cons
 std::vector<TextOverflow> FindTextOverflows(const platform::ui::Tree& ui, Fonts& fonts, const View& view) {
   std::vector<TextOverflow> out;
   for (const platform::ui::Element* e : ui.All()) {
-    const bool logText = e->kind() == platform::ui::Kind::Label && ParseStyle(e->style()).role == "log";
+    const bool logText = e->kind() == platform::ui::Kind::Label && RoleOf(*e) == Role::Log;
     if (e->text().empty() || logText) continue;
     if (!LayOutElementText(fonts, *e, view).fits) out.push_back({e->name(), e->text()});
   }

@@ -1,6 +1,7 @@
 #include "app/window/Theme.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace window {
@@ -9,18 +10,73 @@ using platform::ui::Element;
 using platform::ui::Kind;
 using platform::ui::Rect;
 
+namespace {
+
+// What an element itself paints under its children, if anything.
+enum class Paints { Nothing, Dark, Light };
+
+// Every role the theme knows, with what it paints as a panel or label and
+// as a button. A button of a role not listed here paints a light card.
+struct RoleEntry {
+  std::string_view name;
+  Role role;
+  Paints asPanel;
+  Paints asButton;
+};
+constexpr RoleEntry kRoles[] = {
+    {"screen", Role::Screen, Paints::Light, Paints::Light},
+    {"subpanel", Role::Subpanel, Paints::Light, Paints::Light},
+    {"topbar", Role::Topbar, Paints::Dark, Paints::Dark},
+    {"bottombar", Role::Bottombar, Paints::Light, Paints::Light},
+    {"info", Role::Info, Paints::Dark, Paints::Dark},
+    {"overlay", Role::Overlay, Paints::Dark, Paints::Dark},
+    {"advert", Role::Advert, Paints::Dark, Paints::Dark},
+    {"banner", Role::Banner, Paints::Dark, Paints::Dark},
+    {"feedback", Role::Feedback, Paints::Dark, Paints::Dark},
+    {"promo", Role::Promo, Paints::Light, Paints::Light},
+    {"dialog", Role::Dialog, Paints::Light, Paints::Light},
+    {"list", Role::List, Paints::Nothing, Paints::Light},
+    {"button", Role::Button, Paints::Nothing, Paints::Light},
+    {"tab", Role::Tab, Paints::Nothing, Paints::Nothing},
+    {"portrait", Role::Portrait, Paints::Nothing, Paints::Nothing},
+    {"row", Role::Row, Paints::Nothing, Paints::Light},
+    {"tutorial", Role::Tutorial, Paints::Nothing, Paints::Light},
+    {"log", Role::Log, Paints::Dark, Paints::Dark},
+    {"title", Role::Title, Paints::Nothing, Paints::Light},
+    {"caption", Role::Caption, Paints::Nothing, Paints::Light},
+    {"note", Role::Note, Paints::Nothing, Paints::Light},
+    {"money", Role::Money, Paints::Nothing, Paints::Light},
+    {"value", Role::Value, Paints::Nothing, Paints::Light},
+    {"bar", Role::Bar, Paints::Nothing, Paints::Light},
+    {"avatar", Role::Avatar, Paints::Nothing, Paints::Light},
+    {"profiles", Role::Profiles, Paints::Nothing, Paints::Light},
+    {"input", Role::Input, Paints::Nothing, Paints::Light},
+};
+constexpr RoleEntry kOther{"", Role::Other, Paints::Nothing, Paints::Light};
+
+const RoleEntry& EntryOf(Role role) {
+  for (const auto& entry : kRoles) {
+    if (entry.role == role) return entry;
+  }
+  return kOther;
+}
+
+}  // namespace
+
 StyleTag ParseStyle(const std::string& style) {
   StyleTag tag;
-  std::string head = style;
-  if (auto colon = style.find(':'); colon != std::string::npos) {
-    head = style.substr(0, colon);
-    tag.arg = style.substr(colon + 1);
+  std::string_view head = style;
+  if (auto colon = head.find(':'); colon != std::string_view::npos) {
+    tag.arg = std::string(head.substr(colon + 1));
+    head = head.substr(0, colon);
   }
-  if (auto dot = head.find('.'); dot != std::string::npos) {
-    tag.role = head.substr(0, dot);
-    tag.variant = head.substr(dot + 1);
-  } else {
-    tag.role = head;
+  std::string_view role = head;
+  if (auto dot = head.find('.'); dot != std::string_view::npos) {
+    role = head.substr(0, dot);
+    tag.variant = std::string(head.substr(dot + 1));
+  }
+  for (const auto& entry : kRoles) {
+    if (entry.name == role) tag.role = entry.role;
   }
   return tag;
 }
@@ -31,31 +87,19 @@ Rect Inset(Rect r, float dx, float dy) {
   return {r.x + dx, r.y + dy, std::max(0.0f, r.w - 2 * dx), std::max(0.0f, r.h - 2 * dy)};
 }
 
-// What an element itself paints under its children, if anything.
-enum class Paints { Nothing, Dark, Light };
-
 Paints PaintOf(const Element& e) {
   const StyleTag s = ParseStyle(e.style());
-  if (s.role == "topbar" || s.role == "info" || s.role == "overlay" || s.role == "advert" || s.role == "log" ||
-      s.role == "banner" || s.role == "feedback") {
-    return Paints::Dark;
-  }
+  const RoleEntry& entry = EntryOf(s.role);
   if (e.kind() == Kind::Button) {
-    if (s.role == "button" && s.variant == "primary") return Paints::Dark;
-    if (s.role == "log") return Paints::Dark;
-    if (s.role == "tab" || s.role == "portrait") return Paints::Nothing;
-    return Paints::Light;
+    if (s.role == Role::Button && s.variant == "primary") return Paints::Dark;
+    return entry.asButton;
   }
-  if (e.kind() == Kind::Input || s.role == "promo" || s.role == "dialog" || s.role == "bottombar" || s.role == "screen" ||
-      s.role == "subpanel") {
-    return Paints::Light;
-  }
-  return Paints::Nothing;
+  // An input field is a light box whatever its style says, unless that style paints dark.
+  if (e.kind() == Kind::Input && entry.asPanel != Paints::Dark) return Paints::Light;
+  return entry.asPanel;
 }
 
-bool InSubpanel(const Element& e) {
-  return e.parent() && ParseStyle(e.parent()->style()).role == "subpanel";
-}
+bool InSubpanel(const Element& e) { return e.parent() && RoleOf(*e.parent()) == Role::Subpanel; }
 
 TextLook Look(float size, Weight weight, Align align, Rgba color, float minSize = 9) {
   TextLook l;
@@ -90,12 +134,12 @@ TextLook TextLookOf(const Element& e) {
   const Rgba muted = dark ? Hex(0xffffff, 200) : palette::kMuted;
 
   if (e.kind() == Kind::Button) {
-    if (s.role == "tab") {
+    if (s.role == Role::Tab) {
       TextLook l = Look(11, Weight::Bold, Align::Center, palette::kTabIdle, 8);
       l.valign = VAlign::Bottom;
       return l;
     }
-    if (s.role == "row") {
+    if (s.role == Role::Row) {
       TextLook l = Look(s.variant == "job" ? 14 : 15, Weight::Bold, Align::Left, palette::kInk, 8);
       l.titled = true;
       l.detailSize = s.variant == "job" ? 11 : 12;
@@ -104,12 +148,12 @@ TextLook TextLookOf(const Element& e) {
       if (s.arg == "locked") l.detailColor = palette::kLockedDetail;
       return l;
     }
-    if (s.role == "tutorial") {
+    if (s.role == Role::Tutorial) {
       TextLook l = Look(17, Weight::Regular, Align::Center, palette::kInk, 9);
       l.fit.lineSpacing = 1.1f;
       return l;
     }
-    if (s.role == "log") return Look(11, Weight::Bold, Align::Center, palette::kWhite, 7);
+    if (s.role == Role::Log) return Look(11, Weight::Bold, Align::Center, palette::kWhite, 7);
     if (s.variant == "primary") return Look(17, Weight::Bold, Align::Center, palette::kWhite);
     if (s.variant == "big") return Look(18, Weight::Bold, Align::Left, palette::kInk);
     if (s.variant == "small") return Look(12, Weight::Bold, Align::Center, palette::kAccent, 7);
@@ -118,18 +162,18 @@ TextLook TextLookOf(const Element& e) {
   }
   if (e.kind() == Kind::Input) return Look(16, Weight::Regular, Align::Left, palette::kInk);
 
-  if (s.role == "title") {
+  if (s.role == Role::Title) {
     if (s.variant == "big") return Look(34, Weight::Bold, Align::Center, ink, 14);
     return Look(22, Weight::Bold, Align::Center, InSubpanel(e) ? palette::kWhite : ink, 12);
   }
-  if (s.role == "caption") return Look(13, Weight::Regular, Align::Left, muted);
-  if (s.role == "note") {
+  if (s.role == Role::Caption) return Look(13, Weight::Regular, Align::Left, muted);
+  if (s.role == Role::Note) {
     TextLook l = Look(14, Weight::Regular, Align::Center, ink, 9);
     l.fit.lineSpacing = 1.1f;
     return l;
   }
-  if (s.role == "money") return Look(16, Weight::Bold, Align::Left, dark ? palette::kWhite : palette::kMoney);
-  if (s.role == "value") {
+  if (s.role == Role::Money) return Look(16, Weight::Bold, Align::Left, dark ? palette::kWhite : palette::kMoney);
+  if (s.role == Role::Value) {
     if (s.variant == "big") {
       TextLook l = Look(19, Weight::Regular, Align::Center, ink, 10);
       l.fit.lineSpacing = 1.1f;
@@ -137,19 +181,19 @@ TextLook TextLookOf(const Element& e) {
     }
     return Look(15, Weight::Bold, Align::Left, ink);
   }
-  if (s.role == "feedback") return Look(13, Weight::Bold, Align::Center, palette::kWhite, 9);
-  if (s.role == "row") {
+  if (s.role == Role::Feedback) return Look(13, Weight::Bold, Align::Center, palette::kWhite, 9);
+  if (s.role == Role::Row) {
     if (s.variant == "current") return Look(11, Weight::Bold, Align::Right, palette::kAccent, 8);
     if (s.variant == "price") return Look(14, Weight::Bold, Align::Right, palette::kMoney, 8);
     return Look(15, Weight::Regular, Align::Left, palette::kInk, 8);
   }
-  if (s.role == "info") {
+  if (s.role == Role::Info) {
     TextLook l = Look(18, Weight::Regular, Align::Center, palette::kWhite, 9);
     l.fit.lineSpacing = 1.1f;
     return l;
   }
-  if (s.role == "banner") return Look(13, Weight::Bold, Align::Center, palette::kWhite, 8);
-  if (s.role == "log") {
+  if (s.role == Role::Banner) return Look(13, Weight::Bold, Align::Center, palette::kWhite, 8);
+  if (s.role == Role::Log) {
     TextLook l = Look(10, Weight::Regular, Align::Left, palette::kWhite, 6);
     l.valign = VAlign::Top;
     return l;
@@ -174,21 +218,21 @@ Rect TextBoxOf(const Element& e) {
   const Rect r = e.rect();
   if (e.kind() == Kind::Input) return Inset(r, 12, 2);
   if (e.kind() != Kind::Button) {
-    if (s.role == "info") return Inset(r, 6, 6);
-    if (s.role == "feedback") return Inset(r, 12, 1);
-    if (s.role == "log") return Inset(r, 6, 4);
+    if (s.role == Role::Info) return Inset(r, 6, 6);
+    if (s.role == Role::Feedback) return Inset(r, 12, 1);
+    if (s.role == Role::Log) return Inset(r, 6, 4);
     return Inset(r, 1, 0);
   }
-  if (s.role == "tab") {
+  if (s.role == Role::Tab) {
     const Rect icon = TabIconOf(e);
     const float top = icon.y + icon.h + 2;
     return {r.x + 2, top, std::max(0.0f, r.w - 4), std::max(0.0f, r.y + r.h - 6 - top)};
   }
-  if (s.role == "tutorial") {
+  if (s.role == Role::Tutorial) {
     const Rect card = TutorialCardOf(e);
     return {card.x + 20, card.y + 20, std::max(0.0f, card.w - 40), std::max(0.0f, card.h - 64)};
   }
-  if (s.role == "row") {
+  if (s.role == Role::Row) {
     // Text keeps clear of a picture shown at the row's right (a job's lock).
     Rect box = Inset(r, 14, 3);
     for (const auto& child : e.children()) {
@@ -199,7 +243,7 @@ Rect TextBoxOf(const Element& e) {
     }
     return box;
   }
-  if (s.role == "log") return Inset(r, 3, 2);
+  if (s.role == Role::Log) return Inset(r, 3, 2);
   if (s.variant == "big") return {r.x + 20, r.y + 4, std::max(0.0f, r.w - 60), std::max(0.0f, r.h - 8)};
   if (s.variant == "back") return {r.x + 30, r.y + 2, std::max(0.0f, r.w - 40), std::max(0.0f, r.h - 4)};
   // Text keeps clear of a picture the button holds at its left (the sound button's icon).

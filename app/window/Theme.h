@@ -45,12 +45,22 @@ inline constexpr Rgba kDim = Hex(0x0b0a1a, 160);
 inline constexpr Rgba kAdvertDim = Hex(0x000000, 220);
 }  // namespace palette
 
-struct StyleTag {
-  std::string role;     // "button"
-  std::string variant;  // "primary"
-  std::string arg;      // "mainPanel" of "tab:mainPanel"
+// What an element is to the look of the game: the first word of its style tag.
+enum class Role {
+  Other,  // no style, or a word the theme does not know: drawn plainly
+  Screen, Subpanel, Topbar, Bottombar, Info, Overlay, Advert, Banner, Feedback, Promo, Dialog, List,
+  Button, Tab, Portrait, Row, Tutorial, Log,
+  Title, Caption, Note, Money, Value, Bar, Avatar, Profiles, Input,
 };
+
+struct StyleTag {
+  Role role = Role::Other;  // "button"
+  std::string variant;      // "primary"
+  std::string arg;          // "mainPanel" of "tab:mainPanel"
+};
+// Parses a style tag once; every decision of the theme reads the parsed tag.
 StyleTag ParseStyle(const std::string& style);
+inline Role RoleOf(const platform::ui::Element& e) { return ParseStyle(e.style()).role; }
 
 // Whether text on an element lies on a dark or a light background.
 enum class Surface { Light, Dark };
