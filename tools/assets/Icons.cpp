@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "tools/assets/AppIcon.h"
+
 namespace assets {
 
 namespace {
@@ -111,15 +113,6 @@ void Bank(Canvas& c) {
   c.Fill(RoundRect(0.08f, 0.8f, 0.84f, 0.1f, 0.02f), kWhite);
 }
 
-// The window's own icon: a heart on the game's colours.
-void AppIcon(Canvas& c) {
-  c.FillGradient(RoundRect(0, 0, 1, 1, 0.22f), Hex(0x6366f1), Hex(0x7c3aed));
-  c.Fill(Union(Union(Circle(0.37f, 0.4f, 0.15f), Circle(0.63f, 0.4f, 0.15f)),
-               Polygon({{0.232f, 0.47f}, {0.768f, 0.47f}, {0.5f, 0.8f}})),
-         Hex(0xfb7185));
-  c.Fill(Circle(0.34f, 0.36f, 0.045f), Hex(0xffffff, 0.7f));
-}
-
 }  // namespace
 
 const std::vector<IconSpec>& Icons() {
@@ -129,7 +122,7 @@ const std::vector<IconSpec>& Icons() {
       {"iconMain", House},      {"iconJobs", Briefcase},
       {"iconEducation", GraduationCap}, {"iconItems", ShoppingBag},
       {"iconSettings", Gear},   {"iconCash", Coin},
-      {"iconBank", Bank},       {"appIcon", AppIcon},
+      {"iconBank", Bank},       {"appIcon", DrawAppIcon},
   };
   return icons;
 }

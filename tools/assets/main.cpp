@@ -1,4 +1,5 @@
-// Generates the game's pictures and sounds into a folder:
+// Generates the game's pictures and sounds into a folder, and the desktop's
+// icons into its icons/ folder:
 //   lifesim_assets OUTPUT_DIR
 // The build runs it, so the game never ships a picture or sound made elsewhere.
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "cli/CommandLine.h"
+#include "tools/assets/AppIcon.h"
 #include "tools/assets/Canvas.h"
 #include "tools/assets/ClickSound.h"
 #include "tools/assets/Icons.h"
@@ -16,6 +18,7 @@ namespace {
 
 constexpr int kPortraitSize = 256;
 constexpr int kIconSize = 128;
+constexpr int kDesktopIconSizes[] = {48, 64, 128, 256, 512};
 
 bool Save(const assets::Canvas& canvas, const std::filesystem::path& file) {
   if (std::string error = canvas.SavePng(file.string()); !error.empty()) {
@@ -50,6 +53,17 @@ int main(int argc, char** argv) {
     assets::Canvas canvas(kIconSize, kIconSize);
     icon.draw(canvas);
     ok = Save(canvas, dir / (icon.name + ".png")) && ok;
+  }
+  // The desktop's icons: the same picture at the theme's sizes, and as SVG.
+  std::filesystem::create_directories(dir / "icons", ec);
+  for (const int size : kDesktopIconSizes) {
+    assets::Canvas canvas(size, size);
+    assets::DrawAppIcon(canvas);
+    ok = Save(canvas, dir / "icons" / ("lifesim-" + std::to_string(size) + ".png")) && ok;
+  }
+  if (!(std::ofstream(dir / "icons" / "lifesim.svg") << assets::AppIconSvg())) {
+    std::cerr << "lifesim_assets: cannot write " << (dir / "icons" / "lifesim.svg").string() << "\n";
+    ok = false;
   }
   if (std::string error = assets::SaveWav(assets::ClickSamples(), (dir / "click.wav").string()); !error.empty()) {
     std::cerr << "lifesim_assets: " << error << "\n";

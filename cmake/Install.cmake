@@ -1,0 +1,72 @@
+# What `make install` puts where (GNUInstallDirs, so PREFIX and DESTDIR
+# work), and the Debian package made from the same rules.
+#   bin/lifesim
+#   share/lifesim/{content,assets}/        the data the game finds from bin/
+#   share/applications, share/metainfo, share/icons/hicolor, share/man/man6
+#   share/doc/lifesim/{LICENSE,README.md}
+
+# The application id is kept once, in the content: the desktop entry's and
+# the metainfo's file names and ids, the icon's name and the window's class.
+file(READ ${CMAKE_SOURCE_DIR}/content/settings.json LIFESIM_SETTINGS)
+string(JSON LIFESIM_APP_ID GET "${LIFESIM_SETTINGS}" packageId)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/settings.json)
+
+set(LIFESIM_DESKTOP_DIR ${CMAKE_BINARY_DIR}/desktop)
+set(LIFESIM_DESKTOP_ENTRY ${LIFESIM_DESKTOP_DIR}/${LIFESIM_APP_ID}.desktop)
+set(LIFESIM_METAINFO ${LIFESIM_DESKTOP_DIR}/${LIFESIM_APP_ID}.metainfo.xml)
+configure_file(${CMAKE_SOURCE_DIR}/desktop/lifesim.desktop.in ${LIFESIM_DESKTOP_ENTRY} @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/desktop/lifesim.metainfo.xml.in ${LIFESIM_METAINFO} @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/desktop/lifesim.6.in ${LIFESIM_DESKTOP_DIR}/lifesim.6 @ONLY)
+# Man pages are installed compressed, as Debian has them.
+add_custom_command(OUTPUT ${LIFESIM_DESKTOP_DIR}/lifesim.6.gz
+  COMMAND gzip -9 -n -c ${LIFESIM_DESKTOP_DIR}/lifesim.6 > ${LIFESIM_DESKTOP_DIR}/lifesim.6.gz
+  DEPENDS ${LIFESIM_DESKTOP_DIR}/lifesim.6)
+add_custom_target(lifesim_man ALL DEPENDS ${LIFESIM_DESKTOP_DIR}/lifesim.6.gz)
+add_dependencies(lifesim lifesim_man)
+
+set(LIFESIM_INSTALL_DATA ${CMAKE_INSTALL_DATADIR}/lifesim)
+install(TARGETS lifesim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/ DESTINATION ${LIFESIM_INSTALL_DATA}/content
+  FILES_MATCHING PATTERN "*.json")
+install(DIRECTORY ${LIFESIM_ASSETS_DIR}/ DESTINATION ${LIFESIM_INSTALL_DATA}/assets
+  PATTERN icons EXCLUDE PATTERN .generated EXCLUDE)
+foreach(size 48 64 128 256 512)
+  install(FILES ${LIFESIM_ASSETS_DIR}/icons/lifesim-${size}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${LIFESIM_APP_ID}.png)
+endforeach()
+install(FILES ${LIFESIM_ASSETS_DIR}/icons/lifesim.svg
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${LIFESIM_APP_ID}.svg)
+install(FILES ${LIFESIM_DESKTOP_ENTRY} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${LIFESIM_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${LIFESIM_DESKTOP_DIR}/lifesim.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The Debian package: `make package`, then apt-get install ./build/lifesim_*.deb
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME lifesim)
+set(CPACK_PACKAGE_VENDOR "The lifesim developers")
+set(CPACK_PACKAGE_CONTACT "The lifesim developers <maintainers@lifesim.example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "life simulation game in a phone-shaped window")
+# Debian wants the description's lines short; CPack indents each one.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "lifesim is a single-player life simulation. You create a character who"
+  "starts adult life at 18 with 5 cash, and live that life one button press"
+  "at a time: work office and criminal jobs, eat and take medicine, rent or"
+  "buy lodging, buy transport and weapons, study degrees and learn skills to"
+  "reach the better jobs, keep money in the bank, and celebrate a birthday"
+  "every 365 days."
+  ""
+  "Every change is saved the moment it happens, in one SQLite file. The game"
+  "also plays headless from a script, for automation and tests.")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
+# The libraries come from the program itself; the rest is what it runs or opens.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
