@@ -73,6 +73,7 @@ bool Keys::Handle(Key key) {
   Element* at = focus_.Current();
   const bool inInput = at && at->kind() == Kind::Input;
   ringShown_ = true;
+  spaceUsed_ = key == Key::Space && !inInput;
   switch (key) {
     case Key::Tab: focus_.Next(); return at != nullptr;
     case Key::ShiftTab: focus_.Previous(); return at != nullptr;
@@ -155,6 +156,7 @@ void Keys::Clicked(Element& button) {
 }
 
 void Keys::Type(std::string_view utf8) {
+  if (std::exchange(spaceUsed_, false) && utf8 == " ") return;
   Element* at = focus_.Current();
   if (!at || at->kind() != Kind::Input) return;
   const std::string kept = WithoutControls(utf8);

@@ -42,7 +42,9 @@ class Keys {
   bool Handle(Key key);
   // Text typed or pasted into the focused input. A name or an amount is one
   // line: control characters (a line break, a tab) are dropped one by one
-  // and the rest is kept.
+  // and the rest is kept. A keyboard's space key gives a Space and then the
+  // text " ": the text is not typed when the key pressed a button (which
+  // may have put the focus on an input).
   void Type(std::string_view utf8);
 
   // A button is about to be clicked (by the pointer, `press` or a key): it
@@ -65,6 +67,8 @@ class Keys {
   Press press_;
   platform::ui::Focus focus_;
   bool ringShown_ = false;
+  // A space key that pressed a button: its text, which follows it, is not typed.
+  bool spaceUsed_ = false;
 };
 
 // The game's own rules: the bars, the message box and the log overlay belong to every screen;

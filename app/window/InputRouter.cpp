@@ -1,22 +1,26 @@
 #include "app/window/InputRouter.h"
 
+#include <cstdlib>
+
+#include "app/core/Game.h"
+#include "app/window/Chrome.h"
+
 namespace window {
 
 using platform::ui::Element;
 using platform::ui::Kind;
 
 namespace {
+
 bool Contains(const platform::ui::Rect& r, float x, float y) {
   return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
 }
-bool EndsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-std::size_t Characters(const std::string& utf8) {
-  std::size_t n = 0;
-  for (unsigned char c : utf8) n += (c & 0xc0) != 0x80;
-  return n;
-}
+
+// How far a stick is pushed (of 32767) before it moves the focus, and how
+// far back it must come before the next push counts.
+constexpr int kStickPushed = 16000;
+constexpr int kStickCentred = 8000;
+
 }  // namespace
 
 Element* InputRouter::TopAt(float x, float y) const {
@@ -35,14 +39,14 @@ Element* InputRouter::TopAt(float x, float y) const {
 void InputRouter::PointerDown(const View& view, float px, float py) {
   pressed_ = nullptr;
   hovered_ = false;
+  keys_.PointerUsed();
   const auto point = view.ToLogical(px, py);
   if (!point) return;
   Element* top = TopAt(point->x, point->y);
   if (top && top->kind() == Kind::Input) {
-    focused_ = top;
+    keys_.focus().Set(top);
     return;
   }
-  focused_ = nullptr;
   if (top && top->kind() == Kind::Button && top->binding()) {
     pressed_ = top;
     hovered_ = true;
@@ -64,56 +68,162 @@ void InputRouter::PointerUp(const View& view, float px, float py) {
   // The game may have changed since the press (a message, an overlay): the
   // button clicks only if it is still the one in front under the pointer.
   if (ui_.HitTest(point->x, point->y) != pressed) return;
-  actions_.clickAt(point->x, point->y);
+  clickAt_(point->x, point->y);
 }
-
-void InputRouter::Escape() {
-  if (focused_) {
-    focused_ = nullptr;
-    return;
-  }
-  const auto all = ui_.All();
-  for (auto it = all.rbegin(); it != all.rend(); ++it) {
-    const Element* e = *it;
-    if (e->kind() != Kind::Button || !e->binding()) continue;
-    // The back buttons of the sub-panels, and the coin store's close button, which is its back button.
-    const std::string& handler = e->binding()->handler;
-    if (!EndsWith(handler, ".OnClickBack") && handler != "SettingsPanelScript.OnClickCloseStore") continue;
-    if (!ui_.WhyNotClickable(*e).empty()) continue;
-    actions_.press(e->binding()->handler, e->binding()->arg.value_or(""));
-    return;
-  }
-}
-
-void InputRouter::Type(const std::string& utf8) {
-  if (!focused_) return;
-  std::string text = focused_->text();
-  for (unsigned char c : utf8) {
-    // Control characters (a pasted line break, a tab) are not part of a name or an amount.
-    if (c < 0x20 || c == 0x7f) return;
-  }
-  if (Characters(text) + Characters(utf8) > kMaxInputLength) return;
-  focused_->SetText(text + utf8);
-}
-
-void InputRouter::Backspace() {
-  if (!focused_) return;
-  std::string text = focused_->text();
-  if (text.empty()) return;
-  // Removes one whole character, however many bytes it takes.
-  std::size_t end = text.size() - 1;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) --end;
-  text.erase(end);
-  focused_->SetText(text);
-}
-
-void InputRouter::Enter() { focused_ = nullptr; }
 
 void InputRouter::Tick() {
-  if (focused_ && !focused_->visible()) focused_ = nullptr;
   if (pressed_ && !pressed_->visible()) {
     pressed_ = nullptr;
     hovered_ = false;
+  }
+}
+
+const Element* InputRouter::focused() const {
+  const Element* f = keys_.focused();
+  return f && f->kind() == Kind::Input ? f : nullptr;
+}
+
+const Element* InputRouter::ring() const {
+  const Element* f = keys_.focused();
+  return keys_.ringShown() && f && f->kind() == Kind::Button ? f : nullptr;
+}
+
+std::optional<app::Key> KeyOf(const SDL_Event& ev) {
+  using app::Key;
+  if (ev.type == SDL_KEYDOWN) {
+    const bool repeat = ev.key.repeat != 0;
+    switch (ev.key.keysym.sym) {
+      case SDLK_TAB: return (ev.key.keysym.mod & KMOD_SHIFT) ? Key::ShiftTab : Key::Tab;
+      case SDLK_UP: return Key::Up;
+      case SDLK_DOWN: return Key::Down;
+      case SDLK_LEFT: return Key::Left;
+      case SDLK_RIGHT: return Key::Right;
+      case SDLK_BACKSPACE: return Key::Backspace;
+      // A held key repeats moves and deletions, never a press.
+      case SDLK_RETURN: case SDLK_KP_ENTER: return repeat ? std::nullopt : std::optional(Key::Return);
+      case SDLK_SPACE: return repeat ? std::nullopt : std::optional(Key::Space);
+      case SDLK_ESCAPE: case SDLK_AC_BACK: return repeat ? std::nullopt : std::optional(Key::Escape);
+      default: return std::nullopt;
+    }
+  }
+  if (ev.type == SDL_CONTROLLERBUTTONDOWN) {
+    switch (ev.cbutton.button) {
+      case SDL_CONTROLLER_BUTTON_A: return Key::PadA;
+      case SDL_CONTROLLER_BUTTON_B: return Key::PadB;
+      case SDL_CONTROLLER_BUTTON_START: return Key::PadStart;
+      case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::PadUp;
+      case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::PadDown;
+      case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::PadLeft;
+      case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::PadRight;
+      default: return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+WindowInput::WindowInput(app::Game& game, Chrome& chrome)
+    : chrome_(chrome),
+      chromeKeys_(chrome.ui(), {},
+                  [&chrome](const platform::ui::Binding& b) { chrome.Press(b.handler, b.arg.value_or("")); }),
+      game_(game.ui(), game.keys(), [&game](float x, float y) { game.ClickAt(x, y); }),
+      chromeRouter_(chrome.ui(), chromeKeys_, [&chrome](float x, float y) { chrome.ClickAt(x, y); }) {
+  controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+WindowInput::~WindowInput() {
+  for (SDL_GameController* c : open_) SDL_GameControllerClose(c);
+  if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void WindowInput::Down(const View& view, float x, float y) {
+  const auto point = view.ToLogical(x, y);
+  active_ = point && chrome_.ui().HitTest(point->x, point->y) ? &chromeRouter_ : &game_;
+  active_->PointerDown(view, x, y);
+}
+
+void WindowInput::Key(app::Key key) {
+  // The chrome's overlays close with Escape or B before anything of the game's.
+  if ((key == app::Key::Escape || key == app::Key::PadB) && chrome_.Escape()) return;
+  if (chromeKeys_.focused()) {
+    chromeKeys_.Handle(key);
+    return;
+  }
+  game_.keys().Handle(key);
+}
+
+void WindowInput::Handle(const SDL_Event& ev, const View& view, float pointsToPixels) {
+  if (const auto key = KeyOf(ev)) return Key(*key);
+  switch (ev.type) {
+    case SDL_KEYDOWN:
+      if (ev.key.keysym.sym == SDLK_v && (ev.key.keysym.mod & KMOD_CTRL) && SDL_HasClipboardText()) {
+        char* text = SDL_GetClipboardText();
+        game_.keys().Type(text ? text : "");
+        SDL_free(text);
+      }
+      break;
+    case SDL_TEXTINPUT:
+      game_.keys().Type(ev.text.text);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* c = SDL_GameControllerOpen(ev.cdevice.which)) open_.push_back(c);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      // Here `which` is the controller's instance, no longer its device index.
+      SDL_GameController* c = SDL_GameControllerFromInstanceID(ev.cdevice.which);
+      if (!c) break;
+      std::erase(open_, c);
+      SDL_GameControllerClose(c);
+      stick_.reset();
+      break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      if (ev.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && ev.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
+      const bool x = ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+      const int v = ev.caxis.value;
+      if (std::abs(v) >= kStickPushed) {
+        const app::Key way = x ? (v < 0 ? app::Key::PadLeft : app::Key::PadRight)
+                               : (v < 0 ? app::Key::PadUp : app::Key::PadDown);
+        if (stick_ != way) {
+          stick_ = way;
+          Key(way);
+        }
+      } else if (std::abs(v) < kStickCentred && stick_) {
+        // Only the axis the stick was pushed along lets go of it.
+        const bool alongX = *stick_ == app::Key::PadLeft || *stick_ == app::Key::PadRight;
+        if (alongX == x) stick_.reset();
+      }
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION: {
+      // Touches come as finger events; SDL's mouse copies of them are left out
+      // so that a tap clicks once.
+      if (ev.type == SDL_MOUSEMOTION ? ev.motion.which == SDL_TOUCH_MOUSEID : ev.button.which == SDL_TOUCH_MOUSEID) {
+        break;
+      }
+      if (ev.type != SDL_MOUSEMOTION && ev.button.button != SDL_BUTTON_LEFT) break;
+      const float x = static_cast<float>(ev.type == SDL_MOUSEMOTION ? ev.motion.x : ev.button.x) * pointsToPixels;
+      const float y = static_cast<float>(ev.type == SDL_MOUSEMOTION ? ev.motion.y : ev.button.y) * pointsToPixels;
+      if (ev.type == SDL_MOUSEBUTTONDOWN) Down(view, x, y);
+      if (ev.type == SDL_MOUSEBUTTONUP && active_) active_->PointerUp(view, x, y);
+      if (ev.type == SDL_MOUSEMOTION && active_) active_->PointerMove(view, x, y);
+      if (ev.type == SDL_MOUSEBUTTONUP) active_ = nullptr;
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      const float x = ev.tfinger.x * static_cast<float>(view.pixelWidth());
+      const float y = ev.tfinger.y * static_cast<float>(view.pixelHeight());
+      if (ev.type == SDL_FINGERDOWN) Down(view, x, y);
+      if (ev.type == SDL_FINGERUP && active_) active_->PointerUp(view, x, y);
+      if (ev.type == SDL_FINGERMOTION && active_) active_->PointerMove(view, x, y);
+      if (ev.type == SDL_FINGERUP) active_ = nullptr;
+      break;
+    }
+    default:
+      break;
   }
 }
 

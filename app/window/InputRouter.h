@@ -1,55 +1,103 @@
 #pragma once
-// Turns the window's mouse, touch and keyboard into the game's clicks and
-// typing, with the same hit-testing as the driver's `press`: a click goes to
-// the topmost visible button under the pointer, and a covered button takes
-// none. A button clicks when it is let go over the button it was pressed on,
-// as on a phone; sliding off it cancels.
-#include <functional>
-#include <string>
+// Turns the window's events into the game's clicks, keys and typing.
+//
+// A pointer (mouse or finger) clicks with the same hit-testing as the
+// driver's `press`: a click goes to the topmost visible button under the
+// pointer, and a covered button takes none. A button clicks when it is let go
+// over the button it was pressed on, as on a phone; sliding off it cancels.
+// Keys and controller buttons go to the same app::Keys as the driver's `key`,
+// so they move the one focus the driver's `focus` answers.
+#include <SDL.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/Keys.h"
 #include "app/window/View.h"
 #include "platform/ui.h"
 
+namespace app {
+class Game;
+}
+
 namespace window {
 
+class Chrome;
+
+// The pointer over one element tree.
 class InputRouter {
  public:
-  struct Actions {
-    // Clicks whatever is at a point of the logical screen (Game::ClickAt).
-    std::function<void(float x, float y)> clickAt;
-    // Presses a button by its binding (Game::Press).
-    std::function<void(const std::string& handler, const std::string& arg)> press;
-  };
-  // The longest text an input takes, in characters.
-  static constexpr std::size_t kMaxInputLength = 32;
+  // Clicks whatever is at a point of the logical screen (Game::ClickAt).
+  using ClickAt = std::function<void(float x, float y)>;
 
-  InputRouter(platform::ui::Tree& ui, Actions actions) : ui_(ui), actions_(std::move(actions)) {}
+  InputRouter(platform::ui::Tree& ui, app::Keys& keys, ClickAt clickAt)
+      : ui_(ui), keys_(keys), clickAt_(std::move(clickAt)) {}
 
   // A pointer at a point of the output, in its pixels.
   void PointerDown(const View& view, float px, float py);
   void PointerMove(const View& view, float px, float py);
   void PointerUp(const View& view, float px, float py);
-
-  // Escape: leaves the input being typed into, else works as the back button
-  // of the open sub-panel, if one can be clicked.
-  void Escape();
-  void Type(const std::string& utf8);
-  void Backspace();
-  void Enter();
-  // Lets go of a pressed button or focused input that is no longer visible.
+  // Lets go of a pressed button that is no longer visible.
   void Tick();
 
   const platform::ui::Element* pressed() const { return hovered_ ? pressed_ : nullptr; }
-  platform::ui::Element* focused() const { return focused_; }
+  // The input that has the focus (it shows a caret), or nullptr.
+  const platform::ui::Element* focused() const;
+  // The button the focus ring is drawn around, or nullptr: none while the pointer is in use.
+  const platform::ui::Element* ring() const;
+  app::Keys& keys() { return keys_; }
 
  private:
   // The topmost visible element at a point that takes clicks or typing.
   platform::ui::Element* TopAt(float x, float y) const;
   platform::ui::Tree& ui_;
-  Actions actions_;
+  app::Keys& keys_;
+  ClickAt clickAt_;
   platform::ui::Element* pressed_ = nullptr;
   bool hovered_ = false;  // whether the pointer is still over the pressed button
-  platform::ui::Element* focused_ = nullptr;
+};
+
+// The key or controller button an SDL event stands for, if it is one the game takes.
+std::optional<app::Key> KeyOf(const SDL_Event& ev);
+
+// The window's two layers of input: its own overlays (adverts, the share
+// chooser) in front, the game behind. A press and its release go to the
+// layer that took the press; keys go to the chrome while it has a button
+// to focus, else to the game.
+class WindowInput {
+ public:
+  // Starts SDL's game controller support; controllers plugged in before or
+  // while the game runs are opened as SDL reports them.
+  WindowInput(app::Game& game, Chrome& chrome);
+  ~WindowInput();
+  WindowInput(const WindowInput&) = delete;
+  WindowInput& operator=(const WindowInput&) = delete;
+
+  // One event. `pointsToPixels` scales window points (mouse positions) to
+  // output pixels; they differ on high-density screens.
+  void Handle(const SDL_Event& ev, const View& view, float pointsToPixels);
+  void Key(app::Key key);
+
+  InputRouter& game() { return game_; }
+  InputRouter& chrome() { return chromeRouter_; }
+  void Tick() {
+    game_.Tick();
+    chromeRouter_.Tick();
+  }
+
+ private:
+  void Down(const View& view, float x, float y);
+  Chrome& chrome_;
+  app::Keys chromeKeys_;
+  InputRouter game_;
+  InputRouter chromeRouter_;
+  InputRouter* active_ = nullptr;
+  // Which way the left stick of a controller is held, so that one push moves the focus once.
+  std::optional<app::Key> stick_;
+  bool controllers_ = false;  // whether the subsystem started
+  std::vector<SDL_GameController*> open_;
 };
 
 }  // namespace window

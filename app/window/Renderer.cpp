@@ -52,6 +52,7 @@ void Renderer::Draw(const platform::ui::Tree& ui, const View& view, const FrameS
     // Nothing is drawn on the bars beside the screen.
     painter_.Clip(screen);
     DrawElement(ui.root());
+    if (state.ring && state.ring->visible()) DrawRing(*state.ring);
     painter_.Clip(std::nullopt);
   }
   Evict();
@@ -184,6 +185,24 @@ void Renderer::DrawCard(const PixelRect& p, float radius, bool pressed) {
   const Rgba fill = pressed ? palette::kCardPressed : palette::kCard;
   painter_.Shadow(Moved(p, 2 * s), radius, 8 * s, Hex(0x1f2437, 34), CoverOf(p, radius, fill));
   painter_.RoundRect(p, radius, fill);
+}
+
+void Renderer::DrawRing(const Element& e) {
+  const float s = view_->scale();
+  // A tutorial page is the whole screen: its ring goes round the card the player reads.
+  const bool page = ParseStyle(e.style()).role == "tutorial";
+  const PixelRect p = view_->ToPixels(page ? TutorialCardOf(e) : e.rect());
+  // Indigo inside white, so that the ring stands out on light cards and dark overlays alike.
+  const PixelRect outer = Inset(p, -4 * s, -4 * s);
+  const PixelRect inner = Inset(p, -2.5f * s, -2.5f * s);
+  auto ring = [this](const PixelRect& q, float width, Rgba color) {
+    painter_.Line(q.x, q.y, q.x + q.w, q.y, width, color);
+    painter_.Line(q.x + q.w, q.y, q.x + q.w, q.y + q.h, width, color);
+    painter_.Line(q.x + q.w, q.y + q.h, q.x, q.y + q.h, width, color);
+    painter_.Line(q.x, q.y + q.h, q.x, q.y, width, color);
+  };
+  ring(outer, 3.5f * s, palette::kWhite);
+  ring(inner, 2.5f * s, palette::kAccentDark);
 }
 
 void Renderer::DrawButton(const Element& e, const PixelRect& p) {

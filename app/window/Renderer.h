@@ -26,6 +26,9 @@ struct FrameState {
   // The input being typed into, and whether its caret shows in this frame.
   const platform::ui::Element* focused = nullptr;
   bool caret = false;
+  // The button the keyboard or controller focus is on, drawn ringed; none
+  // while the pointer is in use.
+  const platform::ui::Element* ring = nullptr;
   // Whether the log overlay (a panel of style "log") is drawn. The driver's
   // scene always has one; a window configured without it shows none.
   bool logOverlay = true;
@@ -58,6 +61,7 @@ class Renderer {
   void DrawInput(const platform::ui::Element& e, const PixelRect& p);
   void DrawCard(const PixelRect& p, float radius, bool pressed);
   void DrawFeedback(const platform::ui::Element& e, const PixelRect& p);
+  void DrawRing(const platform::ui::Element& e);
   void DrawPicture(const std::string& name, const PixelRect& box, Rgba tint = palette::kWhite);
   // Draws the element's text; the right end of its last line, for a caret.
   float DrawText(const platform::ui::Element& e, Rgba color);

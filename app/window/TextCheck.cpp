@@ -1,5 +1,7 @@
 #include "app/window/TextCheck.h"
 
+#include <cmath>
+
 namespace window {
 
 ElementText LayOutElementText(Fonts& fonts, const platform::ui::Element& e, const View& view) {
@@ -10,7 +12,11 @@ ElementText LayOutElementText(Fonts& fonts, const platform::ui::Element& e, cons
   TextFit fit = t.look.fit;
   fit.size = view.Px(fit.size);
   fit.minSize = view.Px(fit.minSize);
-  if (t.titled) {
+  if (e.kind() == platform::ui::Kind::Input) {
+    // A text field keeps one line at its one size and scrolls to its end.
+    t.block = FieldLine(fonts, e.text(), static_cast<int>(std::lround(fit.size)), fit.weight, t.box.w);
+    t.fits = t.block.fits;
+  } else if (t.titled) {
     t.parts = LayOutTitledText(fonts, e.text(), fit, view.Px(t.look.detailSize), t.box.w, t.box.h);
     t.fits = t.parts.fits;
   } else {

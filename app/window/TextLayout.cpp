@@ -53,6 +53,16 @@ std::vector<std::string> BreakWord(TTF_Font* font, const std::string& word, int 
   return pieces;
 }
 
+enum class LineBreaks { Keep, AsSpaces };
+
+// Control characters (a tab, a carriage return) have no glyph: they show as spaces.
+std::string ControlsAsSpaces(std::string text, LineBreaks breaks) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 && (c != '\n' || breaks == LineBreaks::AsSpaces)) c = ' ';
+  }
+  return text;
+}
+
 }  // namespace
 
 TextBlock WrapText(Fonts& fonts, const std::string& text, int pixelSize, Weight weight, float boxWidth,
@@ -63,11 +73,7 @@ TextBlock WrapText(Fonts& fonts, const std::string& text, int pixelSize, Weight 
   TTF_Font* font = fonts.Get(pixelSize, weight);
   if (!font) return block;
   const int maxWidth = std::max(1, static_cast<int>(std::floor(boxWidth)));
-  // Control characters (a tab, a carriage return) have no glyph: they show as spaces.
-  std::string clean = text;
-  for (char& c : clean) {
-    if (c != '\n' && static_cast<unsigned char>(c) < 0x20) c = ' ';
-  }
+  const std::string clean = ControlsAsSpaces(text, LineBreaks::Keep);
   for (const std::string& paragraph : Split(clean, '\n')) {
     std::string line;
     for (const std::string& word : Split(paragraph, ' ')) {
@@ -116,6 +122,39 @@ TextBlock LayOutText(Fonts& fonts, const std::string& text, const TextFit& fit, 
     // Steps of about 6 percent: small enough to keep the largest size that fits.
     size = std::max(smallest, std::min(size - 1, static_cast<int>(std::floor(size * 0.94f))));
   }
+}
+
+TextBlock FieldLine(Fonts& fonts, const std::string& text, int pixelSize, Weight weight, float boxWidth) {
+  TextBlock block;
+  block.pixelSize = pixelSize;
+  block.weight = weight;
+  TTF_Font* font = fonts.Get(pixelSize, weight);
+  if (!font) return block;
+  const int maxWidth = std::max(1, static_cast<int>(std::floor(boxWidth)));
+  std::string line = ControlsAsSpaces(text, LineBreaks::AsSpaces);
+  if (Measure(font, line) > maxWidth) {
+    // The character starts, then the first of them from which the rest fits,
+    // found by halving: a long name costs a few measurements, not one a letter.
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < line.size(); i += CharLength(line, i)) starts.push_back(i);
+    std::size_t lo = 0, hi = starts.size() - 1;  // the tail from starts[hi] (the last letter) is kept however wide
+    while (lo < hi) {
+      const std::size_t mid = (lo + hi) / 2;
+      if (Measure(font, line.substr(starts[mid])) <= maxWidth) {
+        hi = mid;
+      } else {
+        lo = mid + 1;
+      }
+    }
+    line = line.substr(starts[hi]);
+  }
+  block.lines.push_back(line);
+  block.widths.push_back(Measure(font, line));
+  block.width = block.widths.back();
+  block.lineHeight = std::max(1, TTF_FontLineSkip(font));
+  block.height = block.lineHeight;
+  block.fits = true;
+  return block;
 }
 
 }  // namespace window

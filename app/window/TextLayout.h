@@ -37,6 +37,12 @@ TextBlock LayOutText(Fonts& fonts, const std::string& text, const TextFit& fit, 
 TextBlock WrapText(Fonts& fonts, const std::string& text, int pixelSize, Weight weight, float boxWidth,
                    float lineSpacing = 1.0f);
 
+// One line at one pixel size for a text field that scrolls: when the text
+// is wider than the box, only its end that fits is kept, as the field shows
+// the text up to its caret at the end. Line breaks and other control
+// characters show as spaces.
+TextBlock FieldLine(Fonts& fonts, const std::string& text, int pixelSize, Weight weight, float boxWidth);
+
 }  // namespace window
 
 namespace window {

@@ -28,6 +28,8 @@ namespace window {
 
 namespace {
 
+using Input = WindowInput;
+
 // The shortest time between two frames: 60 a second.
 constexpr Uint32 kFrameMs = 16;
 
@@ -77,15 +79,12 @@ void OpeningSize(int& w, int& h) {
   h = std::max(160, static_cast<int>(static_cast<float>(h) * k));
 }
 
-// Window points to output pixels: they differ on high-density screens.
-void ToOutput(SDL_Window* window, SDL_Renderer* renderer, float& x, float& y) {
+// Output pixels a window point: more than 1 on high-density screens.
+float PointsToPixels(SDL_Window* window, SDL_Renderer* renderer) {
   int ww = 0, wh = 0, ow = 0, oh = 0;
   SDL_GetWindowSize(window, &ww, &wh);
   SDL_GetRendererOutputSize(renderer, &ow, &oh);
-  if (ww > 0 && wh > 0) {
-    x = x * static_cast<float>(ow) / static_cast<float>(ww);
-    y = y * static_cast<float>(oh) / static_cast<float>(wh);
-  }
+  return ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
 }
 
 View OutputView(SDL_Renderer* renderer) {
@@ -101,97 +100,12 @@ std::string CurrentPanel(app::Game& game) {
   return value.is_string() ? value.get<std::string>() : std::string();
 }
 
-// The window's two layers of input: its own overlays (adverts, the share
-// chooser) in front, the game behind. A press and its release go to the
-// layer that took the press.
-class Input {
- public:
-  Input(app::Game& game, Chrome& chrome)
-      : chrome_(chrome),
-        game_(game.ui(), {[&game](float x, float y) { game.ClickAt(x, y); },
-                          [&game](const std::string& h, const std::string& a) { game.Press(h, a); }}),
-        chromeRouter_(chrome.ui(), {[&chrome](float x, float y) { chrome.ClickAt(x, y); },
-                                    [&chrome](const std::string& h, const std::string& a) { chrome.Press(h, a); }}) {}
-
-  void Down(const View& view, float x, float y) {
-    const auto point = view.ToLogical(x, y);
-    active_ = point && chrome_.ui().HitTest(point->x, point->y) ? &chromeRouter_ : &game_;
-    active_->PointerDown(view, x, y);
-  }
-  void Move(const View& view, float x, float y) {
-    if (active_) active_->PointerMove(view, x, y);
-  }
-  void Up(const View& view, float x, float y) {
-    if (active_) active_->PointerUp(view, x, y);
-    active_ = nullptr;
-  }
-  void Escape() {
-    if (!chrome_.Escape()) game_.Escape();
-  }
-  InputRouter& game() { return game_; }
-  const platform::ui::Element* chromePressed() const { return chromeRouter_.pressed(); }
-  void Tick() {
-    game_.Tick();
-    chromeRouter_.Tick();
-  }
-
- private:
-  Chrome& chrome_;
-  InputRouter game_;
-  InputRouter chromeRouter_;
-  InputRouter* active_ = nullptr;
-};
-
 void Handle(const SDL_Event& ev, SDL_Window* window, SDL_Renderer* renderer, Input& input, bool& running) {
-  switch (ev.type) {
-    case SDL_QUIT:
-      running = false;
-      break;
-    case SDL_KEYDOWN:
-      if (ev.key.keysym.sym == SDLK_ESCAPE) input.Escape();
-      if (ev.key.keysym.sym == SDLK_BACKSPACE) input.game().Backspace();
-      if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) input.game().Enter();
-      if (ev.key.keysym.sym == SDLK_v && (ev.key.keysym.mod & KMOD_CTRL) && SDL_HasClipboardText()) {
-        char* text = SDL_GetClipboardText();
-        input.game().Type(text ? text : "");
-        SDL_free(text);
-      }
-      break;
-    case SDL_TEXTINPUT:
-      input.game().Type(ev.text.text);
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-    case SDL_MOUSEMOTION: {
-      // Touches come as finger events; SDL's mouse copies of them are left out
-      // so that a tap clicks once.
-      if (ev.type == SDL_MOUSEMOTION ? ev.motion.which == SDL_TOUCH_MOUSEID : ev.button.which == SDL_TOUCH_MOUSEID) {
-        break;
-      }
-      if (ev.type != SDL_MOUSEMOTION && ev.button.button != SDL_BUTTON_LEFT) break;
-      float x = static_cast<float>(ev.type == SDL_MOUSEMOTION ? ev.motion.x : ev.button.x);
-      float y = static_cast<float>(ev.type == SDL_MOUSEMOTION ? ev.motion.y : ev.button.y);
-      ToOutput(window, renderer, x, y);
-      const View view = OutputView(renderer);
-      if (ev.type == SDL_MOUSEBUTTONDOWN) input.Down(view, x, y);
-      if (ev.type == SDL_MOUSEBUTTONUP) input.Up(view, x, y);
-      if (ev.type == SDL_MOUSEMOTION) input.Move(view, x, y);
-      break;
-    }
-    case SDL_FINGERDOWN:
-    case SDL_FINGERUP:
-    case SDL_FINGERMOTION: {
-      const View view = OutputView(renderer);
-      const float x = ev.tfinger.x * static_cast<float>(view.pixelWidth());
-      const float y = ev.tfinger.y * static_cast<float>(view.pixelHeight());
-      if (ev.type == SDL_FINGERDOWN) input.Down(view, x, y);
-      if (ev.type == SDL_FINGERUP) input.Up(view, x, y);
-      if (ev.type == SDL_FINGERMOTION) input.Move(view, x, y);
-      break;
-    }
-    default:
-      break;
+  if (ev.type == SDL_QUIT) {
+    running = false;
+    return;
   }
+  input.Handle(ev, OutputView(renderer), PointsToPixels(window, renderer));
 }
 
 // While an advert covers the game, the game's own advert panel is shown, so
@@ -375,10 +289,12 @@ int RunWindow(const WindowOptions& options) {
     state.currentPanel = CurrentPanel(*game);
     state.pressed = input.game().pressed();
     state.focused = input.game().focused();
+    state.ring = input.game().ring();
     state.caret = CaretShown(clock.Now());
     renderer.Draw(game->ui(), view, state);
     FrameState chromeState;
-    chromeState.pressed = input.chromePressed();
+    chromeState.pressed = input.chrome().pressed();
+    chromeState.ring = input.chrome().ring();
     renderer.Draw(chrome.ui(), view, chromeState, Renderer::Layer::Over);
     SDL_RenderPresent(sdl.renderer);
     if (!drawn) {

@@ -13,12 +13,13 @@ using window::View;
 class Router : public ::testing::Test {
  protected:
   Router()
-      : router(scene.ui, {[this](float x, float y) {
-                            // What Game::ClickAt does: the topmost button at the point.
-                            auto* hit = scene.ui.HitTest(x, y);
-                            clicked.push_back(hit ? hit->name() : "nothing");
-                          },
-                          [this](const std::string& h, const std::string& a) { pressed.push_back(h + " " + a); }}) {}
+      : keys(scene.ui, app::GameKeyRules(scene.ui),
+             [this](const platform::ui::Binding& b) { pressed.push_back(b.Describe()); }),
+        router(scene.ui, keys, [this](float x, float y) {
+          // What Game::ClickAt does: the topmost button at the point.
+          auto* hit = scene.ui.HitTest(x, y);
+          clicked.push_back(hit ? hit->name() : "nothing");
+        }) {}
 
   // Presses and lets go at the same point of an output.
   void Tap(const View& v, float px, float py) {
@@ -29,6 +30,7 @@ class Router : public ::testing::Test {
   sdltest::SmallScene scene;
   std::vector<std::string> clicked;
   std::vector<std::string> pressed;
+  app::Keys keys;
   InputRouter router;
 };
 
@@ -81,35 +83,35 @@ TEST_F(Router, AButtonClicksOnlyWhenLetGoOverIt) {
 }
 
 TEST_F(Router, EscapeIsTheBackButtonOfTheOpenSubPanel) {
-  router.Escape();  // no sub-panel open
+  keys.Handle(app::Key::Escape);  // no sub-panel open
   EXPECT_TRUE(pressed.empty());
   scene.shop->Show();
-  router.Escape();
+  keys.Handle(app::Key::Escape);
   EXPECT_EQ(pressed, std::vector<std::string>{"MainPanelScript.OnClickBack hungerPanel"});
   scene.tutorial->Show();  // covers the back button: Escape may not reach past it
-  router.Escape();
+  keys.Handle(app::Key::Escape);
   EXPECT_EQ(pressed.size(), 1u);
 }
 
 TEST_F(Router, TypingGoesToTheClickedInputOnly) {
   const View v(540, 960);
-  router.Type("ignored");  // nothing focused
+  keys.Type("ignored");  // the input has no focus
   EXPECT_EQ(scene.input->text(), "");
   Tap(v, 200, 390);  // the input at logical (16..344, 240..280)
   ASSERT_EQ(router.focused(), scene.input);
-  router.Type("Zo\xc3\xab");  // "Zoë": the last letter is two bytes
+  keys.Type("Zo\xc3\xab");  // "Zoë": the last letter is two bytes
   EXPECT_EQ(scene.input->text(), "Zo\xc3\xab");
-  router.Backspace();
+  keys.Handle(app::Key::Backspace);
   EXPECT_EQ(scene.input->text(), "Zo");
-  router.Type("a\nb");  // a pasted line break is refused whole
-  EXPECT_EQ(scene.input->text(), "Zo");
-  router.Type(std::string(40, 'x'));  // longer than an input takes
-  EXPECT_EQ(scene.input->text(), "Zo");
-  router.Escape();  // leaves the input, presses nothing
+  keys.Type("a\nb\r\tc");  // a pasted line break is dropped, and only it
+  EXPECT_EQ(scene.input->text(), "Zoabc");
+  keys.Type(std::string(40, 'x'));  // a name of any length
+  EXPECT_EQ(scene.input->text(), "Zoabc" + std::string(40, 'x'));
+  keys.Handle(app::Key::Escape);  // leaves the input, presses nothing
   EXPECT_EQ(router.focused(), nullptr);
   EXPECT_TRUE(pressed.empty());
-  router.Type("z");
-  EXPECT_EQ(scene.input->text(), "Zo");
+  keys.Type("z");
+  EXPECT_EQ(scene.input->text(), "Zoabc" + std::string(40, 'x'));
 }
 
 TEST_F(Router, AnInputThatIsHiddenOrCoveredTakesNoTyping) {
@@ -117,12 +119,20 @@ TEST_F(Router, AnInputThatIsHiddenOrCoveredTakesNoTyping) {
   Tap(v, 100, 260);
   ASSERT_EQ(router.focused(), scene.input);
   scene.screen->Hide();
-  router.Tick();
   EXPECT_EQ(router.focused(), nullptr);
   scene.screen->Show();
   scene.tutorial->Show();
   Tap(v, 100, 260);
   EXPECT_EQ(router.focused(), nullptr);
+}
+
+TEST_F(Router, TheRingShowsFromTheFirstKeyUntilThePointerIsUsed) {
+  EXPECT_EQ(router.ring(), nullptr);
+  keys.Handle(app::Key::ShiftTab);  // round to the last tab
+  ASSERT_NE(router.ring(), nullptr);
+  EXPECT_EQ(router.ring(), keys.focused());
+  Tap(View(360, 640), 96, 148);
+  EXPECT_EQ(router.ring(), nullptr);
 }
 
 }  // namespace

@@ -130,3 +130,22 @@ TEST_F(Text, EveryRequirementTextFitsTheGamesInfoBox) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Text, ANameFieldKeepsOneLineAndShowsTheEndOfALongName) {
+  sdltest::SmallScene scene;
+  const std::string name = std::string(300, 'm') + "Zed";
+  scene.input->SetText(name);
+  const window::ElementText t = window::LayOutElementText(fonts, *scene.input, view);
+  ASSERT_EQ(t.block.lines.size(), 1u);
+  const std::string& shown = t.block.lines[0];
+  EXPECT_LE(Width(fonts, t.block, shown), t.box.w);
+  EXPECT_GT(Width(fonts, t.block, "m" + shown), t.box.w) << "as much of the end as fits";
+  EXPECT_EQ(shown.substr(shown.size() - 3), "Zed");
+  // A line break set by a script shows as a space, on the same line.
+  scene.input->SetText("Al\nEx");
+  EXPECT_EQ(window::LayOutElementText(fonts, *scene.input, view).block.lines, std::vector<std::string>{"Al Ex"});
+}
+
+}  // namespace
