@@ -190,7 +190,7 @@ void Renderer::DrawCard(const PixelRect& p, float radius, bool pressed) {
 void Renderer::DrawRing(const Element& e) {
   const float s = view_->scale();
   // A tutorial page is the whole screen: its ring goes round the card the player reads.
-  const bool page = ParseStyle(e.style()).role == "tutorial";
+  const bool page = RoleOf(e) == Role::Tutorial;
   const PixelRect p = view_->ToPixels(page ? TutorialCardOf(e) : e.rect());
   // Indigo inside white, so that the ring stands out on light cards and dark overlays alike.
   const PixelRect outer = Inset(p, -4 * s, -4 * s);
