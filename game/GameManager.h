@@ -87,6 +87,11 @@ class GameManager {
 
   // Shows a message of our own in the info box, timed like every message.
   void ShowMessage(const std::string& text) { InfoPanelCoroutine(text); }
+  // Shows a notice that stays in the info box, or comes back after any
+  // message shown over it, until the player taps it away.
+  void ShowNotice(const std::string& text);
+  // A tap on the info box: it closes at once and the tap reaches nothing beneath.
+  void OnClickInfo();
 
   const core::DataManager* data = nullptr;
   core::Data* dataNew = nullptr;
@@ -140,6 +145,8 @@ class GameManager {
   bool AnyScreenVisible() const;
   void Navigate(Element* target);
   void InfoPanelCoroutine(const std::string& str);
+  // Hides the info box, or shows the notice again while it is unread.
+  void CloseInfo();
   void DisableDiePanel();
   void AfterPurchase();
   void ClickSound();
@@ -164,6 +171,8 @@ class GameManager {
   // same person, so the name, gender and portrait come back with it.
   std::optional<core::PlayerData> revivable_;
   std::vector<std::function<void()>> revivedHooks_;
+  // The notice the player has not tapped away yet, as the box shows it.
+  std::optional<std::string> notice_;
 };
 
 }  // namespace game

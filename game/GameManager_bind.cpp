@@ -34,6 +34,7 @@ void GameManager::Bind(platform::Bindings& b) {
   b.Add(c + "WatchVide", [this] { WatchVide(); });
   b.AddInt(c + "PurchaseCoins", [this](int coins) { PurchaseCoins(coins); });
   b.Add(c + "RewardUser", [this] { RewardUser(); });
+  b.Add(c + "OnClickInfo", [this] { OnClickInfo(); });
 
   const std::string d = c + "dataNew.";
   auto& r = record_;

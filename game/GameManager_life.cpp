@@ -145,7 +145,7 @@ void GameManager::PurchaseCoins(int coins) {
 }
 
 void GameManager::AfterPurchase() {
-  infoPanel->Hide();
+  CloseInfo();
   topPanel->Show();
   bottomPanel->Show();
   mainPanel->Show();

@@ -1,15 +1,43 @@
 // Info messages: a text shown in the info box at once and hidden by its own
 // timed step two seconds later. Steps are independent: a newer message
 // replaces the text, and the older step still hides the box at its end.
+// A notice is the one message that waits for the player: it stays, or comes
+// back after any message shown over it, until the player taps it away.
 #include "game/GameManager.h"
 #include "game/StringData.h"
 
 namespace game {
 
+namespace {
+const char* const kTapToClose = "\n\nTap this message to close it.";
+}  // namespace
+
 void GameManager::InfoPanelCoroutine(const std::string& str) {
   infoPanelText->SetText(str);
   infoPanel->Show();
-  platform_.scheduler.After(infoWait, [this] { infoPanel->Hide(); });
+  platform_.scheduler.After(infoWait, [this] { CloseInfo(); });
+}
+
+void GameManager::ShowNotice(const std::string& text) {
+  notice_ = text + kTapToClose;
+  infoPanelText->SetText(*notice_);
+  infoPanel->Show();
+}
+
+void GameManager::CloseInfo() {
+  if (notice_) {
+    infoPanelText->SetText(*notice_);
+    infoPanel->Show();
+    return;
+  }
+  infoPanel->Hide();
+}
+
+void GameManager::OnClickInfo() {
+  // A tap on the notice itself is the player having read it; a tap on any
+  // other message only closes that message early.
+  if (notice_ && infoPanel->visible() && infoPanelText->text() == *notice_) notice_.reset();
+  CloseInfo();
 }
 
 void GameManager::AlreadyPurchased() { InfoPanelCoroutine(alreadyPurchaseString); }

@@ -128,13 +128,14 @@ Game::Game(Backends& b) : objects_(std::make_unique<Objects>(b)) {
   if (o.log) o.loop.OnFrame([&o] { o.log->Draw(); });
   // A revival after a death in the food or medicine shop leaves that shop open.
   o.gameManager->OnRevived([&o] { o.mainPanel->RefreshOpenShop(); });
-  // The player hears once, in plain words, that progress is not being saved
-  // and why; play goes on in memory until saving works again.
+  // The player is told, in plain words, that progress is not being saved
+  // and why, and the notice waits until it has been read; play goes on in
+  // memory until saving works again, and a later failure is told again.
   o.loop.OnSaveFailure([&o](const std::string& why) {
     if (!o.gameManager) return;
     std::string text = why;
     if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-    o.gameManager->ShowMessage(text);
+    o.gameManager->ShowNotice(text);
   });
 
   // The start-up steps, as one event: the controller's comes last, once

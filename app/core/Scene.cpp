@@ -321,8 +321,6 @@ void Bars(Builder& b, Element& root) {
 }
 
 void Overlays(Builder& b, Element& root, const core::Content& c, bool logOverlay) {
-  Element& info = b.Panel(root, "infoPanel", {28, 200, W - 56, 240}, "info", false);
-  b.Label(info, "infoPanelText", {40, 212, W - 80, 216}, "", "info.text");
   // Above every screen, beside the message box rather than over it; placed near each press.
   b.Label(root, "feedbackText", {kMargin, 0, W - 2 * kMargin, 22}, "", "feedback").Hide();
 
@@ -349,6 +347,14 @@ void Overlays(Builder& b, Element& root, const core::Content& c, bool logOverlay
           "Come back as the same character and play on, with up to 50 more health and hunger. Money, belongings "
           "and skills start over.",
           "note");
+
+  // The message box lies above every overlay of the game, so no message is
+  // ever hidden behind the tutorial or the death panel. It takes the taps
+  // that land on it: a tap closes it early and reaches nothing beneath.
+  Element& info = b.Button(root, "infoPanel", {28, 200, W - 56, 240}, "", "GameManager.OnClickInfo", std::nullopt,
+                           "info");
+  info.Hide();
+  b.Label(info, "infoPanelText", {40, 212, W - 80, 216}, "", "info.text");
 
   Element& advert = b.Panel(root, "advertPanel", {0, 0, W, H}, "advert", false);
   advert.SetBlocksInput(true);

@@ -73,7 +73,8 @@ void Renderer::DrawElement(const Element& e) {
       break;
     }
     case Kind::Image: DrawImage(e, p); break;
-    case Kind::Button: DrawButton(e, p); break;
+    // The message box is a button, so that it takes the taps on it, drawn as the box it is.
+    case Kind::Button: ParseStyle(e.style()).role == Role::Info ? DrawPanel(e, p) : DrawButton(e, p); break;
     case Kind::Input: DrawInput(e, p); break;
   }
   for (const auto& child : e.children()) DrawElement(*child);
@@ -105,17 +106,10 @@ void Renderer::DrawPanel(const Element& e, const PixelRect& p) {
     // A little larger than the panel, so that its first line does not touch the edge.
     DrawCard({p.x + 8 * s, p.y - 4 * s, std::max(0.0f, p.w - 16 * s), p.h + 8 * s}, 14 * s, false);
   } else if (tag.role == Role::Info) {
-    // The box hugs its message: a short one gets a small box in the middle
-    // of the panel's area, a ten-line one the whole of it.
-    float height = p.h;
-    for (const auto& child : e.children()) {
-      if (!child->shown() || child->kind() != Kind::Label || child->text().empty()) continue;
-      const float wanted = static_cast<float>(Layout(*child).height()) + 48 * s;
-      height = std::clamp(wanted, std::min(p.h, 96 * s), p.h);
-    }
-    const PixelRect box{p.x, p.y + (p.h - height) / 2, p.w, height};
-    painter_.Shadow(Moved(box, 4 * s), 18 * s, 18 * s, Hex(0x000000, 90), CoverOf(box, 18 * s, palette::kToast));
-    painter_.RoundRect(box, 18 * s, palette::kToast);
+    // The box is drawn over the whole of its area, which is where it takes
+    // taps: a player never sees a button that the box would catch.
+    painter_.Shadow(Moved(p, 4 * s), 18 * s, 18 * s, Hex(0x000000, 90), CoverOf(p, 18 * s, palette::kToast));
+    painter_.RoundRect(p, 18 * s, palette::kToast);
   } else if (tag.role == Role::Dialog) {
     painter_.Shadow(Moved(p, 6 * s), 22 * s, 24 * s, Hex(0x000000, 110), CoverOf(p, 22 * s, palette::kCard));
     painter_.RoundRect(p, 22 * s, palette::kCard);

@@ -18,6 +18,14 @@
 = "Female"
 > pref Avatar
 = 6
+# The refusal's message still lies over the tutorial: a tap puts it away
+# and reaches nothing beneath.
+> press Tutorial.OnClick
+!
+> press GameManager.OnClickInfo
+= "ok"
+> visible tutorialPage0
+= true
 > press Tutorial.OnClick
 > press Tutorial.OnClick
 > press Tutorial.OnClick
@@ -95,6 +103,8 @@
 = "ok"
 > press GameManager.OnClickMain
 = "ok"
+> press GameManager.OnClickInfo
+= "ok"
 > press MainPanelScript.OnClickHunger
 = "ok"
 # Cheap noodles cost health: the second bowl is one too many.
@@ -114,6 +124,8 @@
 = 0
 # Restart pressed twice: each press brings character creation back after 3 seconds.
 > log
+> press GameManager.OnClickInfo
+= "ok"
 > press GameManager.RestartLife
 = "ok"
 > shown dieReasonText
@@ -163,6 +175,8 @@
 = "ok"
 > text genderText
 = "Male"
+> press GameManager.OnClickInfo
+= "ok"
 > press GameManager.OnClickChooseAvatar 3
 = "ok"
 > picture avatarImageInfo

@@ -147,9 +147,13 @@
 = "99964"
 
 # Transport: the last one bought is the current one.
+> press GameManager.OnClickInfo
+= "ok"
 > press ItemsPanelScript.OnClickTransport
 = "ok"
 > press ItemsPanelScript.OnClickBuyTransport 5
+= "ok"
+> press GameManager.OnClickInfo
 = "ok"
 > press ItemsPanelScript.OnClickBuyTransport 2
 = "ok"
@@ -165,6 +169,8 @@
 = "ok"
 
 # A weapon leaves lodging and transport alone.
+> press GameManager.OnClickInfo
+= "ok"
 > press ItemsPanelScript.OnClickWeapons
 = "ok"
 > press ItemsPanelScript.OnClickBuyWeapon 0
@@ -182,6 +188,8 @@
 > press GameManager.OnClickEducation
 = "ok"
 > press SkillsPanelScript.OnClickEducation
+= "ok"
+> press GameManager.OnClickInfo
 = "ok"
 > press SkillsPanelScript.OnClickUnlockEducationSkills 2
 = "ok"
@@ -202,6 +210,8 @@
 > text infoPanelText
 = "You've Already Unlocked it"
 > press SkillsPanelScript.OnClickBack educationPanel
+= "ok"
+> press GameManager.OnClickInfo
 = "ok"
 > press SkillsPanelScript.OnClickCriminalSkills
 = "ok"

@@ -63,6 +63,8 @@
 # Shoes open the second job.
 > press GameManager.OnClickItems
 = "ok"
+> press GameManager.OnClickInfo
+= "ok"
 > press ItemsPanelScript.OnClickTransport
 = "ok"
 > press ItemsPanelScript.OnClickBuyTransport 1
@@ -88,6 +90,8 @@
 > press JobsPanelScript.OnClickBack officeJobsPanel
 = "ok"
 # The bank takes digits only.
+> press GameManager.OnClickInfo
+= "ok"
 > press JobsPanelScript.OnClickBank
 = "ok"
 > type inputFieldText 12x
@@ -103,6 +107,8 @@
 > log
 ~ "invalid amount"
 > type inputFieldText 4
+= "ok"
+> press GameManager.OnClickInfo
 = "ok"
 > press JobsPanelScript.OnClickDeposit
 = "ok"
@@ -201,6 +207,8 @@
 = "cross"
 # A rewarded video brings the character back with a screen to act on.
 > ad video loaded
+= "ok"
+> press GameManager.OnClickInfo
 = "ok"
 > press GameManager.WatchVide
 = "ok"

@@ -101,8 +101,10 @@ std::string LifeWalk::Next(app::Driver& driver) {
   auto& ui = driver.game().ui();
   const core::Data& life = *game::GameManager::instance->dataNew;
 
-  // On the death panel a player either starts again or watches the video to live on.
+  // On the death panel a player either starts again or watches the video to
+  // live on, once any message lying over its buttons is tapped away.
   if (ui.Get("diePanel").visible()) {
+    if (ui.Get("infoPanel").visible()) return "press GameManager.OnClickInfo";
     if (Uniform() < 0.5) {
       queued_ = {"wait 3.1"};
       return "press GameManager.RestartLife";

@@ -62,6 +62,7 @@ TEST_F(BankTest, Transfers) {
     record().cash = c.cash;
     record().bankCash = c.bank;
     ui("inputFieldText").SetText(c.typed);
+    DismissMessage();
     ui("infoPanelText").SetText("");
     ClearClicks();
     const std::size_t logsBefore = logs.size();

@@ -179,8 +179,10 @@ TEST_F(Controller, APlayerIsToldOnceWhenProgressIsNotBeingSavedAndNothingIsLost)
   store.FailCommitsWith("progress is not being saved: the disk is full");
   MustPress("JobsPanelScript.OnClickJob1");
   EXPECT_TRUE(Visible("infoPanel"));
-  EXPECT_EQ(Text("infoPanelText"), "Progress is not being saved: the disk is full");
+  EXPECT_EQ(Text("infoPanelText").rfind("Progress is not being saved: the disk is full\n", 0), 0u);
   Advance(3);
+  EXPECT_TRUE(Visible("infoPanel")) << "the notice waits until the player has read it";
+  MustPress("GameManager.OnClickInfo");
   EXPECT_FALSE(Visible("infoPanel"));
   MustPress("JobsPanelScript.OnClickJob1");
   EXPECT_FALSE(Visible("infoPanel")) << "told once, not at every press";
@@ -191,6 +193,51 @@ TEST_F(Controller, APlayerIsToldOnceWhenProgressIsNotBeingSavedAndNothingIsLost)
   EXPECT_EQ(store.commits(), commitsBefore + 1);
   EXPECT_TRUE(store.Peek("Cash") && std::get<int>(*store.Peek("Cash")) == 8);
   EXPECT_FALSE(store.HasPendingWrites()) << "the recovered commit wrote everything";
+
+  // Saving fails again after it had worked: the player is told again.
+  store.FailCommitsWith("progress is not being saved: the disk is full");
+  MustPress("JobsPanelScript.OnClickJob1");
+  EXPECT_TRUE(Visible("infoPanel"));
+  EXPECT_EQ(Text("infoPanelText").rfind("Progress is not being saved", 0), 0u);
+}
+
+// The notice of a failed save is never lost behind the tutorial or under
+// another message: it is on top, and it comes back until it is tapped away.
+TEST_F(Controller, TheSaveFailureNoticeIsSeenOverTheTutorialAndAfterOtherMessages) {
+  Boot();
+  MustPress("GameManager.OnClickChooseAvatar", "1");
+  ui("nameText").SetText("Alex");
+  store.FailCommitsWith("progress is not being saved: the disk is full");
+  MustPress("GameManager.OnClickProceed");
+  ASSERT_TRUE(Visible("tutorialPanel"));
+  const std::string notice = Text("infoPanelText");
+  ASSERT_EQ(notice.rfind("Progress is not being saved", 0), 0u);
+  EXPECT_EQ(game->ui().HitTest(180, 320), &ui("infoPanel")) << "the box lies above the tutorial";
+  while (Visible("tutorialPanel")) {
+    // Tutorial pages are tapped where the box is not.
+    const auto* top = game->ui().HitTest(180, 100);
+    ASSERT_NE(top, &ui("infoPanel"));
+    game->ClickAt(180, 100);
+  }
+  EXPECT_TRUE(Visible("infoPanel")) << "still there once the tutorial has closed";
+  EXPECT_EQ(Text("infoPanelText"), notice);
+
+  // A message over the notice: the notice comes back at the message's end,
+  // and after a tap that closes the message early.
+  store.FailCommitsWith("");
+  MustCall("GameManager.NotEnoughCash");
+  EXPECT_EQ(Text("infoPanelText"), "Now Enough Cash");
+  Advance(2);
+  EXPECT_TRUE(Visible("infoPanel"));
+  EXPECT_EQ(Text("infoPanelText"), notice);
+  MustCall("GameManager.HealthLow");
+  MustPress("GameManager.OnClickInfo");
+  EXPECT_TRUE(Visible("infoPanel"));
+  EXPECT_EQ(Text("infoPanelText"), notice);
+  MustPress("GameManager.OnClickInfo");
+  EXPECT_FALSE(Visible("infoPanel"));
+  Advance(5);
+  EXPECT_FALSE(Visible("infoPanel")) << "read once, gone for good";
 }
 
 }  // namespace

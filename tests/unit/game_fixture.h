@@ -110,6 +110,12 @@ class GameTest : public ::testing::Test {
     return keys;
   }
 
+  // Taps the message box away when it shows, as a player does before
+  // pressing what lies beneath it.
+  void DismissMessage() {
+    if (game->ui().Get("infoPanel").visible()) MustPress("GameManager.OnClickInfo");
+  }
+
   platform::ui::Element& ui(const std::string& name) { return game->ui().Get(name); }
   bool Visible(const std::string& name) { return ui(name).visible(); }
   std::string Text(const std::string& name) { return ui(name).text(); }

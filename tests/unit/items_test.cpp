@@ -232,6 +232,7 @@ TEST_F(Items, PurchasesSurviveClosingTheApp) {
   Press(kWeapon.buy, "3");
   Press("ItemsPanelScript.OnClickBack", "weaponsPanel");
   Press(kLodging.shop);
+  DismissMessage();
   Press(kLodging.buy, "5");
   Restart();
   EXPECT_EQ(Life().weapon[3], 1);

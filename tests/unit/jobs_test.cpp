@@ -134,6 +134,7 @@ class JobsTest : public lifetest::GameTest {
       std::vector<Need> owned = c.needs;
       owned.erase(owned.begin() + static_cast<std::ptrdiff_t>(missing));
       OwnOnly(owned);
+      DismissMessage();
       ui("infoPanelText").SetText("");
       const int refusals = LoggedCount(refusalLog);
       ClearClicks();
@@ -148,6 +149,7 @@ class JobsTest : public lifetest::GameTest {
     }
 
     OwnOnly(c.needs);
+    DismissMessage();
     ClearClicks();
     const std::vector<std::string> writes = PressWrites(handler);
     const std::vector<std::string> save{"Health", "Hunger", "Cash"};
@@ -181,6 +183,7 @@ TEST_F(JobsTest, ANewLifeIsRefusedEveryJobButTheFirst) {
   OpenOffice();
   for (const JobCase& c : kOffice) {
     if (c.job == 1) continue;
+    DismissMessage();
     MustPress(Handler(false, c.job));
     EXPECT_EQ(Text("infoPanelText"), c.text) << "office job " << c.job;
   }

@@ -98,6 +98,7 @@ TEST_F(LifeTest, CreationRefusesIncompleteInputAndStoresNothing) {
 
   // A portrait without a name.
   ui("nameText").SetText("");
+  DismissMessage();
   MustPress("GameManager.OnClickChooseAvatar", "3");
   EXPECT_EQ(ui("avatarImageInfo").picture(), "Profile3");
   EXPECT_EQ(store.GetInt("Avatar", -1), 3) << "the portrait is stored the moment it is chosen";
@@ -298,6 +299,7 @@ TEST_F(LifeTest, ANewLifeAfterARestartMustChooseItsPortraitAgain) {
   ui("nameText").SetText("Sam");
   MustPress("GameManager.OnClickProceed");
   EXPECT_EQ(Text("infoPanelText"), "Please Enter Full Info");
+  DismissMessage();
   MustPress("GameManager.OnClickChooseAvatar", "4");
   MustPress("GameManager.OnClickProceed");
   EXPECT_EQ(store.GetInt("Avatar", 0), 4);

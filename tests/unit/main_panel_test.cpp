@@ -188,6 +188,28 @@ TEST_F(MainPanel, CashEqualToThePriceBuysAndOneLessIsRefusedWithOneClick) {
   }
 }
 
+// A tap that lands on the message box closes it and buys nothing beneath,
+// in the window (a click at a point) as through the driver (a press).
+TEST_F(MainPanel, ATapOnTheMessageBoxOverAFoodRowBuysNothing) {
+  StartInShop(kFood, {{"Health", 100}, {"Hunger", 100}, {"Cash", 5}});
+  Press(kFood, "0");
+  ASSERT_EQ(Text("infoPanelText"), "Now Enough Cash");
+  Life().cash = 100;
+  const auto feast = El("foodRow1").rect();
+  ASSERT_EQ(game->ui().HitTest(feast.x + feast.w / 2, feast.y + feast.h / 2), &El("infoPanel"))
+      << "the box lies over the second row";
+  EXPECT_EQ(game->Press(kFood, "1"), "foodRow1 is covered by infoPanel");
+  Forget();
+  game->ClickAt(feast.x + feast.w / 2, feast.y + feast.h / 2);
+  EXPECT_FALSE(El("infoPanel").shown()) << "the tap closes the box early";
+  EXPECT_EQ(Life().cash, 100);
+  EXPECT_EQ(Life().hunger, 100);
+  EXPECT_EQ(store.GetInt("Hunger", -1), 100) << "nothing bought, nothing written";
+  EXPECT_EQ(Clicks(), 0);
+  Press(kFood, "1");
+  EXPECT_EQ(Life().cash, 60) << "once the box is gone the row is pressed as ever";
+}
+
 struct BadNumber {
   const char* handler;
   int num;

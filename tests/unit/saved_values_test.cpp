@@ -164,6 +164,7 @@ TEST_F(SavedValues, OnlyAFlagOfExactlyOneOwns) {
     // Not owned, so it can be bought, and from then on it owns.
     MustPress("JobsPanelScript.OnClickBack", "officeJobsPanel");
     MustPress("GameManager.OnClickItems");
+    DismissMessage();
     MustPress("ItemsPanelScript.OnClickTransport");
     MustPress("ItemsPanelScript.OnClickBuyTransport", "1");
     EXPECT_FALSE(Logged("already purchased"));

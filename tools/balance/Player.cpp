@@ -160,7 +160,14 @@ void Player::Press(const std::string& handler, const std::string& arg) {
   PressEvent event;
   event.before = state_;
   const bool wasDead = dead();
-  if (std::string error = game_->Press(handler, arg); !error.empty()) {
+  std::string error = game_->Press(handler, arg);
+  // A message lying over the button is tapped away first, as a player does.
+  for (int tap = 0; tap < 3 && error.find("covered by infoPanel") != std::string::npos; ++tap) {
+    Press("GameManager.OnClickInfo");
+    event.before = state_;
+    error = game_->Press(handler, arg);
+  }
+  if (!error.empty()) {
     throw std::runtime_error("cannot press " + handler + (arg.empty() ? "" : " " + arg) + ": " + error);
   }
   ++presses_;

@@ -22,6 +22,14 @@ class Recorder {
  public:
   explicit Recorder(GameRig& rig) : rig_(rig) {}
   void Press(const std::string& command) {
+    // A message lying over the button is tapped away first, as a player does.
+    const auto [handler, arg] = SplitPress(command);
+    auto& game = rig_.game();
+    if (const auto* button = game.FindButton(handler, arg);
+        button && game.ui().WhyNotClickable(*button).find("covered by infoPanel") != std::string::npos) {
+      rig_.Press("GameManager.OnClickInfo");
+      commands.push_back("press GameManager.OnClickInfo");
+    }
     rig_.Press(command);
     commands.push_back("press " + command);
   }
