@@ -199,6 +199,8 @@
 > key return
 > visible diePanel
 = true
+# The last warning lies over the death panel until its time is up.
+> wait 2
 # The death panel's first choice is in focus; down is the video.
 > focus
 = "GameManager.RestartLife"
