@@ -6,34 +6,58 @@
 
 namespace window {
 
+namespace {
+
+// The size a face is opened at; every use sets its own.
+constexpr int kOpeningSize = 16;
+
+TTF_Font* Open(const std::string& file, bool embolden) {
+  TTF_Font* font = TTF_OpenFont(file.c_str(), kOpeningSize);
+  if (!font) return nullptr;
+  // A family without a bold face gets SDL_ttf's emboldening.
+  if (embolden) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+  return font;
+}
+
+}  // namespace
+
 Fonts::Fonts(const std::string& family) : files_(platform::sdl::FindFont(family)) {
   // TTF_Init and TTF_Quit are counted, so several Fonts may live at once.
   if (TTF_Init() != 0) throw platform::sdl::FontError(std::string("SDL_ttf could not start: ") + TTF_GetError());
-  if (!Get(16, Weight::Regular)) {
+  regular_ = {Open(files_.regular, false), kOpeningSize};
+  if (!regular_.font) {
     const std::string error = TTF_GetError();
     TTF_Quit();
     throw platform::sdl::FontError("the font \"" + family + "\" (" + files_.regular + ") cannot be opened: " + error);
   }
+  // The bold face is opened the first time it is asked for.
 }
 
 Fonts::~Fonts() {
-  for (auto& [key, font] : open_) {
-    if (font) TTF_CloseFont(font);
+  for (Face* face : {&regular_, &bold_}) {
+    if (face->font) TTF_CloseFont(face->font);
   }
   TTF_Quit();
 }
 
 TTF_Font* Fonts::Get(int pixelSize, Weight weight) {
   pixelSize = std::clamp(pixelSize, 1, 512);
-  const auto key = std::make_pair(pixelSize, weight);
-  if (auto it = open_.find(key); it != open_.end()) return it->second;
-  const std::string& file = weight == Weight::Bold ? files_.bold : files_.regular;
-  TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
-  // A family without a bold face gets SDL_ttf's emboldening.
-  if (font && weight == Weight::Bold && files_.bold == files_.regular) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-  if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  open_[key] = font;
-  return font;
+  Face& face = weight == Weight::Bold ? bold_ : regular_;
+  if (!face.font && weight == Weight::Bold) {
+    face = {Open(files_.bold, files_.bold == files_.regular), kOpeningSize};
+    if (!face.font) return nullptr;
+  }
+  // Setting a size empties the face's cache of glyphs, so it is set only
+  // when it changes.
+  if (face.size != pixelSize) {
+    if (TTF_SetFontSize(face.font, pixelSize) != 0) {
+      face.size = 0;
+      return nullptr;
+    }
+    face.size = pixelSize;
+  }
+  return face.font;
 }
 
 }  // namespace window

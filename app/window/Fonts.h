@@ -1,9 +1,9 @@
 #pragma once
-// The game's font at every pixel size the renderer asks for, opened once
-// and kept. The files come from fontconfig (platform/sdl/font_lookup.h).
-#include <map>
+// The game's font, one face per weight, opened once and kept: a face is
+// set to whatever pixel size the renderer asks for, rather than a face
+// being opened for every size. The files come from fontconfig
+// (platform/sdl/font_lookup.h).
 #include <string>
-#include <utility>
 
 #include "platform/sdl/font_lookup.h"
 
@@ -22,14 +22,19 @@ class Fonts {
   Fonts(const Fonts&) = delete;
   Fonts& operator=(const Fonts&) = delete;
 
-  // The font at a pixel size, limited to 1..512 pixels; nullptr only when the
-  // file cannot be opened at that size.
+  // The face of a weight set to a pixel size, limited to 1..512 pixels. It
+  // keeps that size until the next Get: use it before asking for another.
+  // Nullptr only when the face cannot be opened or set to that size.
   TTF_Font* Get(int pixelSize, Weight weight);
   const platform::sdl::FontFiles& files() const { return files_; }
 
  private:
+  struct Face {
+    TTF_Font* font = nullptr;
+    int size = 0;  // the pixel size it is set to
+  };
   platform::sdl::FontFiles files_;
-  std::map<std::pair<int, Weight>, TTF_Font*> open_;
+  Face regular_, bold_;
 };
 
 }  // namespace window

@@ -1,0 +1,55 @@
+// One face per weight, set to each size in turn, draws exactly what a face
+// opened at that size draws, whatever sizes were asked for before.
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/window/Fonts.h"
+
+namespace {
+
+using window::Fonts;
+using window::Weight;
+
+// The pixels of a line drawn white, as the renderer draws every line.
+std::string Pixels(TTF_Font* font, const char* text) {
+  SDL_Surface* s = TTF_RenderUTF8_Blended(font, text, SDL_Color{255, 255, 255, 255});
+  if (!s) return {};
+  std::string bytes = std::to_string(s->w) + "x" + std::to_string(s->h) + ":";
+  for (int y = 0; y < s->h; ++y) bytes.append(static_cast<const char*>(s->pixels) + y * s->pitch, s->w * 4);
+  SDL_FreeSurface(s);
+  return bytes;
+}
+
+TEST(Fonts, OneFaceSetToEachSizeDrawsAsAFaceOpenedAtThatSize) {
+  Fonts fonts;
+  const char* text = "Office Job 1: pays 120, costs 10 health";
+  // Sizes in an order that moves up and down, as a frame asks for them.
+  const int sizes[] = {21, 9, 33, 16, 21, 13, 9};
+  for (const Weight weight : {Weight::Regular, Weight::Bold}) {
+    const std::string& file = weight == Weight::Bold ? fonts.files().bold : fonts.files().regular;
+    for (const int size : sizes) {
+      TTF_Font* own = TTF_OpenFont(file.c_str(), size);
+      ASSERT_NE(own, nullptr);
+      TTF_SetFontHinting(own, TTF_HINTING_LIGHT);
+      const std::string expected = Pixels(own, text);
+      const int expectedSkip = TTF_FontLineSkip(own);
+      TTF_CloseFont(own);
+      TTF_Font* shared = fonts.Get(size, weight);
+      ASSERT_NE(shared, nullptr);
+      EXPECT_EQ(TTF_FontLineSkip(shared), expectedSkip) << size;
+      EXPECT_TRUE(Pixels(shared, text) == expected) << "size " << size << (weight == Weight::Bold ? " bold" : "");
+    }
+  }
+}
+
+TEST(Fonts, SizesOutsideTheRangeAreLimited) {
+  Fonts fonts;
+  EXPECT_NE(fonts.Get(0, Weight::Regular), nullptr);
+  EXPECT_EQ(TTF_FontHeight(fonts.Get(-5, Weight::Regular)), TTF_FontHeight(fonts.Get(1, Weight::Regular)));
+  EXPECT_EQ(TTF_FontHeight(fonts.Get(100000, Weight::Bold)), TTF_FontHeight(fonts.Get(512, Weight::Bold)));
+}
+
+}  // namespace
