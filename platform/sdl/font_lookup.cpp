@@ -1,10 +1,13 @@
 #include "platform/sdl/font_lookup.h"
 
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 
@@ -60,7 +63,17 @@ std::string WantedFontFamily() {
 FontFiles FindFont(const std::string& family) {
   static std::map<std::string, FontFiles> found;
   if (auto it = found.find(family); it != found.end()) return it->second;
+  const std::string cache = FontCacheFile();
+  std::optional<FontFiles> files = cache.empty() ? std::nullopt : RememberedFont(cache, family);
+  if (!files) {
+    files = LookUpFont(family);
+    if (!cache.empty()) RememberFont(cache, *files);
+  }
+  found[family] = *files;
+  return *files;
+}
 
+FontFiles LookUpFont(const std::string& family) {
   FcConfig* config = FcInitLoadConfigAndFonts();
   if (!config) throw FontError("fontconfig could not be set up, so the font \"" + family + "\" cannot be found");
   std::optional<std::string> regular = Match(config, family, FC_WEIGHT_REGULAR);
@@ -73,9 +86,67 @@ FontFiles FindFont(const std::string& family) {
     throw FontError("the font \"" + family + "\" is not installed (looked up through fontconfig): " + advice +
                     ", or set LIFESIM_FONT to the family of an installed font");
   }
-  FontFiles files{family, *regular, bold.value_or(*regular)};
-  found[family] = files;
+  return FontFiles{family, *regular, bold.value_or(*regular)};
+}
+
+std::string FontCacheFile() {
+  std::filesystem::path base;
+  // A relative XDG folder is to be ignored, as the XDG rules say.
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/') {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = std::filesystem::path(home) / ".cache";
+  } else {
+    return {};
+  }
+  return (base / "lifesim" / "font").string();
+}
+
+namespace {
+
+// The first line of the cache, so that no other file is taken for one.
+constexpr const char* kCacheHeader = "lifesim font 1";
+
+bool IsFontFile(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && path.front() == '/' && std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+std::optional<FontFiles> RememberedFont(const std::string& cacheFile, const std::string& family) {
+  std::ifstream in(cacheFile);
+  std::string header;
+  FontFiles files;
+  if (!std::getline(in, header) || header != kCacheHeader || !std::getline(in, files.family) ||
+      !std::getline(in, files.regular) || !std::getline(in, files.bold)) {
+    return std::nullopt;
+  }
+  if (files.family != family || !IsFontFile(files.regular) || !IsFontFile(files.bold)) return std::nullopt;
   return files;
+}
+
+void RememberFont(const std::string& cacheFile, const FontFiles& files) {
+  // A name with a line break in it could not be read back as written.
+  for (const std::string* s : {&files.family, &files.regular, &files.bold}) {
+    if (s->find('\n') != std::string::npos) return;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(cacheFile).parent_path(), ec);
+  // Written beside it and renamed over it, so a reader never sees half a
+  // file, under a name of this process's own, so two games starting at once
+  // never write into the same file.
+  const std::string temp = cacheFile + ".new" + std::to_string(::getpid());
+  {
+    std::ofstream out(temp, std::ios::trunc);
+    out << kCacheHeader << '\n' << files.family << '\n' << files.regular << '\n' << files.bold << '\n';
+    if (!out.flush()) {
+      std::filesystem::remove(temp, ec);
+      return;
+    }
+  }
+  std::filesystem::rename(temp, cacheFile, ec);
+  if (ec) std::filesystem::remove(temp, ec);
 }
 
 }  // namespace platform::sdl

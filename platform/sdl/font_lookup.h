@@ -1,6 +1,10 @@
 #pragma once
 // Finds the game's font through fontconfig: DejaVu Sans by default, or the
-// family named by the LIFESIM_FONT environment variable.
+// family named by the LIFESIM_FONT environment variable. Asking fontconfig
+// costs several milliseconds at every start, so the files found are
+// remembered in the user's cache folder and taken from there while they
+// still exist.
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -27,7 +31,23 @@ std::string WantedFontFamily();
 // The files of a family. Fontconfig always offers some font; one of another
 // family is refused, so that the game never draws with a font nobody chose.
 // Throws FontError when the family is not installed. Answers are remembered
-// for the rest of the run.
+// for the rest of the run, and in FontCacheFile() for the next.
 FontFiles FindFont(const std::string& family);
+
+// The files of a family, asked of fontconfig. Throws FontError as FindFont does.
+FontFiles LookUpFont(const std::string& family);
+
+// Where the files found are remembered: $XDG_CACHE_HOME/lifesim/font, by
+// default ~/.cache/lifesim/font; empty when there is no home folder.
+std::string FontCacheFile();
+
+// The family's files as remembered in `cacheFile`, when it names that family
+// and both files still exist; nothing when it does not, cannot be read or is
+// not a file this game wrote.
+std::optional<FontFiles> RememberedFont(const std::string& cacheFile, const std::string& family);
+
+// Remembers the files in `cacheFile`, making its folder; a cache that cannot
+// be written is left alone (the next start asks fontconfig again).
+void RememberFont(const std::string& cacheFile, const FontFiles& files);
 
 }  // namespace platform::sdl

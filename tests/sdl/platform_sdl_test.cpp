@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/sdl/font_lookup.h"
 #include "platform/sdl/sdl_audio.h"
@@ -93,6 +95,70 @@ TEST(Font, TheDefaultFamilyIsFoundAndAMissingOneIsNamed) {
     FAIL() << "an imaginary font was found";
   } catch (const platform::sdl::FontError& e) {
     EXPECT_NE(std::string(e.what()).find("\"Lifesim Imaginary Sans\""), std::string::npos) << e.what();
+  }
+}
+
+// The font's files are remembered between starts, and only trusted while
+// they still exist and name the family asked for.
+class FontCache : public ::testing::Test {
+ protected:
+  FontCache() {
+    char pattern[] = "/tmp/lifesim-font-cache-XXXXXX";
+    dir = ::mkdtemp(pattern);
+    file = dir + "/lifesim/font";
+  }
+  ~FontCache() override { std::filesystem::remove_all(dir); }
+  void Write(const std::string& text) {
+    std::filesystem::create_directories(dir + "/lifesim");
+    std::ofstream(file) << text;
+  }
+  std::string dir, file;
+  const platform::sdl::FontFiles dejavu = platform::sdl::LookUpFont(platform::sdl::kDefaultFontFamily);
+};
+
+TEST_F(FontCache, RemembersTheFilesForTheNextStart) {
+  EXPECT_FALSE(platform::sdl::RememberedFont(file, dejavu.family));  // nothing yet
+  platform::sdl::RememberFont(file, dejavu);
+  const auto again = platform::sdl::RememberedFont(file, dejavu.family);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->regular, dejavu.regular);
+  EXPECT_EQ(again->bold, dejavu.bold);
+  EXPECT_EQ(again->family, dejavu.family);
+}
+
+TEST_F(FontCache, IsNotTrustedWhenItNoLongerFits) {
+  const std::string header = "lifesim font 1\n";
+  const std::string family = dejavu.family + "\n";
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"another family", header + "Other Sans\n" + dejavu.regular + "\n" + dejavu.bold + "\n"},
+      {"a file removed since", header + family + dir + "/gone.ttf\n" + dejavu.bold + "\n"},
+      {"a relative file", header + family + "DejaVuSans.ttf\n" + dejavu.bold + "\n"},
+      {"a folder for a file", header + family + dir + "\n" + dejavu.bold + "\n"},
+      {"cut short", header + family + dejavu.regular + "\n"},
+      {"not our file", "[Desktop Entry]\n" + family + dejavu.regular + "\n" + dejavu.bold + "\n"},
+      {"empty", ""},
+  };
+  for (const auto& c : cases) {
+    Write(c.text);
+    EXPECT_FALSE(platform::sdl::RememberedFont(file, dejavu.family)) << c.what;
+  }
+}
+
+TEST_F(FontCache, LivesInTheXdgCacheFolder) {
+  const char* saved = std::getenv("XDG_CACHE_HOME");
+  const std::string keep = saved ? saved : "";
+  setenv("XDG_CACHE_HOME", dir.c_str(), 1);
+  EXPECT_EQ(platform::sdl::FontCacheFile(), file);
+  // A relative folder is ignored, as XDG asks: the home's .cache is used.
+  setenv("XDG_CACHE_HOME", "relative/cache", 1);
+  EXPECT_EQ(platform::sdl::FontCacheFile().find("relative"), std::string::npos);
+  if (saved) {
+    setenv("XDG_CACHE_HOME", keep.c_str(), 1);
+  } else {
+    unsetenv("XDG_CACHE_HOME");
   }
 }
 

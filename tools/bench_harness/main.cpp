@@ -54,8 +54,11 @@ double Median(std::vector<double> v) {
 // The environment every window program gets: no display and no sound
 // device. `frames`: every presented frame is written to the working folder,
 // where the harness sees it appear (timing only: writing them costs memory).
-std::map<std::string, std::string> OffscreenEnv(bool frames) {
-  std::map<std::string, std::string> env = {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}};
+// `cacheHome` is the cache folder all runs share (the game remembers where
+// its font is there), so that the user's own is left alone.
+std::map<std::string, std::string> OffscreenEnv(bool frames, const std::string& cacheHome) {
+  std::map<std::string, std::string> env = {
+      {"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_CACHE_HOME", cacheHome}};
   if (frames) env["SDL_VIDEO_OFFSCREEN_SAVE_FRAMES"] = "1";
   return env;
 }
@@ -119,17 +122,19 @@ std::string FirstFrame(const std::string& folder) {
 class WindowProgram {
  public:
   // The game, opening on the store's screen, then tapping its way on.
-  WindowProgram(const std::string& lifesim, const std::string& store, const std::string& taps) {
+  WindowProgram(const std::string& lifesim, const std::string& store, const std::string& taps,
+                const std::string& cacheHome)
+      : cacheHome_(cacheHome) {
     copy_ = folder_.File("lifesim.db");
     if (!store.empty()) CopyStore(store, copy_);
     argv_ = {lifesim, "--store", copy_};
     if (!taps.empty()) extra_["LIFESIM_TAPS"] = taps;
   }
   // A floor program.
-  explicit WindowProgram(const std::string& floor) : argv_{floor} {}
+  WindowProgram(const std::string& floor, const std::string& cacheHome) : cacheHome_(cacheHome), argv_{floor} {}
 
   std::unique_ptr<bh::ChildProcess> Start(bool frames) const {
-    auto env = OffscreenEnv(frames);
+    auto env = OffscreenEnv(frames, cacheHome_);
     env.insert(extra_.begin(), extra_.end());
     return std::make_unique<bh::ChildProcess>(bh::ChildProcess::Options{argv_, folder_.path(), env, "", ""});
   }
@@ -138,6 +143,7 @@ class WindowProgram {
 
  private:
   bh::TempFolder folder_;
+  std::string cacheHome_;
   std::string copy_;
   std::vector<std::string> argv_;
   std::map<std::string, std::string> extra_;
@@ -256,7 +262,8 @@ int main(int argc, char** argv) {
       return 0;
     });
 
-    const WindowProgram game(lifesim, store, ""), bare(minimal), text(textFloor);
+    const std::string cache = work.File("cache");
+    const WindowProgram game(lifesim, store, "", cache), bare(minimal, cache), text(textFloor, cache);
     // One of each first, untimed: the programs and their files come into the page cache.
     for (const WindowProgram* p : {&game, &bare, &text}) FirstFrameSeconds(*p);
 
@@ -278,7 +285,7 @@ int main(int argc, char** argv) {
     double highestKiB = 0;
     for (const bh::Screen& screen : bh::PlayerScreens()) {
       const std::string taps = TapsFor(screen);
-      const WindowProgram program(lifesim, screen.firstRun ? "" : store, taps);
+      const WindowProgram program(lifesim, screen.firstRun ? "" : store, taps, cache);
       if (screen.name != "main" && FirstFrameOf(program) == mainFrame) {
         throw std::runtime_error("the taps " + taps + " did not open the " + screen.name + " screen");
       }
