@@ -73,9 +73,9 @@ constexpr float kFarthestKept = 1 << 20;
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer, SDL_BlendMode blend, bool keepShapes) : renderer_(renderer), blend_(blend) {
+Painter::Painter(SDL_Renderer* renderer, SDL_BlendMode blend, KeepShapes keep) : renderer_(renderer), blend_(blend) {
   SDL_SetRenderDrawBlendMode(renderer_, blend_);
-  if (keepShapes && blend_ == SDL_BLENDMODE_BLEND) shapes_ = std::make_unique<ShapeCache>(renderer_);
+  if (keep != KeepShapes::Never && blend_ == SDL_BLENDMODE_BLEND) shapes_ = std::make_unique<ShapeCache>(renderer_, keep);
 }
 
 void Painter::BeginFrame(int width, int height, float scale) {
@@ -105,6 +105,8 @@ bool Painter::DrawKept(Shape shape, const PixelRect& r, float radius, float blur
   for (float v : {local.x, local.y, local.w, local.h, radius, blur}) Append(key, v);
   Append(key, top);
   Append(key, bottom);
+  const bool opaque = top.a == 255 && bottom.a == 255;
+  if (shape == Shape::Round && radius <= 0 && opaque && DrawStrip(key, local, ox, oy, w, h, top, bottom)) return true;
   SDL_Texture* texture = shapes_->Get(key, w, h, [&](Painter& p) {
     if (shape == Shape::Round) {
       p.DrawRoundRect(local, radius, top, bottom);
@@ -114,7 +116,7 @@ bool Painter::DrawKept(Shape shape, const PixelRect& r, float radius, float blur
   });
   if (!texture) return false;
   const int x = static_cast<int>(ox), y = static_cast<int>(oy);
-  if (shape == Shape::Round && top.a == 255 && bottom.a == 255) {
+  if (shape == Shape::Round && opaque) {
     // An opaque shape is opaque but for its corners and edges: its middle is
     // copied without blending, which runs several times faster.
     CopyAround(texture, x, y, w, h, OpaqueInside(r, radius), true);
@@ -124,6 +126,29 @@ bool Painter::DrawKept(Shape shape, const PixelRect& r, float radius, float blur
   } else {
     CopyAround(texture, x, y, w, h, {}, false);
   }
+  return true;
+}
+
+bool Painter::DrawStrip(const std::string& key, const PixelRect& local, float ox, float oy, int w, int h, Rgba top,
+                        Rgba bottom) {
+  // The columns that hold the left and right edges (the soft half pixel
+  // either side and the margin), and the rows that hold the top and bottom
+  // ones; every column between the edges is alike in the rows between them.
+  const int left = static_cast<int>(std::ceil(local.x)) + 2;
+  const int right = w - static_cast<int>(std::floor(local.x + local.w)) + 2;
+  const Cross inside = OpaqueInside(local, 0);
+  const int y0 = inside.rows.y, y1 = inside.rows.y + inside.rows.h;
+  if (w <= left + right + 8 || inside.rows.h <= 0) return false;
+  const auto strip = shapes_->GetStrip("n" + key, w, h, [&](Painter& p) { p.DrawRoundRect(local, 0, top, bottom); },
+                                       left, right, y0, y1);
+  if (!strip.middle) return false;
+  const int x = static_cast<int>(ox), y = static_cast<int>(oy);
+  auto copy = [&](SDL_Texture* texture, SDL_Rect to) { SDL_RenderCopy(renderer_, texture, nullptr, &to); };
+  copy(strip.top, {x, y, w, y0});
+  copy(strip.bottom, {x, y + y1, w, h - y1});
+  copy(strip.left, {x, y + y0, left, y1 - y0});
+  copy(strip.right, {x + w - right, y + y0, right, y1 - y0});
+  copy(strip.middle, {x + left, y + y0, w - left - right, y1 - y0});
   return true;
 }
 

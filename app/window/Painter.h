@@ -22,8 +22,9 @@ class Painter {
  public:
   // `blend` is how shapes meet what is drawn: blended over it, or (for
   // painting a shape into a texture of its own) replacing it. Only a
-  // blending painter keeps shapes, and only when `keepShapes`.
-  explicit Painter(SDL_Renderer* renderer, SDL_BlendMode blend = SDL_BLENDMODE_BLEND, bool keepShapes = true);
+  // blending painter keeps shapes, as `keep` says (ShapeCache.h).
+  explicit Painter(SDL_Renderer* renderer, SDL_BlendMode blend = SDL_BLENDMODE_BLEND,
+                   KeepShapes keep = KeepShapes::AtFirstUse);
 
   // Starts a frame of `width` x `height` output pixels drawn at `scale`; kept
   // shapes are forgotten when either changes.
@@ -70,6 +71,10 @@ class Painter {
   };
   static Cross OpaqueInside(const PixelRect& r, float radius);
   void CopyAround(SDL_Texture* texture, int x, int y, int w, int h, const Cross& hole, bool fillHole);
+  // An opaque plain rectangle wider than its edges, kept as a narrow strip
+  // (ShapeCache::GetStrip) and stretched; false when it cannot be kept.
+  bool DrawStrip(const std::string& key, const PixelRect& local, float ox, float oy, int w, int h, Rgba top,
+                 Rgba bottom);
   void DrawRoundRect(const PixelRect& r, float radius, Rgba top, Rgba bottom);
   void DrawShadow(const PixelRect& r, float radius, float blur, Rgba color);
   // Points around a rounded rectangle grown by `offset` (negative: shrunk).

@@ -30,8 +30,8 @@ constexpr std::size_t kCacheLimit = 1500;
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer, Fonts& fonts, PictureCache& pictures)
-    : painter_(renderer), fonts_(fonts), pictures_(pictures) {}
+Renderer::Renderer(SDL_Renderer* renderer, Fonts& fonts, PictureCache& pictures, KeepShapes keep)
+    : painter_(renderer, SDL_BLENDMODE_BLEND, keep), fonts_(fonts), pictures_(pictures) {}
 
 Renderer::~Renderer() {
   for (auto& [key, line] : lines_) {

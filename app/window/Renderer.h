@@ -36,7 +36,9 @@ struct FrameState {
 
 class Renderer {
  public:
-  Renderer(SDL_Renderer* renderer, Fonts& fonts, PictureCache& pictures);
+  // `keep`: when drawn shapes are kept (ShapeCache.h); the window keeps
+  // them at their second use, pictures drawn once at their first.
+  Renderer(SDL_Renderer* renderer, Fonts& fonts, PictureCache& pictures, KeepShapes keep = KeepShapes::AtFirstUse);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;

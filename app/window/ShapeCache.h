@@ -10,22 +10,48 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace window {
 
 class Painter;
 
+// When a shape is kept. Making its texture costs more than drawing it once,
+// so the window keeps a shape only when it is drawn a second time (most are
+// drawn again in the next frame); pictures drawn once, such as screenshots,
+// keep every shape at once, so that they show exactly what every later frame
+// of the window shows.
+enum class KeepShapes { Never, AtFirstUse, AtSecondUse };
+
 class ShapeCache {
  public:
-  explicit ShapeCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ShapeCache(SDL_Renderer* renderer, KeepShapes keep) : renderer_(renderer), keep_(keep) {}
   ~ShapeCache();
   ShapeCache(const ShapeCache&) = delete;
   ShapeCache& operator=(const ShapeCache&) = delete;
 
-  // The texture for `key`, w x h pixels, made the first time by `draw`
-  // (which paints onto a transparent picture of that size). Null when the
-  // cache is full of shapes in use or SDL cannot make it: draw directly then.
+  // The texture for `key`, w x h pixels, made by `draw` (which paints onto
+  // a transparent picture of that size). Null when the shape is not kept
+  // (yet), the cache is full of shapes in use or SDL cannot make it: draw
+  // directly then.
   SDL_Texture* Get(const std::string& key, int w, int h, const std::function<void(Painter&)>& draw);
+
+  // A wide opaque shape whose columns are all alike between its edges (a
+  // plain gradient) is kept in pieces, cut from the shape w x h as `draw`
+  // paints it: its top rows down to y0 and bottom rows from y1 whole, its
+  // `left` and `right` columns between them, and one column of its opaque
+  // middle in the output's own format, to be stretched across the shape at
+  // the speed of memory. All are null when it is not kept (yet).
+  struct Strip {
+    SDL_Texture* top = nullptr;
+    SDL_Texture* bottom = nullptr;
+    SDL_Texture* left = nullptr;
+    SDL_Texture* right = nullptr;
+    SDL_Texture* middle = nullptr;
+  };
+  Strip GetStrip(const std::string& key, int w, int h, const std::function<void(Painter&)>& draw, int left, int right,
+                 int y0, int y1);
+
   // Starts a frame; shapes unused for a few frames may go when space runs out.
   void NextFrame() { ++frame_; }
   // Forgets every shape, as when the window's size or scale changes.
@@ -38,10 +64,20 @@ class ShapeCache {
     std::size_t bytes = 0;
     long long lastUsed = 0;
   };
+  // Whether a shape not kept yet is to be kept now; notes its first use.
+  bool KeepNow(const std::string& key);
+  // The shape drawn onto a transparent picture; null when SDL cannot.
+  static SDL_Surface* Paint(int w, int h, const std::function<void(Painter&)>& draw);
+  SDL_Texture* Find(const std::string& key);
+  SDL_Texture* Add(const std::string& key, SDL_Surface* surface);
+  // Keeps a piece of a painted shape, in `format`; null when SDL cannot.
+  SDL_Texture* AddPiece(const std::string& key, SDL_Surface* surface, SDL_Rect piece, Uint32 format);
   void Evict(std::size_t wanted);
 
   SDL_Renderer* renderer_;
+  KeepShapes keep_;
   std::unordered_map<std::string, Entry> entries_;
+  std::unordered_set<std::string> seenOnce_;
   std::size_t bytes_ = 0;
   long long frame_ = 0;
 };

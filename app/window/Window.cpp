@@ -218,7 +218,7 @@ int RunWindow(const WindowOptions& options) {
   shareSheet.SetClipboard([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
   platform::ads::NetworkSdk ads(clock, adConfig);
   PictureCache cache(sdl.renderer, pictures, [&log](const std::string& message) { log.Warning(message); });
-  Renderer renderer(sdl.renderer, *fonts, cache);
+  Renderer renderer(sdl.renderer, *fonts, cache, KeepShapes::AtSecondUse);
   app::Backends backends{*store,
                          clock,
                          log,

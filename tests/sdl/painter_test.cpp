@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -83,7 +84,7 @@ class KeptShapes : public ::testing::TestWithParam<Case> {};
 TEST_P(KeptShapes, LookAsIfDrawnInPlaceAndTheSameEveryFrame) {
   Canvas kept, direct;
   ASSERT_TRUE(kept.renderer && direct.renderer) << SDL_GetError();
-  Painter keeping(kept.renderer), drawing(direct.renderer, SDL_BLENDMODE_BLEND, false);
+  Painter keeping(kept.renderer), drawing(direct.renderer, SDL_BLENDMODE_BLEND, window::KeepShapes::Never);
   const auto first = Draw(kept, keeping, GetParam().draw);
   const auto again = Draw(kept, keeping, GetParam().draw);
   const auto inPlace = Draw(direct, drawing, GetParam().draw);
@@ -141,6 +142,66 @@ TEST(KeptShapesMemory, StaysBoundedHoweverManyShapesAFrameHas) {
     }
   }
   EXPECT_LE(painter.keptBytes(), std::size_t{48} << 20);
+}
+
+// A wide opaque gradient is kept as a narrow strip and stretched: it must
+// copy exactly the pixels that its whole texture copied.
+TEST(KeptShapes, AWideGradientKeptAsAStripCopiesWhatItsWholeTextureCopied) {
+  const struct {
+    const char* what;
+    PixelRect r;
+    Rgba top, bottom;
+  } cases[] = {
+      {"the whole output", {0, 0, kW, kH}, Rgba{244, 245, 255, 255}, Rgba{228, 231, 246, 255}},
+      {"on half pixels", {5.5f, 5.5f, 180, 140}, Rgba{109, 99, 245, 255}, Rgba{79, 70, 229, 255}},
+      {"anywhere", {10.3f, 7.8f, 150.4f, 100.6f}, Rgba{42, 31, 122, 255}, Rgba{70, 50, 160, 255}},
+      {"one colour", {-3.25f, 20.6f, 210, 30.2f}, Rgba{255, 255, 255, 255}, Rgba{255, 255, 255, 255}},
+  };
+  for (const auto& c : cases) {
+    Canvas strip, whole;
+    ASSERT_TRUE(strip.renderer && whole.renderer) << SDL_GetError();
+    Painter painter(strip.renderer);
+    const auto drawn = Draw(strip, painter, [&](Painter& p) { p.RoundRect(c.r, 0, c.top, c.bottom); });
+    // A whole texture would take four bytes a pixel.
+    EXPECT_LT(painter.keptBytes(), static_cast<std::size_t>(c.r.w * c.r.h * 2)) << c.what << ": not kept as a strip";
+
+    // The whole shape's texture, made and copied as every kept shape is.
+    window::ShapeCache cache(whole.renderer, window::KeepShapes::AtFirstUse);
+    const float ox = std::floor(c.r.x) - 2, oy = std::floor(c.r.y) - 2;
+    const int w = static_cast<int>(std::ceil(c.r.x + c.r.w + 2) - ox), h = static_cast<int>(std::ceil(c.r.y + c.r.h + 2) - oy);
+    const PixelRect local{c.r.x - ox, c.r.y - oy, c.r.w, c.r.h};
+    SDL_Texture* texture = cache.Get("whole", w, h, [&](Painter& p) { p.RoundRect(local, 0, c.top, c.bottom); });
+    ASSERT_NE(texture, nullptr);
+    Painter ground(whole.renderer, SDL_BLENDMODE_BLEND, window::KeepShapes::Never);
+    ground.Clear(Rgba{200, 210, 230, 255});
+    const SDL_Rect at{static_cast<int>(ox), static_cast<int>(oy), w, h};
+    SDL_RenderCopy(whole.renderer, texture, nullptr, &at);
+    const auto expected = whole.Pixels();
+    int off = 0, first = -1;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      if (i % 4 != 3 && drawn[i] != expected[i]) {
+        if (first < 0) first = static_cast<int>(i);
+        ++off;
+      }
+    }
+    EXPECT_EQ(off, 0) << c.what << ": first at x " << (first / 4) % kW << " y " << first / 4 / kW << " "
+                      << (first >= 0 ? int(drawn[first]) : 0) << " vs " << (first >= 0 ? int(expected[first]) : 0);
+  }
+}
+
+// The window keeps a shape only when it comes a second time; until then
+// it is drawn in place.
+TEST(KeptShapesMemory, TheWindowKeepsAShapeAtItsSecondUse) {
+  Canvas canvas;
+  ASSERT_TRUE(canvas.renderer) << SDL_GetError();
+  Painter painter(canvas.renderer, SDL_BLENDMODE_BLEND, window::KeepShapes::AtSecondUse);
+  painter.BeginFrame(kW, kH, 1);
+  painter.RoundRect({10, 10, 100, 50}, 12, Rgba{255, 255, 255, 255});
+  painter.RoundRect({10, 70, 100, 40}, 12, Rgba{255, 255, 255, 255});  // another shape
+  EXPECT_EQ(painter.keptBytes(), 0u);
+  painter.BeginFrame(kW, kH, 1);
+  painter.RoundRect({10, 10, 100, 50}, 12, Rgba{255, 255, 255, 255});
+  EXPECT_GT(painter.keptBytes(), 0u);
 }
 
 }  // namespace
