@@ -6,7 +6,7 @@
 # As root it runs apt-get itself; otherwise it prints the command to run and stops.
 # EXTRA_PKGS adds more.
 set -e
-GAME="cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
+GAME="cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
 libsqlite3-dev nlohmann-json3-dev libcxxopts-dev libfontconfig-dev fonts-dejavu-core xdg-utils"
 TEST="libgtest-dev libgmock-dev libbenchmark-dev sqlite3 clang libclang-rt-14-dev \
 xvfb xauth xdotool imagemagick desktop-file-utils appstream"

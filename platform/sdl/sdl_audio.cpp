@@ -1,8 +1,6 @@
 #include "platform/sdl/sdl_audio.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/sdl/sdl_pictures.h"
@@ -10,10 +8,13 @@
 namespace platform::sdl {
 
 namespace {
-// The source's own clip plays on a channel of its own, so that one-shots
-// never cut it off.
-constexpr int kSourceChannel = 0;
-constexpr int kChannels = 16;
+
+// CD-quality stereo, in blocks of 1024 frames (about 23 ms): short enough
+// that a click follows the press it belongs to.
+constexpr int kFrequency = 44100;
+constexpr Uint8 kChannels = 2;
+constexpr Uint16 kBlock = 1024;
+
 }  // namespace
 
 SdlAudio::SdlAudio(std::string dir, Logger& log) : dir_(std::move(dir)), log_(log) {
@@ -22,66 +23,119 @@ SdlAudio::SdlAudio(std::string dir, Logger& log) : dir_(std::move(dir)), log_(lo
     return;
   }
   subsystem_ = true;
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    log_.Warning(std::string("no sound device (") + Mix_GetError() + "): the game plays silently");
+  SDL_AudioSpec wanted{};
+  wanted.freq = kFrequency;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = kChannels;
+  wanted.samples = kBlock;
+  wanted.callback = &SdlAudio::Mix;
+  wanted.userdata = this;
+  // SDL converts to whatever the device really takes.
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &spec_, 0);
+  if (device_ == 0) {
+    log_.Warning(std::string("no sound device (") + SDL_GetError() + "): the game plays silently");
     return;
   }
-  open_ = true;
-  Mix_AllocateChannels(kChannels);
-  Mix_ReserveChannels(1);
+  SDL_PauseAudioDevice(device_, 0);
 }
 
 SdlAudio::~SdlAudio() {
-  if (open_) {
-    Mix_HaltChannel(-1);
-    for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
-  }
+  // Closing waits for the audio thread, which stops reading the clips.
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* SdlAudio::Load(const std::string& clip) {
-  if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
+void SdlAudio::Mix(void* self, Uint8* stream, int len) {
+  auto& audio = *static_cast<SdlAudio*>(self);
+  SDL_memset(stream, audio.spec_.silence, static_cast<std::size_t>(len));
+  for (Voice& voice : audio.voices_) {
+    if (!voice.samples) continue;
+    const std::size_t left = voice.samples->size() - voice.at;
+    const std::size_t n = std::min(left, static_cast<std::size_t>(len));
+    SDL_MixAudioFormat(stream, voice.samples->data() + voice.at, audio.spec_.format, static_cast<Uint32>(n),
+                       SDL_MIX_MAXVOLUME);
+    voice.at += n;
+    if (voice.at >= voice.samples->size()) voice = {};
+  }
+}
+
+const SdlAudio::Samples* SdlAudio::Load(const std::string& clip) {
+  if (auto it = clips_.find(clip); it != clips_.end()) return &it->second;
   if (missing_.count(clip)) return nullptr;
-  Mix_Chunk* chunk = nullptr;
+  Samples samples;
+  SDL_AudioSpec file{};
+  Uint8* data = nullptr;
+  Uint32 length = 0;
   if (IsPlainAssetName(clip)) {
     const std::string path = (std::filesystem::path(dir_) / (clip + ".wav")).string();
-    chunk = Mix_LoadWAV(path.c_str());
+    if (SDL_LoadWAV(path.c_str(), &file, &data, &length)) {
+      SDL_AudioCVT cvt;
+      const int built = SDL_BuildAudioCVT(&cvt, file.format, file.channels, file.freq, spec_.format, spec_.channels,
+                                          spec_.freq);
+      if (built >= 0) {
+        samples.resize(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+        std::copy(data, data + length, samples.begin());
+        cvt.buf = samples.data();
+        cvt.len = static_cast<int>(length);
+        if (built == 0 || SDL_ConvertAudio(&cvt) == 0) {
+          samples.resize(built == 0 ? length : static_cast<std::size_t>(cvt.len_cvt));
+        } else {
+          samples.clear();
+        }
+      }
+      SDL_FreeWAV(data);
+    }
   }
-  if (!chunk) {
+  if (samples.empty()) {
     // Said once per clip: a missing sound must not fill the log at every click.
     missing_.insert(clip);
     log_.Warning("no sound named \"" + clip + "\" in " + dir_ + ": it plays silently");
     return nullptr;
   }
-  chunks_[clip] = chunk;
-  return chunk;
+  return &clips_.emplace(clip, std::move(samples)).first->second;
 }
 
 void SdlAudio::PlayOneShot(const std::string& clip) {
-  if (!open_) return;
-  if (Mix_Chunk* chunk = Load(clip)) {
-    // -1: any free channel. When all are busy the click is dropped rather than waited for.
-    if (Mix_PlayChannel(-1, chunk, 0) >= 0) ++played_;
+  if (device_ == 0) return;
+  const Samples* samples = Load(clip);
+  if (!samples) return;
+  SDL_LockAudioDevice(device_);
+  // Any free voice but the source's. When all are busy the click is dropped
+  // rather than waited for.
+  auto free = std::find_if(voices_.begin() + 1, voices_.end(), [](const Voice& v) { return !v.samples; });
+  if (free != voices_.end()) {
+    *free = {samples, 0};
+    ++played_;
   }
+  SDL_UnlockAudioDevice(device_);
 }
 
 void SdlAudio::SetClip(std::optional<std::string> clip) { clip_ = std::move(clip); }
 
 void SdlAudio::Play() {
   playingSilently_ = true;
-  if (!open_ || !clip_) return;
-  if (Mix_Chunk* chunk = Load(*clip_)) Mix_PlayChannel(kSourceChannel, chunk, 0);
+  if (device_ == 0 || !clip_) return;
+  const Samples* samples = Load(*clip_);
+  if (!samples) return;
+  SDL_LockAudioDevice(device_);
+  voices_[0] = {samples, 0};
+  SDL_UnlockAudioDevice(device_);
 }
 
 void SdlAudio::Stop() {
   playingSilently_ = false;
-  if (open_) Mix_HaltChannel(kSourceChannel);
+  if (device_ == 0) return;
+  SDL_LockAudioDevice(device_);
+  voices_[0] = {};
+  SDL_UnlockAudioDevice(device_);
 }
 
 bool SdlAudio::playing() const {
-  if (!open_) return playingSilently_ && clip_.has_value();
-  return Mix_Playing(kSourceChannel) != 0;
+  if (device_ == 0) return playingSilently_ && clip_.has_value();
+  SDL_LockAudioDevice(device_);
+  const bool on = voices_[0].samples != nullptr;
+  SDL_UnlockAudioDevice(device_);
+  return on;
 }
 
 }  // namespace platform::sdl

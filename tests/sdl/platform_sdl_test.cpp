@@ -2,6 +2,10 @@
 // names only, and the font found through fontconfig or a clear error.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,7 +47,56 @@ TEST_F(Audio, PlaysTheClickOnADevice) {
   audio.PlayOneShot("click");
   audio.PlayOneShot("click");  // one-shots overlap
   EXPECT_EQ(audio.played(), 2);
+  // The source's own clip plays beside them until it is stopped.
+  audio.SetClip("click");
+  audio.Play();
+  EXPECT_TRUE(audio.playing());
+  audio.Stop();
+  EXPECT_FALSE(audio.playing());
   EXPECT_TRUE(lines.empty());
+}
+
+// What SDL's disk audio driver writes for the first `seconds` of a device,
+// with a click played at once or not.
+std::vector<Sint16> DiskOutput(bool click, double seconds, platform::Logger& log) {
+  char pattern[] = "/tmp/lifesim-disk-audio-XXXXXX";
+  const std::string dir = ::mkdtemp(pattern);
+  const std::string file = dir + "/out.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  const auto wanted = static_cast<std::uintmax_t>(seconds * 44100 * 2 * sizeof(Sint16));
+  {
+    SdlAudio audio(platform::sdl::DefaultAssetsDir(), log);
+    EXPECT_TRUE(audio.hasDevice());
+    if (click) audio.PlayOneShot("click");
+    // The driver writes at the pace of a real device; this waits for it, a
+    // few seconds at the very most.
+    std::error_code ec;
+    for (int i = 0; i < 500 && std::filesystem::file_size(file, ec) < wanted; ++i) SDL_Delay(10);
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::vector<Sint16> samples(wanted / sizeof(Sint16));
+  in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(wanted));
+  samples.resize(static_cast<std::size_t>(in.gcount()) / sizeof(Sint16));
+  unsetenv("SDL_DISKAUDIOFILE");
+  std::filesystem::remove_all(dir);
+  return samples;
+}
+
+int Loudest(const std::vector<Sint16>& samples) {
+  int most = 0;
+  for (Sint16 s : samples) most = std::max(most, std::abs(static_cast<int>(s)));
+  return most;
+}
+
+TEST_F(Audio, TheClickIsHeardOnTheDeviceAndSilenceIsSilent) {
+  const auto quiet = DiskOutput(false, 0.3, log);
+  const auto click = DiskOutput(true, 0.3, log);
+  ASSERT_GE(quiet.size(), 0.3 * 44100 * 2 * 0.9);
+  ASSERT_GE(click.size(), 0.3 * 44100 * 2 * 0.9);
+  EXPECT_EQ(Loudest(quiet), 0);
+  EXPECT_GT(Loudest(click), 2000) << "the click is too faint to hear, or was not played";
+  EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
 TEST_F(Audio, WithNoDevicePlaysSilentlyAndSaysSoOnce) {
