@@ -66,7 +66,7 @@ std::vector<Sint16> DiskOutput(bool click, double seconds, platform::Logger& log
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   const auto wanted = static_cast<std::uintmax_t>(seconds * 44100 * 2 * sizeof(Sint16));
   {
-    SdlAudio audio(platform::sdl::DefaultAssetsDir(), log);
+    SdlAudio audio(source_tree::AssetsDir(), log);
     EXPECT_TRUE(audio.hasDevice());
     if (click) audio.PlayOneShot("click");
     // The driver writes at the pace of a real device; this waits for it, a
