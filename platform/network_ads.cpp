@@ -30,6 +30,7 @@ StandInConfig StandInConfig::FromJson(const nlohmann::json& json) {
   number("fillRate", c.fillRate, 0, 1, "from 0 to 1");
   number("loadSeconds", c.loadSeconds, 0, kLongestWait, "from 0 to 3600 seconds");
   number("interstitialCloseAfterSeconds", c.interstitialCloseAfterSeconds, 0, kLongestWait, "from 0 to 3600 seconds");
+  number("interstitialCapSeconds", c.interstitialCapSeconds, 0, kLongestWait, "from 0 to 3600 seconds");
   number("videoSeconds", c.videoSeconds, 0, kLongestWait, "from 0 to 3600 seconds");
   number("rewardAmount", c.rewardAmount, -1e15, 1e15, "a number between -1e15 and 1e15");
   if (json.contains("rewardType")) {
@@ -280,7 +281,9 @@ void NetworkSdk::Load(const std::shared_ptr<AdState>& ad) {
     // Loading again starts over: whatever was loaded or on its way is replaced.
     ad->loaded = false;
     serial = ++ad->loadSerial;
-    filled = random_() < config_.fillRate;
+    const bool capped = ad->kind == AdState::Kind::Interstitial && lastInterstitialShown_ &&
+                        clock_.Now() - *lastInterstitialShown_ < config_.interstitialCapSeconds;
+    filled = random_() < config_.fillRate && !capped;
   }
   Schedule(config_.loadSeconds, [this, ad, serial, filled] {
     Deliver(
@@ -320,6 +323,7 @@ void NetworkSdk::Show(const std::shared_ptr<AdState>& ad) {
     ad->loaded = false;  // a shown advert has to be loaded again
     showing_ = ad;
     showingSince_ = clock_.Now();
+    if (ad->kind == AdState::Kind::Interstitial) lastInterstitialShown_ = showingSince_;
     serial = ++showSerial_;
   }
   const bool video = ad->kind == AdState::Kind::Video;

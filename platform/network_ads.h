@@ -2,7 +2,10 @@
 // The window's advertising SDK: a stand-in that behaves like an ad network.
 //
 // A load finishes `loadSeconds` later on the SDK's own thread, loaded or
-// failed with "No fill", as the fill rate decides. A shown interstitial or
+// failed with "No fill", as the fill rate decides. Like a real network, it
+// caps how often interstitials fill: a load asked for within
+// `interstitialCapSeconds` of the last interstitial shown gets no fill, so
+// the messages of the game are seen between adverts. A shown interstitial or
 // rewarded video covers the game until it is closed; a shown banner sits at
 // the top of the window once it has loaded. Every event is reported from the
 // SDK's thread; the game hands it over to the main thread itself.
@@ -30,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -46,6 +50,7 @@ struct StandInConfig {
   double fillRate = 0.9;  // share of loads that end loaded, 0..1
   double loadSeconds = 1.5;
   double interstitialCloseAfterSeconds = 3;
+  double interstitialCapSeconds = 60;  // 0: no cap
   double videoSeconds = 5;
   double rewardAmount = 50;
   std::string rewardType = "coins";
@@ -134,6 +139,7 @@ class NetworkSdk : public Sdk {
 
   std::shared_ptr<AdState> showing_;  // the interstitial or video covering the game
   double showingSince_ = 0;
+  std::optional<double> lastInterstitialShown_;  // for the frequency cap
   std::uint64_t showSerial_ = 0;  // which showing a video's end belongs to
   std::shared_ptr<AdState> banner_;  // the newest banner
 

@@ -40,8 +40,10 @@ Offscreen::~Offscreen() {
   SDL_FreeSurface(surface_);
 }
 
-const SDL_Surface& Offscreen::Draw(const platform::ui::Tree& ui, const FrameState& state) {
-  renderer_->Draw(ui, View(width_, height_), state);
+const SDL_Surface& Offscreen::Draw(const platform::ui::Tree& ui, const FrameState& state, const Chrome* chrome) {
+  const View view = chrome ? chrome->ViewFor(width_, height_) : View(width_, height_);
+  renderer_->Draw(ui, view, state);
+  if (chrome) renderer_->Draw(chrome->ui(), view, FrameState{}, Renderer::Layer::Over);
   // Drawing is batched; the surface holds the frame only once it is flushed.
   SDL_RenderFlush(sdl_);
   return *surface_;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/window/Chrome.h"
 #include "app/window/Fonts.h"
 #include "app/window/PictureCache.h"
 #include "app/window/Renderer.h"
@@ -23,8 +24,10 @@ class Offscreen {
   Offscreen(const Offscreen&) = delete;
   Offscreen& operator=(const Offscreen&) = delete;
 
-  // Draws a frame; the surface holds it until the next Draw.
-  const SDL_Surface& Draw(const platform::ui::Tree& ui, const FrameState& state = {});
+  // Draws a frame: the game's tree and, when given, the window's chrome over
+  // it, laid out as the window lays them out. The surface holds the frame
+  // until the next Draw.
+  const SDL_Surface& Draw(const platform::ui::Tree& ui, const FrameState& state = {}, const Chrome* chrome = nullptr);
   // Writes the last frame as PNG; returns an error text or empty.
   std::string SavePng(const std::string& file) const;
   Fonts& fonts() { return *fonts_; }

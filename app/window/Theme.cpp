@@ -131,7 +131,7 @@ TextLook TextLookOf(const Element& e) {
   const StyleTag s = ParseStyle(e.style());
   const bool dark = SurfaceOf(e) == Surface::Dark;
   const Rgba ink = dark ? palette::kWhite : palette::kInk;
-  const Rgba muted = dark ? Hex(0xffffff, 200) : palette::kMuted;
+  const Rgba muted = dark ? palette::kMutedOnDark : palette::kMuted;
 
   if (e.kind() == Kind::Button) {
     if (s.role == Role::Tab) {

@@ -26,17 +26,20 @@ inline constexpr Rgba kLetterbox = Hex(0x17152b);
 inline constexpr Rgba kBackgroundTop = Hex(0xf5f6fd);
 inline constexpr Rgba kBackgroundBottom = Hex(0xe4e8f6);
 inline constexpr Rgba kHeaderTop = Hex(0x5b4cf0);
-inline constexpr Rgba kHeaderBottom = Hex(0x7c4dff);
+inline constexpr Rgba kHeaderBottom = Hex(0x6d3fef);
 inline constexpr Rgba kAccent = Hex(0x4f46e5);
 inline constexpr Rgba kAccentDark = Hex(0x3730a3);
 inline constexpr Rgba kAccentPale = Hex(0xeef0ff);
 inline constexpr Rgba kInk = Hex(0x1f2437);
-inline constexpr Rgba kMuted = Hex(0x6b7190);
-inline constexpr Rgba kMoney = Hex(0x059669);
+// Every text colour reads at 4.5:1 or more on the backgrounds it is drawn on
+// (tests/sdl/contrast_test.cpp measures it on every screen).
+inline constexpr Rgba kMuted = Hex(0x585e78);
+inline constexpr Rgba kMutedOnDark = Hex(0xffffff, 235);
+inline constexpr Rgba kMoney = Hex(0x03704f);
 inline constexpr Rgba kCard = Hex(0xffffff);
 inline constexpr Rgba kCardPressed = Hex(0xe9ecfb);
 inline constexpr Rgba kLine = Hex(0xdfe3f0);
-inline constexpr Rgba kTabIdle = Hex(0x9096ad);
+inline constexpr Rgba kTabIdle = Hex(0x5f6680);
 inline constexpr Rgba kWhite = Hex(0xffffff);
 inline constexpr Rgba kToast = Hex(0x232849);
 inline constexpr Rgba kLockedCard = Hex(0xf1f2f7);

@@ -87,10 +87,11 @@ float PointsToPixels(SDL_Window* window, SDL_Renderer* renderer) {
   return ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
 }
 
-View OutputView(SDL_Renderer* renderer) {
+// The output as the game and the chrome lie in it now (with a banner's strip).
+View OutputView(SDL_Renderer* renderer, const Chrome& chrome) {
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer, &ow, &oh);
-  return View(ow, oh);
+  return chrome.ViewFor(ow, oh);
 }
 
 std::string CurrentPanel(app::Game& game) {
@@ -100,12 +101,13 @@ std::string CurrentPanel(app::Game& game) {
   return value.is_string() ? value.get<std::string>() : std::string();
 }
 
-void Handle(const SDL_Event& ev, SDL_Window* window, SDL_Renderer* renderer, Input& input, bool& running) {
+void Handle(const SDL_Event& ev, SDL_Window* window, SDL_Renderer* renderer, const Chrome& chrome, Input& input,
+            bool& running) {
   if (ev.type == SDL_QUIT) {
     running = false;
     return;
   }
-  input.Handle(ev, OutputView(renderer), PointsToPixels(window, renderer));
+  input.Handle(ev, OutputView(renderer, chrome), PointsToPixels(window, renderer));
 }
 
 // While an advert covers the game, the game's own advert panel is shown, so
@@ -134,12 +136,12 @@ Pending PendingChanges(app::Game& game, Input& input, const platform::ads::Netwo
 }
 
 // Sleeps until an event comes (handling it) or the screen is due to change.
-void Wait(app::Game& game, const platform::RealClock& clock, Input& input, const platform::ads::NetworkSdk& ads,
-          SDL_Window* window, SDL_Renderer* renderer, bool& running) {
+void Wait(app::Game& game, const platform::RealClock& clock, const Chrome& chrome, Input& input,
+          const platform::ads::NetworkSdk& ads, SDL_Window* window, SDL_Renderer* renderer, bool& running) {
   const double now = clock.Now();
   const int timeout = WaitTimeoutMs(SecondsUntilNextChange(now, PendingChanges(game, input, ads)));
   SDL_Event ev;
-  if (SDL_WaitEventTimeout(&ev, timeout)) Handle(ev, window, renderer, input, running);
+  if (SDL_WaitEventTimeout(&ev, timeout)) Handle(ev, window, renderer, chrome, input, running);
 }
 
 }  // namespace
@@ -213,7 +215,14 @@ int RunWindow(const WindowOptions& options) {
     return Fail(std::string("content file settings.json, entry ") + e.what());
   }
   platform::sdl::SdlAudio audio(assets, log);
-  platform::DesktopOpener opener(log);
+  // The store app's own addresses have no handler on a desktop: they open as the store's web page.
+  platform::DesktopOpener opener(log, {{"market://details?id=", content->settings.storeDetailsAddress}});
+  // A failure arrives from the thread that watched the handler; an event wakes the loop to tell the player.
+  opener.OnFailure([] {
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+  });
   platform::DesktopShareSheet shareSheet(opener, log);
   shareSheet.SetClipboard([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
   platform::ads::NetworkSdk ads(clock, adConfig);
@@ -242,7 +251,13 @@ int RunWindow(const WindowOptions& options) {
 
   Chrome chrome({[&ads] { ads.Close(); },
                  [&shareSheet](platform::DesktopShareSheet::Choice choice) { shareSheet.Choose(choice); },
-                 [&shareSheet] { shareSheet.Dismiss(); }});
+                 [&shareSheet] { shareSheet.Dismiss(); },
+                 [&log](const std::string& address) {
+                   if (SDL_SetClipboardText(address.c_str()) != 0) {
+                     log.Warning("cannot copy " + address + " to the clipboard: " + SDL_GetError());
+                   }
+                 },
+                 [&opener] { opener.DismissFailure(); }});
   Input input(*game, chrome);
   bool coveredByUs = false;
   // An advert's events come from the SDK's thread: each wakes the loop.
@@ -261,18 +276,18 @@ int RunWindow(const WindowOptions& options) {
     // The first frame is drawn at once; after that the loop sleeps until an
     // event comes or something on the screen is due to change.
     if (drawn) {
-      Wait(*game, clock, input, ads, sdl.window, sdl.renderer, running);
+      Wait(*game, clock, chrome, input, ads, sdl.window, sdl.renderer, running);
       // Frames come at most 60 times a second: events that arrive sooner
       // are gathered into the next one.
       for (Uint32 since = SDL_GetTicks() - lastFrame; running && since < kFrameMs; since = SDL_GetTicks() - lastFrame) {
         SDL_Event ev;
         if (SDL_WaitEventTimeout(&ev, static_cast<int>(kFrameMs - since))) {
-          Handle(ev, sdl.window, sdl.renderer, input, running);
+          Handle(ev, sdl.window, sdl.renderer, chrome, input, running);
         }
       }
     }
     SDL_Event ev;
-    while (running && SDL_PollEvent(&ev)) Handle(ev, sdl.window, sdl.renderer, input, running);
+    while (running && SDL_PollEvent(&ev)) Handle(ev, sdl.window, sdl.renderer, chrome, input, running);
     if (!running) break;
     lastFrame = SDL_GetTicks();
 
@@ -280,11 +295,11 @@ int RunWindow(const WindowOptions& options) {
     game->loop().RunPosted();
     game->EndFrame();
     const auto overlay = ads.overlay();
-    chrome.Update(overlay, ads.banner(), shareSheet.current());
+    chrome.Update({overlay, ads.banner(), shareSheet.current(), opener.failure()});
     CoverGame(*game, overlay.kind != platform::ads::NetworkSdk::Overlay::Kind::None, coveredByUs);
     input.Tick();
 
-    const View view = OutputView(sdl.renderer);
+    const View view = OutputView(sdl.renderer, chrome);
     FrameState state;
     state.currentPanel = CurrentPanel(*game);
     state.pressed = input.game().pressed();

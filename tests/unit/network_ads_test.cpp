@@ -270,10 +270,54 @@ TEST_F(NetworkAdsTest, ABannerShowsAtTheTopOnceShownAndLoaded) {
   EXPECT_FALSE(Sdk().banner().showing);
 }
 
+TEST_F(NetworkAdsTest, InterstitialsFillAtMostOnceInTheirCap) {
+  // Loads asked for some seconds after an interstitial was shown, by the cap.
+  const struct {
+    double cap;
+    double after;
+    const char* outcome;
+  } cases[] = {
+      {60, 4.5, "failed No fill"},
+      {60, 59.9, "failed No fill"},
+      {60, 60, "loaded"},
+      {60, 200, "loaded"},
+      {0, 4.5, "loaded"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cap) + " / " + std::to_string(c.after));
+    interstitial.reset();
+    sdk.reset();
+    clock.Set(0);
+    config.interstitialCapSeconds = c.cap;
+    LoadInterstitial();  // the first one fills: nothing was shown before it
+    const double shownAt = clock.Now();
+    interstitial->Show();
+    Advance(config.interstitialCloseAfterSeconds);
+    ASSERT_TRUE(Sdk().Close());
+    Sdk().WaitIdle();
+    events.Take();
+    clock.Set(shownAt + c.after);
+    interstitial->LoadAd({});
+    Advance(config.loadSeconds);
+    EXPECT_EQ(events.Take(), Lines{c.outcome});
+  }
+}
+
+TEST_F(NetworkAdsTest, TheCapLeavesVideosAlone) {
+  LoadInterstitial();
+  interstitial->Show();
+  Advance(config.interstitialCloseAfterSeconds);
+  ASSERT_TRUE(Sdk().Close());
+  Sdk().WaitIdle();
+  events.Take();
+  LoadVideo();  // loaded, though within the interstitials' cap
+}
+
 TEST(StandInConfigTest, ReadsTheSettingsAndRefusesWhatItCannotUse) {
   const auto read = StandInConfig::FromJson(nlohmann::json::parse(
       R"({"fillRate": 0.25, "loadSeconds": 2, "interstitialCloseAfterSeconds": 4, "videoSeconds": 6,
-          "rewardAmount": 10, "rewardType": "gems"})"));
+          "rewardAmount": 10, "rewardType": "gems", "interstitialCapSeconds": 90})"));
+  EXPECT_DOUBLE_EQ(read.interstitialCapSeconds, 90);
   EXPECT_DOUBLE_EQ(read.fillRate, 0.25);
   EXPECT_DOUBLE_EQ(read.loadSeconds, 2);
   EXPECT_DOUBLE_EQ(read.interstitialCloseAfterSeconds, 4);
@@ -283,7 +327,7 @@ TEST(StandInConfigTest, ReadsTheSettingsAndRefusesWhatItCannotUse) {
   EXPECT_DOUBLE_EQ(StandInConfig::FromJson(nlohmann::json::object()).loadSeconds, StandInConfig{}.loadSeconds);
 
   for (const char* bad : {R"({"fillRate": 1.5})", R"({"fillRate": "high"})", R"({"loadSeconds": -1})",
-                          R"({"videoSeconds": 1e12})", R"({"rewardType": 5})", R"([1, 2])"}) {
+                          R"({"videoSeconds": 1e12})", R"({"interstitialCapSeconds": -5})", R"({"rewardType": 5})", R"([1, 2])"}) {
     EXPECT_THROW(StandInConfig::FromJson(nlohmann::json::parse(bad)), std::invalid_argument) << bad;
   }
 }
@@ -335,6 +379,7 @@ class GameOnNetworkTest : public ::testing::Test {
 TEST_F(GameOnNetworkTest, APurchaseShowsTheLoadedInterstitialAndClosingRequestsAnother) {
   StandInConfig config;
   config.fillRate = 1;
+  config.interstitialCapSeconds = 0;
   Boot(config);
   Advance(config.loadSeconds);
   ASSERT_TRUE(Logged("HandleInterstitialLoaded event received"));
@@ -350,6 +395,43 @@ TEST_F(GameOnNetworkTest, APurchaseShowsTheLoadedInterstitialAndClosingRequestsA
   Advance(config.loadSeconds);
   EXPECT_TRUE(Logged("HandleInterstitialLoaded event received"));
   EXPECT_EQ(services::AdMob::o->handlersOffMainThread(), 0);
+}
+
+TEST_F(GameOnNetworkTest, PurchasesWithinAMinuteOfAnAdvertShowTheirMessages) {
+  StandInConfig config;  // the settings' cap: one interstitial a minute
+  config.fillRate = 1;
+  Boot(config);
+  Advance(config.loadSeconds);
+  Call("GameManager.PurchaseCoins", "100000");
+  Advance(6);  // the coins' confirmation goes
+  Call("ItemsPanelScript.OnClickBuyTransport", "1");
+  ASSERT_EQ(sdk->overlay().kind, Kind::Interstitial);
+  Advance(config.interstitialCloseAfterSeconds);
+  ASSERT_TRUE(sdk->Close());
+  Advance(0);
+  Advance(config.loadSeconds);  // the next one, asked for at once, gets no fill
+  EXPECT_TRUE(Logged("HandleInterstitialFailedToLoad event received with message: No fill")) << ::testing::PrintToString(logs);
+
+  // Each purchase in the rest of the minute shows its message, uncovered, for its two seconds.
+  for (const char* transport : {"2", "3"}) {
+    SCOPED_TRACE(transport);
+    Call("ItemsPanelScript.OnClickBuyTransport", transport);
+    EXPECT_EQ(sdk->overlay().kind, Kind::None);
+    EXPECT_TRUE(game->ui().Get("infoPanel").visible());
+    Advance(1.9);
+    EXPECT_TRUE(game->ui().Get("infoPanel").visible());
+    EXPECT_EQ(sdk->overlay().kind, Kind::None);
+    Advance(0.2);
+    EXPECT_FALSE(game->ui().Get("infoPanel").visible());
+  }
+
+  // Once the minute is over, the next request fills and the purchase after it shows the advert.
+  Advance(60);
+  Call("ItemsPanelScript.OnClickBuyTransport", "4");
+  Advance(1 + config.loadSeconds);
+  EXPECT_TRUE(Logged("HandleInterstitialLoaded event received"));
+  Call("ItemsPanelScript.OnClickBuyTransport", "5");
+  EXPECT_EQ(sdk->overlay().kind, Kind::Interstitial);
 }
 
 TEST_F(GameOnNetworkTest, AVideoWatchedToItsEndRevivesWithTheFixedRewardOnce) {
