@@ -14,6 +14,7 @@
 #include "app/window/Offscreen.h"
 #include "app/window/TextCheck.h"
 #include "tests/sdl/screen_walk.h"
+#include "tools/source_tree.h"
 
 namespace {
 
@@ -122,14 +123,48 @@ bool IsAncestor(const Element& a, const Element& e) {
   return false;
 }
 
+// The texts that paint their own background, sized to the text itself (the
+// feedback line's pill): drawn away, the background under them goes too.
+bool OwnBackground(const Element& e) { return window::ParseStyle(e.style()).role == "feedback"; }
+
+// Such a text against its own background: the pixels just beside each line,
+// inside the background, and the glyph pixel that differs most from them.
+double ContrastOnOwnBackground(const Part& part, const Frame& with) {
+  std::vector<Uint32> beside;
+  for (const PixelRect& r : part.lines) {
+    const int y = static_cast<int>(r.y + r.h / 2);
+    for (int x : {static_cast<int>(r.x) - 3, static_cast<int>(r.x + r.w) + 3}) {
+      if (x >= 0 && x < with.w && y >= 0 && y < with.h) beside.push_back(with.At(x, y));
+    }
+  }
+  if (beside.empty()) return 0;
+  Uint32 core = beside.front();
+  for (const PixelRect& r : part.lines) {
+    for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(with.h, static_cast<int>(r.y + r.h)); ++y) {
+      for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(with.w, static_cast<int>(r.x + r.w)); ++x) {
+        if (Contrast(with.At(x, y), beside.front()) > Contrast(core, beside.front())) core = with.At(x, y);
+      }
+    }
+  }
+  double worst = 1e9;
+  for (Uint32 b : beside) worst = std::min(worst, Contrast(core, b));
+  return worst;
+}
+
 // Text behind a modal overlay (the tutorial, the death panel, an advert, a
 // dialog) belongs to no control the player can use now, and WCAG asks
-// nothing of it; text under the message box is hidden by it for its two
-// seconds, and is measured once the box has gone.
+// nothing of it. Text under the message box or the feedback line is hidden
+// by them for their moment, and is measured once they have gone; so is the
+// feedback line while it fades away.
 bool Hidden(const Element& e, const platform::ui::Tree& own, const window::Chrome* over) {
+  if (window::ParseStyle(e.style()).arg == "fading") return true;
   const auto r = e.rect();
-  for (const Element* o : own.All()) {
-    if (o == &e || IsAncestor(*o, e) || !o->visible() || window::ParseStyle(o->style()).role != "info") continue;
+  const auto all = own.All();
+  // Only what is drawn after the text can lie over it.
+  for (auto it = std::find(all.begin(), all.end(), &e); it != all.end(); ++it) {
+    const Element* o = *it;
+    const std::string role = window::ParseStyle(o->style()).role;
+    if (o == &e || IsAncestor(*o, e) || !o->visible() || (role != "info" && role != "feedback")) continue;
     const auto b = o->rect();
     if (r.x < b.x + b.w && b.x < r.x + r.w && r.y < b.y + b.h && b.y < r.y + r.h) return true;
   }
@@ -164,13 +199,17 @@ class Contrast : public ::testing::Test {
         if (e->text().empty() || !e->visible() || window::ParseStyle(e->style()).role == "log") continue;
         if (Hidden(*e, *tree, chrome)) continue;
         const std::string text = e->text();
-        e->SetText("");
-        const Frame without = draw();
-        e->SetText(text);
+        Frame without;
+        if (!OwnBackground(*e)) {
+          e->SetText("");
+          without = draw();
+          e->SetText(text);
+        }
         for (const Part& part : PartsOf(*e, offscreen.fonts(), view)) {
           const bool large = part.size >= 24 || (part.bold && part.size >= 18.66f);
           const double needed = large ? 3.0 : 4.5;
-          const double drawn = DrawnContrast(part, with, without);
+          const double drawn =
+              OwnBackground(*e) ? ContrastOnOwnBackground(part, with) : DrawnContrast(part, with, without);
           measured.insert(e->name());
           if (drawn + 1e-9 < needed) {
             std::ostringstream out;
@@ -186,7 +225,7 @@ class Contrast : public ::testing::Test {
   }
 
   sdltest::ScreenWalk walk;
-  window::Offscreen offscreen{window::kDefaultWindowWidth, window::kDefaultWindowHeight};
+  window::Offscreen offscreen{window::kDefaultWindowWidth, window::kDefaultWindowHeight, source_tree::AssetsDir()};
   std::set<std::string> measured;
 };
 
@@ -209,7 +248,7 @@ TEST_F(Contrast, EveryTextOfEveryScreenAndOverlayIsReadable) {
   // The texts of every kind of overlay were measured, not passed over as hidden.
   for (const char* name : {"chrome.shareTitle", "chrome.shareText", "chrome.noticeWhy", "chrome.advertKind",
                            "chrome.advertCountdown", "chrome.bannerText", "infoPanelText", "dieReasonText",
-                           "tutorialPage0", "iapPanel.title", "tabMain", "topPanelInfo.cashCaption"}) {
+                           "tutorialPage0", "iapPanel.title", "tabMain", "topPanelInfo.cashCaption", "feedbackText"}) {
     EXPECT_TRUE(measured.count(name)) << name << " was not measured";
   }
 }

@@ -14,6 +14,7 @@
 #include "app/core/Driver.h"
 #include "app/window/Chrome.h"
 #include "app/window/Window.h"
+#include "tools/source_tree.h"
 
 namespace sdltest {
 
@@ -22,7 +23,7 @@ class ScreenWalk {
   ScreenWalk()
       : dir_(std::filesystem::temp_directory_path() / ("lifesim_walk_" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(dir_);
-    driver_ = std::make_unique<app::Driver>(app::Driver::Options{(dir_ / "store.db").string(), "",
+    driver_ = std::make_unique<app::Driver>(app::Driver::Options{(dir_ / "store.db").string(), source_tree::ContentDir(),
                                                                  [](app::Game&, const std::string&) { return ""; },
                                                                  window::kDefaultScale});
   }
