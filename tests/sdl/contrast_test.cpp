@@ -125,7 +125,7 @@ bool IsAncestor(const Element& a, const Element& e) {
 
 // The texts that paint their own background, sized to the text itself (the
 // feedback line's pill): drawn away, the background under them goes too.
-bool OwnBackground(const Element& e) { return window::ParseStyle(e.style()).role == "feedback"; }
+bool OwnBackground(const Element& e) { return window::RoleOf(e) == window::Role::Feedback; }
 
 // Such a text against its own background: the pixels just beside each line,
 // inside the background, and the glyph pixel that differs most from them.
@@ -163,8 +163,10 @@ bool Hidden(const Element& e, const platform::ui::Tree& own, const window::Chrom
   // Only what is drawn after the text can lie over it.
   for (auto it = std::find(all.begin(), all.end(), &e); it != all.end(); ++it) {
     const Element* o = *it;
-    const std::string role = window::ParseStyle(o->style()).role;
-    if (o == &e || IsAncestor(*o, e) || !o->visible() || (role != "info" && role != "feedback")) continue;
+    const window::Role role = window::RoleOf(*o);
+    if (o == &e || IsAncestor(*o, e) || !o->visible() || (role != window::Role::Info && role != window::Role::Feedback)) {
+      continue;
+    }
     const auto b = o->rect();
     if (r.x < b.x + b.w && b.x < r.x + r.w && r.y < b.y + b.h && b.y < r.y + r.h) return true;
   }
@@ -196,7 +198,7 @@ class Contrast : public ::testing::Test {
     if (chrome) trees.push_back(&chrome->ui());
     for (const platform::ui::Tree* tree : trees) {
       for (Element* e : tree->All()) {
-        if (e->text().empty() || !e->visible() || window::ParseStyle(e->style()).role == "log") continue;
+        if (e->text().empty() || !e->visible() || window::RoleOf(*e) == window::Role::Log) continue;
         if (Hidden(*e, *tree, chrome)) continue;
         const std::string text = e->text();
         Frame without;
