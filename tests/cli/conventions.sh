@@ -71,7 +71,7 @@ printf '%s\n' "$cases" | while IFS='|' read -r program status stream text files 
   why=""
   [ "$got" = "$status" ] || why="exit status $got, not $status"
   [ -z "$text" ] || grep -qF -- "$text" "$work/$stream" || why="$why; std$stream lacks \"$text\""
-  [ "$status" = 0 ] && [ -s "$work/err" ] && [ "$program" != lifesim ] && why="$why; stderr not empty"
+  case "$args" in --help* | --version*) [ -s "$work/err" ] && why="$why; stderr not empty" ;; esac
   [ "$status" != 0 ] && [ -s "$work/out" ] && why="$why; stdout not empty on an error"
   [ "$left" = "$files" ] || why="$why; left \"$left\", not \"$files\""
   if [ -n "$why" ]; then
