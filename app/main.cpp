@@ -11,7 +11,7 @@
 #include "app/window/Screenshot.h"
 #include "app/window/Window.h"
 #include "cli/CommandLine.h"
-#include "core/content.h"
+#include "core/ContentFile.h"
 #include "platform/data_dir.h"
 #include "platform/sqlite_store.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "core/content.h"
+#include "core/ContentFile.h"
 
 namespace core {
 

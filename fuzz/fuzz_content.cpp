@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/Content.h"
-#include "core/content.h"
+#include "core/ContentFile.h"
 #include "fuzz/MemoryGame.h"
 #include "fuzz/ScratchDir.h"
 #include "tools/source_tree.h"

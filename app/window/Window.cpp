@@ -16,7 +16,7 @@
 #include "app/window/InputRouter.h"
 #include "app/window/PictureCache.h"
 #include "app/window/Renderer.h"
-#include "core/content.h"
+#include "core/ContentFile.h"
 #include "platform/desktop_opener.h"
 #include "platform/desktop_share.h"
 #include "platform/network_ads.h"

@@ -16,7 +16,7 @@
 #include <functional>
 
 #include "core/Content.h"
-#include "core/content.h"
+#include "core/ContentFile.h"
 #include "tools/source_tree.h"
 
 namespace {

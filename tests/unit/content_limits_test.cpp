@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "core/Content.h"
-#include "core/content.h"
+#include "core/ContentFile.h"
 #include "tools/source_tree.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "cli/CommandLine.h"
 #include "core/Content.h"
-#include "core/content.h"
+#include "core/ContentFile.h"
 #include "tools/balance/Chart.h"
 #include "tools/balance/Report.h"
 #include "tools/balance/Simulation.h"

@@ -1,4 +1,4 @@
-#include "core/content.h"
+#include "core/ContentFile.h"
 
 #include <filesystem>
 #include <fstream>
