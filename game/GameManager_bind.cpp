@@ -1,11 +1,51 @@
 // What the controller offers buttons and the driver: its handlers by name
 // and its fields by path.
 #include "game/GameManager.h"
+#include "game/StringData.h"
 
 namespace game {
 
 namespace {
 nlohmann::json Name(const Element* e) { return e ? nlohmann::json(e->name()) : nlohmann::json(nullptr); }
+
+nlohmann::json Player(const core::PlayerData& p) {
+  return {{"name", p.name}, {"gender", p.gender}, {"years", p.years}, {"days", p.days}, {"avatar", p.avatar}};
+}
+
+// The whole life record as one object, in the order of its fields.
+nlohmann::json Record(const core::Data& r) {
+  return {{"sound", r.sound},
+          {"currentLodging", r.currentLodging},
+          {"daysInRent", r.daysInRent},
+          {"currentTransport", r.currentTransport},
+          {"currentEducation", r.currentEducation},
+          {"player", Player(r.player)},
+          {"health", r.health},
+          {"hunger", r.hunger},
+          {"cash", r.cash},
+          {"bankCash", r.bankCash},
+          {"lodging", r.lodging},
+          {"transport", r.transport},
+          {"weapon", r.weapon},
+          {"educationSkills", r.educationSkills},
+          {"criminalSkills", r.criminalSkills},
+          {"specialSkills", r.specialSkills},
+          {"officeJobs", r.officeJobs},
+          {"criminalJobs", r.criminalJobs}};
+}
+
+nlohmann::json Catalogue(const core::DataManager& k) {
+  return {{"totalHealth", k.totalHealth},
+          {"medicinePrices", k.medicinePrices},
+          {"totalHunger", k.totalHunger},
+          {"foodPrices", k.foodPrices},
+          {"lodgingPrices", k.lodgingPrices},
+          {"transportPrices", k.transportPrices},
+          {"weaponPrices", k.weaponPrices},
+          {"educationSkillsPrice", k.educationSkillsPrice},
+          {"criminalSkillsPrice", k.criminalSkillsPrice},
+          {"specialSkillsPrice", k.specialSkillsPrice}};
+}
 }  // namespace
 
 void GameManager::Bind(platform::Bindings& b) {
@@ -73,6 +113,39 @@ void GameManager::Bind(platform::Bindings& b) {
   b.Field(m + "educationSkillsPrice", [&k] { return k.educationSkillsPrice; });
   b.Field(m + "criminalSkillsPrice", [&k] { return k.criminalSkillsPrice; });
   b.Field(m + "specialSkillsPrice", [&k] { return k.specialSkillsPrice; });
+
+  b.Field(c + "dataNew", [&r] { return Record(r); });
+  b.Field(d + "player", [&r] { return Player(r.player); });
+  b.Field(c + "data", [&k] { return Catalogue(k); });
+
+  // The panels, lists and labels the controller holds, by the names of their elements.
+  const std::pair<const char*, Element* const*> elements[] = {
+      {"playerInfoPanel", &playerInfoPanel}, {"mainPanel", &mainPanel},
+      {"jobsPanel", &jobsPanel},             {"skillsPanel", &skillsPanel},
+      {"itemsPanel", &itemsPanel},           {"settingsPanel", &settingsPanel},
+      {"infoPanel", &infoPanel},             {"diePanel", &diePanel},
+      {"bottomPanel", &bottomPanel},         {"topPanel", &topPanel},
+      {"tutorialPanel", &tutorialPanel},     {"iapPanel", &iapPanel},
+      {"maleProfiles", &maleProfiles},       {"femaleProfiles", &femaleProfiles},
+      {"lodgingContent", &lodgingContent},   {"transportContent", &transportContent},
+      {"educationContent", &educationContent}, {"weaponContent", &weaponContent},
+      {"crimminalSkillsContent", &crimminalSkillsContent}, {"specialSkillsContent", &specialSkillsContent},
+      {"avatarImageInfo", &avatarImageInfo}, {"nameText", &nameText},
+      {"genderText", &genderText},           {"infoPanelText", &infoPanelText},
+  };
+  for (const auto& entry : elements) {
+    Element* const* field = entry.second;
+    b.Field(c + entry.first, [field] { return Name(*field); });
+  }
+  b.Field(c + "topPanelInfo", [this] {
+    return nlohmann::json{{"cashText", Name(topPanelInfo.cashText)}, {"bankCashText", Name(topPanelInfo.bankCashText)}};
+  });
+  b.Field(c + "stringData", [this] {
+    return nlohmann::json{{"jobRequirements", stringData->jobRequirements},
+                          {"criminalJobRequirements", stringData->criminalJobRequirements}};
+  });
+  b.Field(c + "stringData.jobRequirements", [this] { return stringData->jobRequirements; });
+  b.Field(c + "stringData.criminalJobRequirements", [this] { return stringData->criminalJobRequirements; });
 
   b.Field(c + "currentPanel", [this] { return Name(currentPanel); });
   b.Field(c + "tickSprite", [this] { return tickSprite; });

@@ -39,6 +39,13 @@ void SoundManager::Bind(platform::Bindings& b) {
   b.Add("SoundManager.StopLoopClip", [this] { StopLoopClip(); });
   b.Field("SoundManager.buttonClick", [this] { return buttonClick; });
   b.Field("SoundManager.instance", [this] { return instance == this; });
+  // The audio source as a tester sees it: its own clip and whether it plays; null before it is taken.
+  b.Field("SoundManager.audioSource", [this] {
+    if (!audioSource) return nlohmann::json(nullptr);
+    const auto& clip = audioSource->clip();
+    return nlohmann::json{{"clip", clip ? nlohmann::json(*clip) : nlohmann::json(nullptr)},
+                          {"playing", audioSource->playing()}};
+  });
 }
 
 void Click() {

@@ -88,8 +88,20 @@ void Driver::Start() {
   game_ = std::make_unique<Game>(*backends_);
 }
 
+// An interstitial or a video covers the game from its opened event to its
+// closed one, as it does in the window: the game's advert panel is shown
+// meanwhile, so that no button beneath it can be pressed.
+void Driver::CoverWhileAdvertOpen(const std::string& format, const std::string& event) {
+  if (format != "interstitial" && format != "video") return;
+  if (event == "opened") openAdverts_.insert(format);
+  if (event == "closed") openAdverts_.erase(format);
+  Element& panel = game_->ui().Get("advertPanel");
+  openAdverts_.empty() ? panel.Hide() : panel.Show();
+}
+
 void Driver::Stop() {
   game_.reset();
+  openAdverts_.clear();
   if (ads_) {
     for (auto& call : ads_->TakeCalls()) adCalls_.push_back(std::move(call));
   }
@@ -216,6 +228,7 @@ const std::vector<Driver::Command>& Driver::Commands() {
        [](Driver& d, const Words& w) -> json {
          if (std::string error = d.ads_->Fire(w.first, w.second); !error.empty()) return Error(error);
          d.game_->loop().RunPosted();
+         d.CoverWhileAdvertOpen(w.first, FirstWord(w.second).first);
          return "ok";
        }},
       {"restart", "restart", T::Nothing,

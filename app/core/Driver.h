@@ -52,6 +52,7 @@ class Driver {
   static const std::vector<Command>& Commands();
   nlohmann::json Execute(const std::string& name, const std::string& rest);
   nlohmann::json Get(const std::string& path);
+  void CoverWhileAdvertOpen(const std::string& format, const std::string& event);
 
   Options options_;
   core::Content content_;
@@ -68,6 +69,7 @@ class Driver {
   std::vector<std::string> logLines_;
   std::vector<std::string> adCalls_;
   std::size_t clicks_ = 0;  // click sounds played before the current command
+  std::set<std::string> openAdverts_;  // the formats between their opened and closed events
 };
 
 // The picture names the game ships: portraits, tick, cross, sound and tab icons.

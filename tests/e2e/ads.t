@@ -48,8 +48,15 @@
 = ["interstitial.isloaded","interstitial.show"]
 > ad interstitial opened
 = "ok"
+# While it is open it covers the game: nothing beneath can be pressed.
+> press GameManager.OnClickGenderChange
+~ covered by advertPanel
+> buttons
+= ["Log.Clear"]
 > ad interstitial closed
 = "ok"
+> visible advertPanel
+= false
 > adcalls
 = ["interstitial.destroy","interstitial.create stand-in-interstitial-0001","interstitial.load"]
 > log
@@ -113,7 +120,12 @@
 = 145
 > visible diePanel
 = false
+# The revived life is back on the office jobs, still under the video until it closes.
+> press JobsPanelScript.OnClickBack officeJobsPanel
+~ covered by advertPanel
 > ad video closed
+= "ok"
+> press JobsPanelScript.OnClickBack officeJobsPanel
 = "ok"
 > get GameManager.dataNew.health
 = 145

@@ -200,3 +200,38 @@ TEST_F(DriverTest, ASecondDriverOnTheSameStoreStopsWithAClearMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every field the game's classes declare answers `get`, private ones too,
+// panels and labels by their element's name and readout groups as objects.
+TEST_F(DriverTest, EveryFieldOfEveryClassIsReachable) {
+  const char* const gameManager[] = {
+      "data", "dataNew", "playerInfoPanel", "mainPanel", "jobsPanel", "skillsPanel", "itemsPanel", "settingsPanel",
+      "infoPanel", "diePanel", "bottomPanel", "topPanel", "tutorialPanel", "iapPanel", "maleProfiles",
+      "femaleProfiles", "currentPanel", "lodgingContent", "transportContent", "educationContent", "weaponContent",
+      "crimminalSkillsContent", "specialSkillsContent", "avatarImageInfo", "tickSprite", "crossSprite", "nameText",
+      "genderText", "infoPanelText", "topPanelInfo", "stringData", "slashString", "instance",
+      "alreadyPurchaseString", "alreadyUnlockedString", "lowCashString", "lowHealthString", "lowHungerString",
+      "completeEducationFirst", "infoWait"};
+  for (const char* field : gameManager) {
+    const std::string answer = H(std::string("get GameManager.") + field);
+    EXPECT_EQ(answer.find("\"error\""), std::string::npos) << field << ": " << answer;
+  }
+  const char* const others[] = {
+      "GameManager.dataNew.player", "GameManager.data.totalHealth", "MainPanelScript.mainPanelInfo",
+      "ItemsPanelScript.lodgingContent", "SkillsPanelScript.educationPanelInfo", "JobsPanelScript.bankPanelInfo",
+      "SettingsPanelScript.soundImage", "SoundManager.buttonClick", "SoundManager.audioSource",
+      "SoundManager.instance", "Tutorial.counter", "Tutorial.childCount", "Log.UI", "AdMob.o",
+      "AdMob.rewardBasedVideo", "ShareAndRate.body", "ShareAndRate.subject", "StringData.jobRequirements"};
+  for (const char* path : others) {
+    const std::string answer = H(std::string("get ") + path);
+    EXPECT_EQ(answer.find("\"error\""), std::string::npos) << path << ": " << answer;
+  }
+  EXPECT_EQ(H("get GameManager.lodgingContent"), "\"lodgingContent\"");
+  EXPECT_EQ(H("get GameManager.topPanelInfo"), R"({"bankCashText":"topPanelInfo.bankCashText","cashText":"topPanelInfo.cashText"})");
+  EXPECT_EQ(H("get GameManager.stringData.jobRequirements[1]"), H("get StringData.jobRequirements[1]"));
+  EXPECT_EQ(H("get GameManager.dataNew.player"), R"({"avatar":0,"days":0,"gender":"","name":"","years":18})");
+}
+
+}  // namespace
