@@ -1,5 +1,6 @@
 #include "core/Content.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 
@@ -99,6 +100,36 @@ void LoadLengths(Content& c, const ContentFile& f) {
   if (c.lengths.criminalJobs > kMaxLength) f.Fail("criminalJobs", tooLong);
 }
 
+// An app's package identifier, as the store knows it: two or more parts
+// joined by dots, each a letter followed by letters, digits or underscores.
+// Anything else would make a store address that names no app, or more.
+bool IsPackageId(const std::string& id) {
+  const auto letter = [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); };
+  const auto inPart = [&letter](char ch) { return letter(ch) || (ch >= '0' && ch <= '9') || ch == '_'; };
+  std::size_t parts = 0;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t dot = std::min(id.find('.', start), id.size());
+    if (dot == start || !letter(id[start])) return false;
+    for (std::size_t i = start; i < dot; ++i) {
+      if (!inPart(id[i])) return false;
+    }
+    ++parts;
+    if (dot == id.size()) return parts >= 2;
+    start = dot + 1;
+  }
+}
+
+std::string PackageId(const ContentFile& f, const nlohmann::json& value, const std::string& entry) {
+  if (!value.is_string()) f.Fail(entry, "must be a text");
+  const std::string id = value.get<std::string>();
+  if (!IsPackageId(id)) {
+    f.Fail(entry, "\"" + id + "\" is not a package identifier such as org.example.game (parts of letters, digits "
+                  "and underscores joined by dots, each starting with a letter)");
+  }
+  return id;
+}
+
 void LoadSettings(Content& c, const ContentFile& f) {
   const auto& root = f.json();
   auto& s = c.settings;
@@ -107,8 +138,7 @@ void LoadSettings(Content& c, const ContentFile& f) {
   s.privacyPolicyAddress = f.String(root, "privacyPolicyAddress", "");
   const auto& promos = f.Array(root, "promotedAppIds", "", 6);
   for (std::size_t i = 0; i < promos.size(); ++i) {
-    if (!promos[i].is_string()) f.Fail("promotedAppIds[" + std::to_string(i) + "]", "must be a text");
-    s.promotedAppIds.push_back(promos[i].get<std::string>());
+    s.promotedAppIds.push_back(PackageId(f, promos[i], "promotedAppIds[" + std::to_string(i) + "]"));
   }
   const auto& ads = f.At(root, "ads", "");
   s.adAppId = f.String(ads, "appId", "ads");
@@ -116,7 +146,7 @@ void LoadSettings(Content& c, const ContentFile& f) {
   s.interstitialUnitId = f.String(ads, "interstitialUnitId", "ads");
   s.rewardedVideoUnitId = f.String(ads, "rewardedVideoUnitId", "ads");
   s.adStandIn = ads.value("standIn", nlohmann::json::object());
-  s.packageId = f.String(root, "packageId", "");
+  s.packageId = PackageId(f, f.At(root, "packageId", ""), "packageId");
   s.productName = f.String(root, "productName", "");
   const auto& packs = f.Array(root, "coinPacks", "", 1);
   for (std::size_t i = 0; i < packs.size(); ++i) {

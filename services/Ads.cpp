@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/address.h"
 #include "services/AdMob.h"
 
 namespace services {
@@ -17,7 +18,10 @@ void Ads::openPromo(int n) {
   // The buttons pass 1..6; the settings file is checked to hold six, but a
   // shorter list must open nothing rather than read past its end.
   if (n < 1 || n > kPromotions || static_cast<std::size_t>(n) > settings.promotedAppIds.size()) return;
-  platform_.opener.Open(settings.storeDetailsAddress + settings.promotedAppIds[static_cast<std::size_t>(n - 1)]);
+  // The same check as every other address the game opens.
+  platform::OpenAddress(platform_.opener, platform_.log,
+                        settings.storeDetailsAddress + settings.promotedAppIds[static_cast<std::size_t>(n - 1)],
+                        "store page of promoted app " + std::to_string(n));
 }
 
 void Ads::close() { panel_->Hide(); }

@@ -24,6 +24,12 @@ void ShareAndRate::OnAndroidTextSharingClick() {
 }
 
 void ShareAndRate::ShareAndroidText() {
+  // The shared text is the store link: it passes the check of every address
+  // the game opens, or nothing is shared.
+  if (std::string why = platform::WhyNotAnAddress(body); !why.empty()) {
+    platform_.log.Warning("not sharing the store link \"" + body + "\": " + why);
+    return;
+  }
   platform_.shareSheet.Share({subject.value_or(""), body, kChooserTitle, kShareType});
 }
 

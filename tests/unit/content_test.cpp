@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "core/Content.h"
@@ -31,6 +32,15 @@ class ContentFiles : public ::testing::Test {
   }
   void Write(const std::string& file, const std::string& text) { std::ofstream(dir_ / file) << text; }
   void Write(const std::string& file, const nlohmann::json& j) { Write(file, j.dump()); }
+
+  // A damage that sets one entry of settings.json, named by its JSON pointer.
+  std::function<void()> Setting(const std::string& pointer, nlohmann::json value) {
+    return [this, pointer, value] {
+      auto j = Read("settings.json");
+      j[nlohmann::json::json_pointer(pointer)] = value;
+      Write("settings.json", j);
+    };
+  }
 
   // The error message of loading, or empty when it loads.
   std::string LoadError() {
@@ -112,6 +122,15 @@ TEST_F(ContentFiles, FaultsNameTheFileAndTheEntry) {
          Write("record.json", j);
        },
        {"record.json", "lodging"}},
+      {"empty promotion id", Setting("/promotedAppIds/2", ""), {"settings.json", "promotedAppIds[2]", "package identifier"}},
+      {"promotion id with a space", Setting("/promotedAppIds/0", "org.lifesim.farm --new-window"),
+       {"settings.json", "promotedAppIds[0]"}},
+      {"promotion id that is no text", Setting("/promotedAppIds/5", 7), {"settings.json", "promotedAppIds[5]", "text"}},
+      {"empty package id", Setting("/packageId", ""), {"settings.json", "packageId", "package identifier"}},
+      {"package id of one part", Setting("/packageId", "lifesim"), {"settings.json", "packageId"}},
+      {"package id with an empty part", Setting("/packageId", "org..game"), {"settings.json", "packageId"}},
+      {"package id with a part starting with a digit", Setting("/packageId", "org.1game"), {"settings.json", "packageId"}},
+      {"package id with a query in it", Setting("/packageId", "org.game&id=other.app"), {"settings.json", "packageId"}},
       {"missing setting",
        [this] {
          auto j = Read("settings.json");

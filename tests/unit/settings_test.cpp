@@ -161,6 +161,37 @@ TEST_F(Settings, AnAddressThatIsNoAddressIsRefusedWithAReason) {
   }
 }
 
+// Each promotion button opens its own app's page, through the same check as
+// every other address: a store address that is none opens nothing.
+TEST_F(Settings, PromotionButtonsOpenTheirOwnPagesThroughTheAddressCheck) {
+  const auto& s = lifetest::TestContent().settings;
+  BootSaved(1);
+  OpenSettings();
+  for (int n = 1; n <= 6; ++n) MustPress("Ads.openPromo" + std::to_string(n));
+  ASSERT_EQ(opener.opened.size(), 6u);
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(opener.opened[i], s.storeDetailsAddress + s.promotedAppIds[i]);
+  EXPECT_EQ(Clicks(), 0);
+  game.reset();
+
+  core::Content content = lifetest::TestContent();
+  content.settings.storeDetailsAddress = "play.google.com/store/apps/details?id=";
+  BootSaved(1, content);
+  OpenSettings();
+  opener.opened.clear();
+  MustPress("Ads.openPromo3");
+  EXPECT_TRUE(opener.opened.empty());
+  EXPECT_TRUE(Logged("not opening the store page of promoted app 3 \"play.google.com/store/apps/details?id=" +
+                     s.promotedAppIds[2] + "\": it has no scheme such as https: or market:"));
+
+  // The share text is the same kind of store link, and is shared only when it is one.
+  MustPress("ShareAndRate.OnAndroidTextSharingClick");
+  game->EndFrame();
+  EXPECT_TRUE(shareSheet.shares.empty());
+  EXPECT_TRUE(Logged("not sharing the store link \"play.google.com/store/apps/details?id=com.example.lifesim\": it "
+                     "has no scheme such as https: or market:"));
+  game.reset();  // before content goes away
+}
+
 TEST_F(Settings, RateWithoutAPackageIdentifierOpensNothing) {
   BootSaved(1);
   OpenSettings();
