@@ -82,13 +82,26 @@ std::vector<std::string> RequiredAssets() {
   return files;
 }
 
+// The notes of --help, ending with the driver's commands as its own table gives them.
+std::string Notes() {
+  std::string notes = kNotes;
+  notes += "\nThe driver's commands, one a line on standard input:\n";
+  std::string usage = app::Driver::Usage();
+  for (std::size_t start = 0; start < usage.size();) {
+    const std::size_t end = usage.find('\n', start);
+    notes += "  " + usage.substr(start, end - start) + "\n";
+    start = end == std::string::npos ? usage.size() : end + 1;
+  }
+  return notes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   cli::CommandLine line("lifesim", "A life lived one button press at a time, in a phone-shaped window.",
                         "[--store PATH] [--content DIR] [--log-overlay]\n"
                         "  lifesim --drive [--store PATH] [--content DIR] [--screenshot FILE]",
-                        kNotes);
+                        Notes());
   line.Add()("drive", "play headless: commands on standard input, answers on standard output")(
       "store", "the save file (default: see below)", cxxopts::value<std::string>(), "PATH")(
       "content", "play the content files of DIR instead of the installed ones", cxxopts::value<std::string>(),

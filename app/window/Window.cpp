@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 
 #include "app/core/Game.h"
 #include "app/window/Chrome.h"
@@ -144,187 +145,266 @@ void Wait(app::Game& game, const platform::RealClock& clock, const Chrome& chrom
   if (SDL_WaitEventTimeout(&ev, timeout)) Handle(ev, window, renderer, chrome, input, running);
 }
 
-}  // namespace
+// Why the window cannot start: said on standard error, exit status 1.
+class CannotStart : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
-int RunWindow(const WindowOptions& options) {
-  // Everything the game stands on is checked before a window appears, so a
-  // start-up error is a message and exit status 1, never a half-open window.
-  std::unique_ptr<core::Content> content;
+// What the game stands on, checked before a window appears, so that a
+// start-up error is a message and never a half-open window.
+core::Content LoadContent(const WindowOptions& options) {
   try {
-    content = std::make_unique<core::Content>(
-        core::Content::Load(options.contentDir));
+    return core::Content::Load(options.contentDir);
   } catch (const core::ContentError& e) {
-    return Fail(e.what());
+    throw CannotStart(e.what());
   }
-  std::unique_ptr<platform::SqlitePrefStore> store;
+}
+
+std::unique_ptr<platform::SqlitePrefStore> OpenStore(const WindowOptions& options) {
   try {
-    store = std::make_unique<platform::SqlitePrefStore>(
+    return std::make_unique<platform::SqlitePrefStore>(
         options.storePath.empty() ? platform::SqlitePrefStore::DefaultPath() : options.storePath);
   } catch (const platform::StoreError& e) {
-    return Fail(e.what());
+    throw CannotStart(e.what());
   }
+}
 
+// Opens the window, hidden until its first frame is drawn, and its renderer.
+void OpenWindow(SdlSession& sdl, const core::Content& content) {
   // With no display SDL would fall back to a driver that draws nowhere, and
   // the game would run unseen and never end. A driver asked for by name
   // (offscreen for benchmarks and tests) is the caller's choice.
   const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
-  if (!driverChosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return Fail(kNoDisplay);
-  NameTheApplication(content->settings.packageId);
+  if (!driverChosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) throw CannotStart(kNoDisplay);
+  NameTheApplication(content.settings.packageId);
 
-  SdlSession sdl;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(std::string("cannot open a window: ") + SDL_GetError());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw CannotStart(std::string("cannot open a window: ") + SDL_GetError());
   sdl.video = true;
   // Without a display (the offscreen and dummy drivers), the software
   // renderer keeps graphics drivers from loading at all.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if (!driverChosen && (driver == "offscreen" || driver == "dummy")) return Fail(kNoDisplay);
+  if (!driverChosen && (driver == "offscreen" || driver == "dummy")) throw CannotStart(kNoDisplay);
   if (driver == "offscreen" || driver == "dummy") {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   }
-  std::unique_ptr<Fonts> fonts;
-  try {
-    fonts = std::make_unique<Fonts>();
-  } catch (const platform::sdl::FontError& e) {
-    return Fail(e.what());
-  }
+}
 
+void CreateWindow(SdlSession& sdl, const core::Content& content) {
   int w = 0, h = 0;
   OpeningSize(w, h);
-  const std::string title = content->settings.productName.empty() ? "lifesim" : content->settings.productName;
+  const std::string title = content.settings.productName.empty() ? "lifesim" : content.settings.productName;
   sdl.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-  if (!sdl.window) return Fail(std::string("cannot open a window: ") + SDL_GetError());
+  if (!sdl.window) throw CannotStart(std::string("cannot open a window: ") + SDL_GetError());
   sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
-  if (!sdl.renderer) return Fail(std::string("cannot draw in the window: ") + SDL_GetError());
+  if (!sdl.renderer) throw CannotStart(std::string("cannot draw in the window: ") + SDL_GetError());
+}
 
-  const std::string& assets = options.assetsDir;
-  platform::sdl::SdlPictures pictures(assets);
-  if (SDL_Surface* icon = IMG_Load(pictures.PathOf("appIcon").c_str())) {
-    SDL_SetWindowIcon(sdl.window, icon);
-    SDL_FreeSurface(icon);
+std::unique_ptr<Fonts> LoadFonts() {
+  try {
+    return std::make_unique<Fonts>();
+  } catch (const platform::sdl::FontError& e) {
+    throw CannotStart(e.what());
+  }
+}
+
+platform::ads::StandInConfig AdvertConfig(const core::Content& content) {
+  try {
+    return platform::ads::StandInConfig::FromJson(content.settings.adStandIn);
+  } catch (const std::exception& e) {
+    throw CannotStart(std::string("content file settings.json, entry ") + e.what());
+  }
+}
+
+// The desktop's backends of the game: pictures and sound from the assets,
+// the real clock, the desktop's opener and share sheet, and the stand-in
+// advertising network.
+struct Desktop {
+  Desktop(const std::string& assets, const core::Content& content, SDL_Window* window)
+      : pictures(assets),
+        audio(assets, log),
+        // The store app's own addresses have no handler on a desktop: they open as the store's web page.
+        opener(log, {{"market://details?id=", content.settings.storeDetailsAddress}}),
+        shareSheet(opener, log),
+        ads(clock, AdvertConfig(content)) {
+    if (SDL_Surface* icon = IMG_Load(pictures.PathOf("appIcon").c_str())) {
+      SDL_SetWindowIcon(window, icon);
+      SDL_FreeSurface(icon);
+    }
+    // A failure arrives from the thread that watched the handler; an event wakes the loop to tell the player.
+    opener.OnFailure([] {
+      SDL_Event wake{};
+      wake.type = SDL_USEREVENT;
+      SDL_PushEvent(&wake);
+    });
+    shareSheet.SetClipboard([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
   }
 
   platform::Logger log;
   platform::RealClock clock;
-  platform::ads::StandInConfig adConfig;
-  try {
-    adConfig = platform::ads::StandInConfig::FromJson(content->settings.adStandIn);
-  } catch (const std::exception& e) {
-    return Fail(std::string("content file settings.json, entry ") + e.what());
-  }
-  platform::sdl::SdlAudio audio(assets, log);
-  // The store app's own addresses have no handler on a desktop: they open as the store's web page.
-  platform::DesktopOpener opener(log, {{"market://details?id=", content->settings.storeDetailsAddress}});
-  // A failure arrives from the thread that watched the handler; an event wakes the loop to tell the player.
-  opener.OnFailure([] {
-    SDL_Event wake{};
-    wake.type = SDL_USEREVENT;
-    SDL_PushEvent(&wake);
-  });
-  platform::DesktopShareSheet shareSheet(opener, log);
-  shareSheet.SetClipboard([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
-  platform::ads::NetworkSdk ads(clock, adConfig);
-  PictureCache cache(sdl.renderer, pictures, [&log](const std::string& message) { log.Warning(message); });
-  Renderer renderer(sdl.renderer, *fonts, cache, KeepShapes::AtSecondUse);
-  app::Backends backends{*store,
-                         clock,
-                         log,
-                         audio,
-                         pictures,
-                         opener,
-                         shareSheet,
-                         ads,
-                         {content->settings.packageId, content->settings.productName},
-                         *content,
-                         options.logOverlay || content->settings.logOverlay};
+  platform::sdl::SdlPictures pictures;
+  platform::sdl::SdlAudio audio;
+  platform::DesktopOpener opener;
+  platform::DesktopShareSheet shareSheet;
+  platform::ads::NetworkSdk ads;
+};
 
-  std::unique_ptr<app::Game> game;
+std::unique_ptr<app::Game> StartGame(app::Backends& backends) {
   try {
-    game = std::make_unique<app::Game>(backends);
+    return std::make_unique<app::Game>(backends);
   } catch (const std::exception& e) {
     // A store or content error found while the game loads, or a scene that
     // does not match the code.
-    return Fail(e.what());
+    throw CannotStart(e.what());
   }
+}
 
-  Chrome chrome({[&ads] { ads.Close(); },
-                 [&shareSheet](platform::DesktopShareSheet::Choice choice) { shareSheet.Choose(choice); },
-                 [&shareSheet] { shareSheet.Dismiss(); },
-                 [&log](const std::string& address) {
-                   if (SDL_SetClipboardText(address.c_str()) != 0) {
-                     log.Warning("cannot copy " + address + " to the clipboard: " + SDL_GetError());
-                   }
-                 },
-                 [&opener] { opener.DismissFailure(); }});
-  Input input(*game, chrome);
-  bool coveredByUs = false;
-  // An advert's events come from the SDK's thread: each wakes the loop.
+// The window's own overlays: the advert, the share chooser, a failed address.
+Chrome::Actions ChromeActions(Desktop& d) {
+  return {[&d] { d.ads.Close(); },
+          [&d](platform::DesktopShareSheet::Choice choice) { d.shareSheet.Choose(choice); },
+          [&d] { d.shareSheet.Dismiss(); },
+          [&d](const std::string& address) {
+            if (SDL_SetClipboardText(address.c_str()) != 0) {
+              d.log.Warning("cannot copy " + address + " to the clipboard: " + SDL_GetError());
+            }
+          },
+          [&d] { d.opener.DismissFailure(); }};
+}
+
+// An advert's events come from the SDK's thread: each wakes the loop.
+void WakeOnPostedEvents(app::Game& game) {
   const Uint32 wakeEvent = SDL_RegisterEvents(1);
-  game->loop().OnPost([wakeEvent] {
+  game.loop().OnPost([wakeEvent] {
     if (wakeEvent == static_cast<Uint32>(-1)) return;
     SDL_Event ev{};
     ev.type = wakeEvent;
     SDL_PushEvent(&ev);
   });
-  SDL_StartTextInput();
-  bool running = true;
-  bool drawn = false;
-  Uint32 lastFrame = 0;
-  while (running) {
-    // The first frame is drawn at once; after that the loop sleeps until an
-    // event comes or something on the screen is due to change.
-    if (drawn) {
-      Wait(*game, clock, chrome, input, ads, sdl.window, sdl.renderer, running);
-      // Frames come at most 60 times a second: events that arrive sooner
-      // are gathered into the next one.
-      for (Uint32 since = SDL_GetTicks() - lastFrame; running && since < kFrameMs; since = SDL_GetTicks() - lastFrame) {
-        SDL_Event ev;
-        if (SDL_WaitEventTimeout(&ev, static_cast<int>(kFrameMs - since))) {
-          Handle(ev, sdl.window, sdl.renderer, chrome, input, running);
-        }
+}
+
+// One running window: the loop of waiting, stepping the game and drawing.
+class Session {
+ public:
+  Session(SdlSession& sdl, Desktop& desktop, app::Game& game, Renderer& renderer)
+      : sdl_(sdl), d_(desktop), game_(game), renderer_(renderer), chrome_(ChromeActions(desktop)),
+        input_(game, chrome_) {}
+
+  void Run() {
+    WakeOnPostedEvents(game_);
+    SDL_StartTextInput();
+    while (running_) {
+      // The first frame is drawn at once; after that the loop sleeps until an
+      // event comes or something on the screen is due to change.
+      if (drawn_) WaitForChange();
+      HandleWaitingEvents();
+      if (!running_) break;
+      lastFrame_ = SDL_GetTicks();
+      Step();
+      Draw();
+      if (!drawn_) {
+        // Shown only now that it has a renderer and a frame: a window mapped
+        // while its renderer is made is unmapped and mapped again, and a click
+        // in that moment would be lost.
+        SDL_ShowWindow(sdl_.window);
+        drawn_ = true;
       }
     }
-    SDL_Event ev;
-    while (running && SDL_PollEvent(&ev)) Handle(ev, sdl.window, sdl.renderer, chrome, input, running);
-    if (!running) break;
-    lastFrame = SDL_GetTicks();
+    game_.loop().OnPost(nullptr);
+    SDL_StopTextInput();
+  }
 
-    game->loop().RunDue(clock.Now());
-    game->loop().RunPosted();
-    game->EndFrame();
-    const auto overlay = ads.overlay();
-    chrome.Update({overlay, ads.banner(), shareSheet.current(), opener.failure()});
-    CoverGame(*game, overlay.kind != platform::ads::NetworkSdk::Overlay::Kind::None, coveredByUs);
-    input.Tick();
-
-    const View view = OutputView(sdl.renderer, chrome);
-    FrameState state;
-    state.currentPanel = CurrentPanel(*game);
-    state.pressed = input.game().pressed();
-    state.focused = input.game().focused();
-    state.ring = input.game().ring();
-    state.caret = CaretShown(clock.Now());
-    renderer.Draw(game->ui(), view, state);
-    FrameState chromeState;
-    chromeState.pressed = input.chrome().pressed();
-    chromeState.ring = input.chrome().ring();
-    renderer.Draw(chrome.ui(), view, chromeState, Renderer::Layer::Over);
-    SDL_RenderPresent(sdl.renderer);
-    if (!drawn) {
-      // Shown only now that it has a renderer and a frame: a window mapped
-      // while its renderer is made is unmapped and mapped again, and a click
-      // in that moment would be lost.
-      SDL_ShowWindow(sdl.window);
-      drawn = true;
+ private:
+  void WaitForChange() {
+    Wait(game_, d_.clock, chrome_, input_, d_.ads, sdl_.window, sdl_.renderer, running_);
+    // Frames come at most 60 times a second: events that arrive sooner
+    // are gathered into the next one.
+    for (Uint32 since = SDL_GetTicks() - lastFrame_; running_ && since < kFrameMs; since = SDL_GetTicks() - lastFrame_) {
+      SDL_Event ev;
+      if (SDL_WaitEventTimeout(&ev, static_cast<int>(kFrameMs - since))) {
+        Handle(ev, sdl_.window, sdl_.renderer, chrome_, input_, running_);
+      }
     }
   }
-  game->loop().OnPost(nullptr);
-  SDL_StopTextInput();
-  // Every event has committed its writes as it returned; the game goes first,
-  // then what it stood on.
-  game.reset();
+
+  void HandleWaitingEvents() {
+    SDL_Event ev;
+    while (running_ && SDL_PollEvent(&ev)) Handle(ev, sdl_.window, sdl_.renderer, chrome_, input_, running_);
+  }
+
+  // Timed steps, the SDK's events and the end of the frame; then the window's overlays follow the game.
+  void Step() {
+    game_.loop().RunDue(d_.clock.Now());
+    game_.loop().RunPosted();
+    game_.EndFrame();
+    const auto overlay = d_.ads.overlay();
+    chrome_.Update({overlay, d_.ads.banner(), d_.shareSheet.current(), d_.opener.failure()});
+    CoverGame(game_, overlay.kind != platform::ads::NetworkSdk::Overlay::Kind::None, coveredByUs_);
+    input_.Tick();
+  }
+
+  void Draw() {
+    const View view = OutputView(sdl_.renderer, chrome_);
+    FrameState state;
+    state.currentPanel = CurrentPanel(game_);
+    state.pressed = input_.game().pressed();
+    state.focused = input_.game().focused();
+    state.ring = input_.game().ring();
+    state.caret = CaretShown(d_.clock.Now());
+    renderer_.Draw(game_.ui(), view, state);
+    FrameState chromeState;
+    chromeState.pressed = input_.chrome().pressed();
+    chromeState.ring = input_.chrome().ring();
+    renderer_.Draw(chrome_.ui(), view, chromeState, Renderer::Layer::Over);
+    SDL_RenderPresent(sdl_.renderer);
+  }
+
+  SdlSession& sdl_;
+  Desktop& d_;
+  app::Game& game_;
+  Renderer& renderer_;
+  Chrome chrome_;
+  Input input_;
+  bool coveredByUs_ = false;
+  bool running_ = true;
+  bool drawn_ = false;
+  Uint32 lastFrame_ = 0;
+};
+
+}  // namespace
+
+int RunWindow(const WindowOptions& options) {
+  try {
+    const core::Content content = LoadContent(options);
+    const auto store = OpenStore(options);
+    SdlSession sdl;
+    OpenWindow(sdl, content);
+    const auto fonts = LoadFonts();
+    CreateWindow(sdl, content);
+    Desktop desktop(options.assetsDir, content, sdl.window);
+    PictureCache cache(sdl.renderer, desktop.pictures,
+                       [&desktop](const std::string& message) { desktop.log.Warning(message); });
+    Renderer renderer(sdl.renderer, *fonts, cache, KeepShapes::AtSecondUse);
+    app::Backends backends{*store,
+                           desktop.clock,
+                           desktop.log,
+                           desktop.audio,
+                           desktop.pictures,
+                           desktop.opener,
+                           desktop.shareSheet,
+                           desktop.ads,
+                           {content.settings.packageId, content.settings.productName},
+                           content,
+                           options.logOverlay || content.settings.logOverlay};
+    // Every event commits its writes as it returns; the game goes first, then what it stood on.
+    const auto game = StartGame(backends);
+    Session(sdl, desktop, *game, renderer).Run();
+  } catch (const CannotStart& e) {
+    return Fail(e.what());
+  }
   return 0;
 }
 
