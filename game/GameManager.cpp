@@ -9,6 +9,7 @@ constexpr const char* kScreens[] = {
     "playerInfoPanel", "mainPanel", "jobsPanel", "skillsPanel", "itemsPanel", "settingsPanel",
     "iapPanel", "hungerPanel", "healthPanel", "officeJobsPanel", "criminalJobsPanel", "bankPanel",
     "lodgingPanel", "transportPanel", "weaponsPanel", "educationPanel", "criminalSkillsPanel", "specialSkillsPanel",
+    "lifePanel",
 };
 }  // namespace
 
@@ -50,6 +51,7 @@ GameManager::GameManager(Platform& platform, core::Data& record, const core::Dat
   });
   feedback = std::make_unique<Feedback>(platform);
   for (const char* name : kScreens) screens_.push_back(&ui.Get(name));
+  story = std::make_unique<LifeStory>(platform, record);
 }
 
 GameManager::~GameManager() {

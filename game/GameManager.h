@@ -15,6 +15,7 @@
 #include "game/Adverts.h"
 #include "game/PanelInfo.h"
 #include "game/Feedback.h"
+#include "game/LifeStory.h"
 #include "game/Platform.h"
 #include "platform/bindings.h"
 
@@ -127,6 +128,8 @@ class GameManager {
   std::string slashString = " / ";
   // The line that says what each press changed.
   std::unique_ptr<Feedback> feedback;
+  // The history of the lives played, kept in the store.
+  std::unique_ptr<LifeStory> story;
 
   Platform& platform() { return platform_; }
 

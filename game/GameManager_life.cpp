@@ -42,6 +42,7 @@ void GameManager::OnClickProceed() {
     platform_.store.SetString("Name", dataNew->player.name);
     dataNew->player.gender = genderText->text();
     platform_.store.SetString("Gender", dataNew->player.gender);
+    story->Record("start", "Began a life as " + dataNew->player.name);
     playerInfoPanel->Hide();
     mainPanel->Show();
     bottomPanel->Show();
@@ -64,6 +65,7 @@ void GameManager::Age() {
     store.SetInt("Years", d.player.years);
     d.player.days = 0;
     store.SetInt("Days", 0);
+    story->Record("birthday", "Turned " + std::to_string(d.player.years));
     InfoPanelCoroutine("Happy Birthday");
     ShowAd();
   }
@@ -92,6 +94,9 @@ void GameManager::Die(int reason) {
   }
   if (currentPanel) currentPanel->Hide();
   diePanel->Show();
+  // The life that ended is summed up and told before the record forgets it.
+  if (Element* summary = platform_.ui.Find("dieSummaryText")) summary->SetText(story->Summary());
+  story->Died(reason == 0 ? "Died of a heart attack" : "Died of starvation");
   // A second death before the revival keeps the character of the first.
   if (!dataNew->player.name.empty()) revivable_ = dataNew->player;
   dataNew->Reset();
@@ -171,6 +176,7 @@ void GameManager::RewardUser() {
     platform_.store.SetInt("Avatar", d.player.avatar);
     revivable_.reset();
   }
+  story->Record("revival", "Came back to life after a video");
   diePanel->Hide();
   // After a death at the end of a job no screen and no bar is left showing;
   // the player gets the main screen back so there is always something to press.

@@ -1,5 +1,8 @@
 #include "platform/prefstore.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace platform {
 
 int PrefStore::GetInt(const std::string& key, int defaultValue) const {
@@ -32,7 +35,7 @@ std::optional<PrefValue> PrefStore::Peek(const std::string& key) const {
 }
 
 CommitResult PrefStore::Commit() {
-  if (dirty_.empty()) return {};
+  if (!HasPendingWrites()) return {};
   std::vector<std::pair<std::string, PrefValue>> batch;
   batch.reserve(dirty_.size());
   for (const auto& key : dirty_) batch.emplace_back(key, values_.at(key));
@@ -40,7 +43,35 @@ CommitResult PrefStore::Commit() {
   std::string error = WriteBatch(batch);
   if (!error.empty()) return {false, error};
   dirty_.clear();
+  if (!pendingHistory_.empty()) {
+    HistoryCommitted(pendingHistory_);
+    pendingHistory_.clear();
+  }
   return {};
+}
+
+std::vector<HistoryEntry> PrefStore::HistoryPage(std::int64_t skip, std::size_t count) const {
+  std::vector<HistoryEntry> page;
+  if (skip < 0) skip = 0;
+  // The entries not yet committed are the newest.
+  const auto pending = static_cast<std::int64_t>(pendingHistory_.size());
+  for (std::int64_t i = pending - 1 - skip; i >= 0 && page.size() < count; --i) {
+    page.push_back(pendingHistory_[static_cast<std::size_t>(i)]);
+  }
+  if (page.size() < count) {
+    auto older = StoredHistoryPage(std::max<std::int64_t>(0, skip - pending), count - page.size());
+    page.insert(page.end(), std::make_move_iterator(older.begin()), std::make_move_iterator(older.end()));
+  }
+  return page;
+}
+
+std::vector<HistoryEntry> PrefStore::StoredHistoryPage(std::int64_t skip, std::size_t count) const {
+  std::vector<HistoryEntry> page;
+  for (std::int64_t i = static_cast<std::int64_t>(storedHistory_.size()) - 1 - skip; i >= 0 && page.size() < count;
+       --i) {
+    page.push_back(storedHistory_[static_cast<std::size_t>(i)]);
+  }
+  return page;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // The persistent key-value preference store of ints and strings.
 // Writes are visible to the next read at once; the writes made while one
 // event runs are committed together when the event returns.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -12,6 +13,17 @@
 namespace platform {
 
 using PrefValue = std::variant<int, std::string>;
+
+// One entry of a life's history: what happened, in which life, at what age.
+// The store keeps entries in the order they were added and never changes one.
+struct HistoryEntry {
+  int life = 1;
+  int years = 0;
+  int days = 0;
+  std::string kind;  // what sort of event ("birthday", "job", "purchase", ...)
+  std::string text;  // what the player reads ("Turned 19")
+  bool operator==(const HistoryEntry&) const = default;
+};
 
 struct CommitResult {
   bool ok = true;
@@ -40,18 +52,48 @@ class PrefStore {
   // writes them again, so nothing is lost once the disk recovers. A store
   // with nothing pending does not touch its backend.
   CommitResult Commit();
-  bool HasPendingWrites() const { return !dirty_.empty(); }
+  bool HasPendingWrites() const { return !dirty_.empty() || !pendingHistory_.empty(); }
+
+  // The history: entries are added while an event runs and committed with
+  // that event's values, in the same transaction.
+  void AppendHistory(HistoryEntry entry) { pendingHistory_.push_back(std::move(entry)); }
+  // How many entries there are, committed or not.
+  std::int64_t HistoryCount() const { return StoredHistoryCount() + static_cast<std::int64_t>(pendingHistory_.size()); }
+  // Up to `count` entries, newest first, skipping the `skip` newest: a page
+  // is read in time proportional to its length, however long the history.
+  std::vector<HistoryEntry> HistoryPage(std::int64_t skip, std::size_t count) const;
+  // The newest entry, committed or not, without reading the backend: safe
+  // to ask at any moment, even in the middle of a commit.
+  std::optional<HistoryEntry> NewestHistory() const {
+    return pendingHistory_.empty() ? StoredNewestHistory() : pendingHistory_.back();
+  }
 
  protected:
   // Backends persist one batch atomically; an empty result means success.
   virtual std::string WriteBatch(const std::vector<std::pair<std::string, PrefValue>>& batch) = 0;
   void LoadValue(const std::string& key, PrefValue value) { values_[key] = std::move(value); }
+  // The entries the next batch must write along with its values, oldest first.
+  const std::vector<HistoryEntry>& PendingHistory() const { return pendingHistory_; }
+  // The committed history. These keep it in memory; a backend that keeps it
+  // on disk answers from there.
+  virtual std::int64_t StoredHistoryCount() const { return static_cast<std::int64_t>(storedHistory_.size()); }
+  // Committed entries, newest first, skipping the `skip` newest.
+  virtual std::vector<HistoryEntry> StoredHistoryPage(std::int64_t skip, std::size_t count) const;
+  virtual std::optional<HistoryEntry> StoredNewestHistory() const {
+    return storedHistory_.empty() ? std::nullopt : std::optional<HistoryEntry>(storedHistory_.back());
+  }
+  // Called once a batch that held the pending entries has been written.
+  virtual void HistoryCommitted(const std::vector<HistoryEntry>& entries) {
+    storedHistory_.insert(storedHistory_.end(), entries.begin(), entries.end());
+  }
 
  private:
   void Set(const std::string& key, PrefValue value);
   std::map<std::string, PrefValue> values_;
   std::set<std::string> dirty_;
   std::vector<std::pair<std::string, PrefValue>> journal_;
+  std::vector<HistoryEntry> pendingHistory_;
+  std::vector<HistoryEntry> storedHistory_;
 };
 
 // Keeps everything in memory: unit tests and the balance simulator.

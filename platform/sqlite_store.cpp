@@ -103,6 +103,7 @@ SqlitePrefStore::SqlitePrefStore(std::string path) : path_(std::move(path)), fil
 
 SqlitePrefStore::~SqlitePrefStore() {
   sqlite3_finalize(upsert_);
+  FinalizeHistory();
   if (db_) sqlite3_close_v2(db_);  // also when a statement is still being unwound
 }
 
@@ -112,6 +113,7 @@ void SqlitePrefStore::OnFileWrite(std::function<void()> hook) { files_->OnWrite(
 void SqlitePrefStore::Fail(const std::string& what, Leftovers leftovers) {
   sqlite3_finalize(upsert_);
   upsert_ = nullptr;
+  FinalizeHistory();
   // Take away only what this attempt itself made, while the file is still
   // held so that no other game can have begun to use them: an empty file
   // where there was none, and the empty journal SQLite opens beside the store.
@@ -194,6 +196,7 @@ void SqlitePrefStore::Open() {
                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                           -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
   if (rc != SQLITE_OK) Fail(rc);
+  PrepareHistory();
 }
 
 // Reads the file through the connection that will keep it: a second game
@@ -231,7 +234,7 @@ void SqlitePrefStore::Validate() {
       const std::string type = ColumnString(q.stmt, 0), name = ColumnString(q.stmt, 1);
       if (name == "prefs" && type == "table") {
         hasPrefs = true;
-      } else if (name != "sqlite_autoindex_prefs_1") {
+      } else if (name != "sqlite_autoindex_prefs_1" && !IsHistoryTable(type, name)) {
         unknown.insert(type + " " + name);
       }
     }
@@ -247,8 +250,11 @@ void SqlitePrefStore::Validate() {
   if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &shape.stmt, nullptr) != SQLITE_OK) {
     Fail(std::string("the file is damaged (its prefs table is not laid out as lifesim's)") + kStartAfresh);
   }
+  const int version = SchemaVersion();
+  CheckSchemaVersion(version);
   const int rc = Exec(db_, "PRAGMA journal_mode=WAL");
   if (rc != SQLITE_OK) Fail(rc);
+  if (version < kSchemaVersion) UpgradeSchema(version);
 }
 
 // A new store: the table and the mark are written in one plain transaction
@@ -260,6 +266,7 @@ void SqlitePrefStore::Create() {
     const int rc = Exec(db_, sql);
     if (rc != SQLITE_OK) Fail(rc);
   }
+  UpgradeSchema(0);
 }
 
 void SqlitePrefStore::Load() {
@@ -299,6 +306,7 @@ std::string SqlitePrefStore::WriteBatch(const std::vector<std::pair<std::string,
     sqlite3_reset(upsert_);
   }
   sqlite3_clear_bindings(upsert_);
+  if (rc == SQLITE_OK) rc = WriteHistory();
   if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
   if (rc != SQLITE_OK) {
     // A failed write may already have ended the transaction; roll back what is left of it.

@@ -1,8 +1,10 @@
 #pragma once
 // The preference store on a SQLite file: one table `prefs(key, value)`,
 // WAL journal, one transaction per event, held exclusively by one game.
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -23,6 +25,11 @@ class StoreError : public std::runtime_error {
 
 class SqlitePrefStore : public PrefStore {
  public:
+  // The layout this game writes. A store of an older version is brought up
+  // to it when it opens, every key kept; a newer one is refused, untouched.
+  // 0: the prefs table alone. 1: the life's history beside it.
+  static constexpr int kSchemaVersion = 1;
+
   // Opens or creates the store. Throws StoreError and leaves the file as it
   // was when it cannot be used.
   explicit SqlitePrefStore(std::string path);
@@ -47,6 +54,10 @@ class SqlitePrefStore : public PrefStore {
 
  protected:
   std::string WriteBatch(const std::vector<std::pair<std::string, PrefValue>>& batch) override;
+  std::int64_t StoredHistoryCount() const override { return historyCount_; }
+  std::vector<HistoryEntry> StoredHistoryPage(std::int64_t skip, std::size_t count) const override;
+  std::optional<HistoryEntry> StoredNewestHistory() const override { return newestHistory_; }
+  void HistoryCommitted(const std::vector<HistoryEntry>& entries) override;
 
  private:
   void CheckFileHeader();
@@ -54,6 +65,16 @@ class SqlitePrefStore : public PrefStore {
   void Validate();
   void Create();
   void Load();
+  // The schema version and the history table (sqlite_history.cpp).
+  int SchemaVersion();
+  void CheckSchemaVersion(int version);
+  bool IsHistoryTable(const std::string& type, const std::string& name) const;
+  void CheckHistoryTable();
+  void UpgradeSchema(int version);
+  void PrepareHistory();
+  void FinalizeHistory();
+  // Inserts the pending entries inside the batch's transaction; an SQLite code.
+  int WriteHistory();
   enum class Leftovers { Remove, Keep };
   [[noreturn]] void Fail(const std::string& what, Leftovers leftovers = Leftovers::Remove);
   [[noreturn]] void Fail(int sqliteCode);
@@ -66,6 +87,10 @@ class SqlitePrefStore : public PrefStore {
   bool walExisted_ = false;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* insertHistory_ = nullptr;
+  sqlite3_stmt* historyPage_ = nullptr;
+  std::int64_t historyCount_ = 0;
+  std::optional<HistoryEntry> newestHistory_;
 };
 
 }  // namespace platform

@@ -44,6 +44,19 @@ Element& Tree::Add(Element& parent, std::string name, Kind kind, Rect rect) {
   return ref;
 }
 
+void Tree::RemoveChildren(Element& parent) {
+  std::vector<Element*> pending{&parent};
+  while (!pending.empty()) {
+    Element* e = pending.back();
+    pending.pop_back();
+    for (const auto& child : e->children_) {
+      byName_.erase(child->name_);
+      pending.push_back(child.get());
+    }
+  }
+  parent.children_.clear();
+}
+
 Element* Tree::Find(const std::string& name) const {
   auto it = byName_.find(name);
   return it == byName_.end() ? nullptr : it->second;

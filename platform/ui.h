@@ -107,6 +107,11 @@ class Tree {
   // Adds a new child under parent. Throws std::invalid_argument on a duplicate name.
   Element& Add(Element& parent, std::string name, Kind kind, Rect rect = {});
 
+  // Removes every child of parent, and theirs, freeing their names: for a
+  // list made anew each time it is shown (the life's history). Nothing may
+  // keep a pointer to a removed element, so such lists hold no buttons.
+  void RemoveChildren(Element& parent);
+
   Element* Find(const std::string& name) const;
   // Throws std::out_of_range naming the element when it does not exist.
   Element& Get(const std::string& name) const;

@@ -77,6 +77,18 @@ void ItemsPanelScript::OnClickBack(Element& obj) {
   game::Click();
 }
 
+namespace {
+
+// The purchase message told as a line of the life's history: "You've bought
+// Shoes" is "Bought Shoes", "You've rented a Basement" is "Rented a Basement".
+std::string HistoryText(const std::string& message) {
+  std::string text = message.rfind("You've ", 0) == 0 ? message.substr(7) : message;
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  return text;
+}
+
+}  // namespace
+
 void ItemsPanelScript::OnClickBuyLodging(int num) {
   static const Shop lodging{"lodging",
                             &core::Data::lodging,
@@ -157,6 +169,7 @@ void ItemsPanelScript::Buy(const Shop& shop, int num) {
   Element* row = (gm.*shop.content)->child(i);
   if (row && row->child(2)) row->child(2)->SetPicture(gm.tickSprite);
   gm.UnlockedSuccessfully(shop.messageStart + names[i]);
+  gm.story->Record("purchase", HistoryText(shop.messageStart + names[i]));
   if (shop.current) {
     d.*shop.current = num;
     store.SetInt(shop.currentKey, num);

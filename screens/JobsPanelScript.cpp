@@ -160,17 +160,18 @@ void JobsPanelScript::OnClickBack(Element& obj) {
 void JobsPanelScript::OnClickJob(int job) {
   const auto& jobs = OfficeJobs();
   if (job < 1 || job > static_cast<int>(jobs.size())) return;
-  Work(jobs[static_cast<std::size_t>(job - 1)], JobKind::Office, *officeRows_[static_cast<std::size_t>(job - 1)].button);
+  Work(jobs[static_cast<std::size_t>(job - 1)], JobKind::Office, job);
 }
 
 void JobsPanelScript::OnClickCriminalJob(int job) {
   const auto& jobs = CriminalJobs();
   if (job < 1 || job > static_cast<int>(jobs.size())) return;
-  Work(jobs[static_cast<std::size_t>(job - 1)], JobKind::Criminal,
-       *criminalRows_[static_cast<std::size_t>(job - 1)].button);
+  Work(jobs[static_cast<std::size_t>(job - 1)], JobKind::Criminal, job);
 }
 
-void JobsPanelScript::Work(const JobRow& row, JobKind kind, const Element& button) {
+void JobsPanelScript::Work(const JobRow& row, JobKind kind, int job) {
+  const auto index = static_cast<std::size_t>(job - 1);
+  const Element& button = *(kind == JobKind::Office ? officeRows_ : criminalRows_)[index].button;
   auto& gm = Gm();
   core::Data& d = *gm.dataNew;
   const game::Snapshot before = game::Snapshot::Of(d);
@@ -188,6 +189,9 @@ void JobsPanelScript::Work(const JobRow& row, JobKind kind, const Element& butto
   d.health = core::SatSub(d.health, row.cost);
   d.hunger = core::SatSub(d.hunger, row.cost);
   d.cash = core::SatAdd(d.cash, row.pay);
+  const auto& titles = kind == JobKind::Office ? platform_.content.officeJobTitles : platform_.content.criminalJobTitles;
+  gm.story->JobWorked(kind == JobKind::Office ? game::LifeStory::JobKind::Office : game::LifeStory::JobKind::Criminal,
+                      job, index < titles.size() ? titles[index] : "job " + std::to_string(job), row.pay);
 
   auto& store = platform_.store;
   bool lifeEnded = false;

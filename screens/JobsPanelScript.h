@@ -49,7 +49,7 @@ class JobsPanelScript {
   template <std::size_t N>
   void MarkJobRows(const std::array<JobRow, N>& jobs, const std::vector<JobButton>& rows,
                    const std::vector<std::string>& titles);
-  void Work(const JobRow& row, JobKind kind, const Element& button);
+  void Work(const JobRow& row, JobKind kind, int job);
   // Returns true when the check ended the life.
   bool CheckHealthAndHunger();
   void JobDeath(int reason);

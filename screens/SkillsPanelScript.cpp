@@ -144,6 +144,7 @@ void SkillsPanelScript::Unlock(const SkillKind& kind, int num) {
   store.SetInt("Cash", d.cash);
   if (kind.becomesCurrent) store.SetInt("CurrentEducation", num);
   store.SetInt(core::Data::Key(kind.unlockedKey, num), 1);
+  if (row && row->child(0)) gm.story->Record("unlock", (kind.inOrder ? "Completed " : "Learned ") + row->child(0)->text());
   game::CashRefresh(this->*kind.info, *Gm().dataNew);
   gm.ShowAd();
   game::Click();

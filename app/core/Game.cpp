@@ -12,6 +12,7 @@
 #include "game/StringData.h"
 #include "screens/ItemsPanelScript.h"
 #include "screens/JobsPanelScript.h"
+#include "screens/LifePanelScript.h"
 #include "screens/MainPanelScript.h"
 #include "screens/SkillsPanelScript.h"
 #include "services/AdMob.h"
@@ -57,6 +58,7 @@ struct Game::Objects {
   std::unique_ptr<screens::ItemsPanelScript> itemsPanel;
   std::unique_ptr<screens::SkillsPanelScript> skillsPanel;
   std::unique_ptr<screens::JobsPanelScript> jobsPanel;
+  std::unique_ptr<screens::LifePanelScript> lifePanel;
   std::unique_ptr<game::GameManager> gameManager;
   std::unique_ptr<Keys> keys;
 };
@@ -101,6 +103,7 @@ Game::Game(Backends& b) : objects_(std::make_unique<Objects>(b)) {
   o.itemsPanel = std::make_unique<screens::ItemsPanelScript>(o.platform);
   o.skillsPanel = std::make_unique<screens::SkillsPanelScript>(o.platform);
   o.jobsPanel = std::make_unique<screens::JobsPanelScript>(o.platform);
+  o.lifePanel = std::make_unique<screens::LifePanelScript>(o.platform);
   o.gameManager =
       std::make_unique<game::GameManager>(o.platform, *o.record, b.content.catalogue, *o.stringData, *o.adMob);
   // A rewarded video watched to the end rewards the controller the game has claimed.
@@ -121,6 +124,7 @@ Game::Game(Backends& b) : objects_(std::make_unique<Objects>(b)) {
   o.itemsPanel->Bind(o.bindings);
   o.skillsPanel->Bind(o.bindings);
   o.jobsPanel->Bind(o.bindings);
+  o.lifePanel->Bind(o.bindings);
   o.gameManager->Bind(o.bindings);
   CheckBindings(o.ui, o.bindings);
   o.keys = std::make_unique<Keys>(o.ui, GameKeyRules(o.ui),
@@ -151,6 +155,7 @@ Game::Game(Backends& b) : objects_(std::make_unique<Objects>(b)) {
     o.itemsPanel->Start();
     o.skillsPanel->Start();
     o.jobsPanel->Start();
+    o.lifePanel->Start();
     o.ads->Start();
     o.testing->Start();
     o.gameManager->Start();

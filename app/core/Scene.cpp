@@ -158,6 +158,17 @@ void MainScreen(Builder& b, Element& root, const core::Content& c) {
   b.Button(p, "healButton", {W / 2 + kMargin / 2, kTop + 230, (W - 3 * kMargin) / 2, 56}, "Heal",
            "MainPanelScript.OnClickHealth", std::nullopt, "button.primary");
 
+  b.Button(p, "lifeButton", {kMargin, kTop + 300, W - 2 * kMargin, 56}, "Your Life", "LifePanelScript.OnClickLife",
+           std::nullopt, "button.big");
+  // The rows of the life's story are made by the view itself, a page at a time.
+  Element& life = b.SubPanel(root, "lifePanel", "Your Life", "LifePanelScript.OnClickBack");
+  b.Label(life, "lifePanel.page", {kMargin, 52, W - 2 * kMargin, 28}, "", "caption");
+  b.Panel(life, "lifeContent", {0, 84, W, 460}, "list");
+  b.Button(life, "lifePanel.newer", {150, H - 52, 92, 40}, "Newer", "LifePanelScript.OnClickNewer", std::nullopt,
+           "button.small");
+  b.Button(life, "lifePanel.older", {252, H - 52, 92, 40}, "Older", "LifePanelScript.OnClickOlder", std::nullopt,
+           "button.small");
+
   Element& food = b.SubPanel(root, "hungerPanel", "Food", "MainPanelScript.OnClickBack");
   b.Readout(food, "hungerPanelInfo", 52, true);
   for (std::size_t i = 0; i < c.foods.size(); ++i) {
@@ -347,6 +358,8 @@ void Overlays(Builder& b, Element& root, const core::Content& c, bool logOverlay
           "Come back as the same character and play on, with up to 50 more health and hunger. Money, belongings "
           "and skills start over.",
           "note");
+  // The life that ended, summed up before the record forgets it.
+  b.Label(die, "dieSummaryText", {kMargin, 498, W - 2 * kMargin, 74}, "", "summary");
 
   // The message box lies above every overlay of the game, so no message is
   // ever hidden behind the tutorial or the death panel. It takes the taps

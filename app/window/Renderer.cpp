@@ -115,6 +115,8 @@ void Renderer::DrawPanel(const Element& e, const PixelRect& p) {
     painter_.RoundRect(p, 22 * s, palette::kCard);
   } else if (tag.role == Role::Banner) {
     painter_.RoundRect(p, 0, Hex(0x0f766e), Hex(0x115e59));
+  } else if (tag.role == Role::Card) {
+    DrawCard(p, 12 * s, false);
   } else if (tag.role == Role::Overlay) {
     painter_.RoundRect(p, 0, palette::kDim);
   } else if (tag.role == Role::Advert) {

@@ -51,6 +51,8 @@ constexpr RoleEntry kRoles[] = {
     {"avatar", Role::Avatar, Paints::Nothing, Paints::Light},
     {"profiles", Role::Profiles, Paints::Nothing, Paints::Light},
     {"input", Role::Input, Paints::Nothing, Paints::Light},
+    {"card", Role::Card, Paints::Light, Paints::Light},
+    {"summary", Role::Summary, Paints::Nothing, Paints::Light},
 };
 constexpr RoleEntry kOther{"", Role::Other, Paints::Nothing, Paints::Light};
 
@@ -182,6 +184,11 @@ TextLook TextLookOf(const Element& e) {
     return Look(15, Weight::Bold, Align::Left, ink);
   }
   if (s.role == Role::Feedback) return Look(13, Weight::Bold, Align::Center, palette::kWhite, 9);
+  if (s.role == Role::Summary) {
+    TextLook l = Look(13, Weight::Regular, Align::Center, ink, 8);
+    l.fit.lineSpacing = 1.05f;
+    return l;
+  }
   if (s.role == Role::Row) {
     if (s.variant == "current") return Look(11, Weight::Bold, Align::Right, palette::kAccent, 8);
     if (s.variant == "price") return Look(14, Weight::Bold, Align::Right, palette::kMoney, 8);

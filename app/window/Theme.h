@@ -53,7 +53,7 @@ enum class Role {
   Other,  // no style, or a word the theme does not know: drawn plainly
   Screen, Subpanel, Topbar, Bottombar, Info, Overlay, Advert, Banner, Feedback, Promo, Dialog, List,
   Button, Tab, Portrait, Row, Tutorial, Log,
-  Title, Caption, Note, Money, Value, Bar, Avatar, Profiles, Input,
+  Title, Caption, Note, Money, Value, Bar, Avatar, Profiles, Input, Card, Summary,
 };
 
 struct StyleTag {

@@ -34,10 +34,17 @@
 > key pad:a
 > visible tutorialPanel
 = false
-# The main screen starts on Eat; down is the bottom bar's Jobs tab.
+# The main screen starts on Eat; down is Your Life, then the bottom bar's
+# middle tab, and left of it the Jobs tab.
 > focus
 = "MainPanelScript.OnClickHunger"
 > key down
+> focus
+= "LifePanelScript.OnClickLife"
+> key down
+> focus
+= "GameManager.OnClickEducation"
+> key left
 > focus
 = "GameManager.OnClickJobs"
 > key return
@@ -141,9 +148,13 @@
 > key pad:a
 > get GameManager.currentPanel
 = "mainPanel"
-# Food: the first row is in focus; a burger is one down.
+# Coming up from the bottom bar, Your Life is nearest; Eat is above it.
+> focus
+= "LifePanelScript.OnClickLife"
+> key up
 > focus
 = "MainPanelScript.OnClickHunger"
+# Food: the first row is in focus; a burger is one down.
 > key return
 > key down
 > focus
@@ -158,6 +169,10 @@
 = "MainPanelScript.OnClickHunger"
 # Back to office job 1, worked until the heart gives out.
 > key down
+> key down
+> key left
+> focus
+= "GameManager.OnClickJobs"
 > key return
 # The jobs screen remembers where focus was when it was left.
 > focus

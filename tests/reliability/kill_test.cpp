@@ -8,7 +8,9 @@
 //
 // Each time the store is opened again as the next game would open it, and
 // it must hold exactly the state after some whole number of events: never
-// half of an event, and never less than the driver had answered.
+// half of an event, and never less than the driver had answered. The state
+// holds the life's history too (its length and newest entry), so the
+// history can never disagree with the record it was committed with.
 //
 // The states to compare with come from the same script played once in this
 // process through app::Driver on a store of its own: every state the store
@@ -40,6 +42,25 @@ namespace fs = std::filesystem;
 using Snapshot = std::map<std::string, platform::PrefValue>;
 
 namespace {
+
+// The history's part of a state, under names no key of the record can have.
+constexpr char kHistoryMark = '\x01';
+
+// What a store holds, as this test compares it: every key and value, and
+// how long the history is and what its newest entry says.
+Snapshot StateOf(const platform::PrefStore& store) {
+  Snapshot state = store.Values();
+  state[std::string(1, kHistoryMark) + "history.count"] = static_cast<int>(store.HistoryCount());
+  // Read without a query: this runs in the middle of the store's commits.
+  const auto newest = store.NewestHistory();
+  state[std::string(1, kHistoryMark) + "history.newest"] =
+      !newest ? std::string()
+              : std::to_string(newest->life) + " " + std::to_string(newest->years) + " " +
+                    std::to_string(newest->days) + " " + newest->kind + " " + newest->text;
+  return state;
+}
+
+bool IsHistoryPart(const std::string& key) { return !key.empty() && key[0] == kHistoryMark; }
 
 struct Reference {
   std::vector<std::string> commands, answers;
@@ -80,17 +101,17 @@ Reference Play(const std::string& content, const fs::path& dir, std::uint32_t se
   // at each write, what it holds is the state being made durable.
   auto onWrite = [&ref](platform::PrefStore& store) {
     ++ref.fileWrites;
-    ref.Note(store.Values());
+    ref.Note(StateOf(store));
   };
   HookWrites(driver, onWrite);
-  ref.Note(driver.store().Values());
+  ref.Note(StateOf(driver.store()));
   ref.after.push_back(ref.states.size() - 1);
   reliability::LifeWalk walk(seed, reliability::LifeWalk::Restarts::Sometimes);
   while (ref.commands.size() < length) {
     std::string command = walk.Next(driver);
     ref.answers.push_back(driver.Handle(command));
     if (command == "restart") HookWrites(driver, onWrite);
-    ref.Note(driver.store().Values());
+    ref.Note(StateOf(driver.store()));
     ref.after.push_back(ref.states.size() - 1);
     ref.commands.push_back(std::move(command));
   }
@@ -152,7 +173,7 @@ void CheckStore(const Reference& ref, const fs::path& path, std::size_t printed,
   Snapshot held;
   try {
     platform::SqlitePrefStore store(path.string());
-    held = store.Values();
+    held = StateOf(store);
   } catch (const platform::StoreError& e) {
     ++f.refused;
     Fail(f, where + ": the store cannot be opened again: " + e.what());
@@ -271,7 +292,7 @@ bool FullRun(const Reference& ref, const std::string& binary, const std::string&
     return false;
   }
   platform::SqlitePrefStore store(path.string());
-  if (store.Values() != ref.states[ref.after.back()]) {
+  if (StateOf(store) != ref.states[ref.after.back()]) {
     Fail(f, "the run without kills left a store that differs from the reference run's last state");
     return false;
   }
@@ -286,6 +307,7 @@ bool CatchesHalfEvents(const Reference& ref, const fs::path& path) {
     const Snapshot& after = ref.states[i + 1];
     std::vector<std::string> changed;
     for (const auto& [key, value] : after) {
+      if (IsHistoryPart(key)) continue;
       auto it = before.find(key);
       if (it == before.end() || it->second != value) changed.push_back(key);
     }
@@ -299,6 +321,7 @@ bool CatchesHalfEvents(const Reference& ref, const fs::path& path) {
     {
       platform::SqlitePrefStore store(path.string());
       for (const auto& [key, value] : half) {
+        if (IsHistoryPart(key)) continue;
         if (const int* v = std::get_if<int>(&value)) {
           store.SetInt(key, *v);
         } else {

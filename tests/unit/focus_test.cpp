@@ -58,9 +58,10 @@ TEST_F(Focus, ArrowKeysReachTheNeighbourInThatDirection) {
       {"creation", "GameManager.OnClickProceed", Key::Up, "GameManager.OnClickChooseAvatar 2"},
       {"main", "MainPanelScript.OnClickHunger", Key::Right, "MainPanelScript.OnClickHealth"},
       {"main", "MainPanelScript.OnClickHealth", Key::Left, "MainPanelScript.OnClickHunger"},
-      {"main", "MainPanelScript.OnClickHunger", Key::Down, "GameManager.OnClickJobs"},
-      {"main", "MainPanelScript.OnClickHealth", Key::PadDown, "GameManager.OnClickItems"},
-      {"main", "GameManager.OnClickItems", Key::Up, "MainPanelScript.OnClickHealth"},
+      {"main", "MainPanelScript.OnClickHunger", Key::Down, "LifePanelScript.OnClickLife"},
+      {"main", "MainPanelScript.OnClickHealth", Key::PadDown, "LifePanelScript.OnClickLife"},
+      {"main", "LifePanelScript.OnClickLife", Key::Down, "GameManager.OnClickEducation"},
+      {"main", "GameManager.OnClickItems", Key::Up, "LifePanelScript.OnClickLife"},
       {"main", "GameManager.OnClickMain", Key::Left, "GameManager.OnClickMain"},  // nothing lies left
       {"main", "MainPanelScript.OnClickHunger", Key::Up, "Log.Clear"},
       {"settings", "SettingsPanelScript.OnClickSound", Key::Right, "SettingsPanelScript.OnClikcStore"},

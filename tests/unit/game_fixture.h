@@ -104,7 +104,10 @@ class GameTest : public ::testing::Test {
     store.ClearJournal();
     game->loop().Run([&] {
       h->run(value);
-      for (const auto& [key, written] : store.Journal()) keys.push_back(key);
+      // The life story's own keys sit beside the record's; these tests are about the record's.
+      for (const auto& [key, written] : store.Journal()) {
+        if (key.rfind("Story", 0) != 0) keys.push_back(key);
+      }
     });
     ExpectNoFailedEvent(before, handler);
     return keys;

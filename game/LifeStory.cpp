@@ -1,0 +1,85 @@
+#include "game/LifeStory.h"
+
+#include <algorithm>
+
+#include "core/SafeInt.h"
+
+namespace game {
+
+namespace {
+
+// The story's own values in the store, beside the record's keys and written
+// in the same transactions: the life's number, what its jobs have paid, and
+// which of the twenty jobs it has worked (office jobs in bits 0 to 11,
+// criminal jobs in bits 12 to 19).
+constexpr const char* kLifeKey = "StoryLife";
+constexpr const char* kEarnedKey = "StoryEarned";
+constexpr const char* kJobsKey = "StoryJobs";
+constexpr int kCriminalBit = 12;
+constexpr int kFirstYear = 18;
+constexpr int kDaysPerYear = 365;
+
+// The names of the owned items of one kind, past the one every life starts with.
+void AddOwned(std::string& list, const std::vector<int>& flags, const std::vector<std::string>& names, std::size_t from) {
+  for (std::size_t i = from; i < flags.size() && i < names.size(); ++i) {
+    if (flags[i] == 1) list += (list.empty() ? "" : ", ") + names[i];
+  }
+}
+
+std::string Count(long long n, const char* one, const char* many) { return std::to_string(n) + (n == 1 ? one : many); }
+
+int CountOwned(const std::vector<int>& flags) {
+  int n = 0;
+  for (int f : flags) n += f == 1 ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+LifeStory::LifeStory(Platform& platform, const core::Data& record) : platform_(platform), record_(record) {}
+
+int LifeStory::life() const { return std::max(1, platform_.store.GetInt(kLifeKey, 1)); }
+
+void LifeStory::Set(const char* key, int value) { platform_.store.SetInt(key, value); }
+
+void LifeStory::Record(const std::string& kind, const std::string& text) {
+  platform_.store.AppendHistory({life(), record_.player.years, record_.player.days, kind, text});
+}
+
+void LifeStory::JobWorked(JobKind kind, int job, const std::string& title, int pay) {
+  Set(kEarnedKey, core::SatAdd(platform_.store.GetInt(kEarnedKey, 0), pay));
+  const int bit = (kind == JobKind::Office ? 0 : kCriminalBit) + job - 1;
+  if (bit < 0 || bit >= 31) return;
+  const int worked = platform_.store.GetInt(kJobsKey, 0);
+  if (worked & (1 << bit)) return;
+  Set(kJobsKey, worked | (1 << bit));
+  Record("job", "First day as " + title);
+}
+
+std::string LifeStory::Summary() const {
+  const auto& d = record_;
+  const auto& c = platform_.content;
+  const long long worked =
+      (static_cast<long long>(d.player.years) - kFirstYear) * kDaysPerYear + static_cast<long long>(d.player.days);
+  std::string owned;
+  AddOwned(owned, d.lodging, c.lodgingNames, 1);
+  AddOwned(owned, d.transport, c.transportNames, 1);
+  AddOwned(owned, d.weapon, c.weaponNames, 0);
+  const int learned = CountOwned(d.educationSkills) + CountOwned(d.criminalSkills) + CountOwned(d.specialSkills);
+  std::string text = "Reached " + Count(d.player.years, " year ", " years ") + Count(d.player.days, " day", " days") +
+                     ", worked " + Count(worked < 0 ? 0 : worked, " day", " days") + "\n";
+  text += "Earned $" + std::to_string(platform_.store.GetInt(kEarnedKey, 0)) + "; held $" + std::to_string(d.cash) +
+          " cash, $" + std::to_string(d.bankCash) + " in the bank\n";
+  text += "Owned " + (owned.empty() ? std::string("nothing of note") : owned);
+  if (learned > 0) text += "; learned " + Count(learned, " skill", " skills");
+  return text;
+}
+
+void LifeStory::Died(const std::string& reason) {
+  Record("death", reason);
+  Set(kLifeKey, core::SatAdd(life(), 1));
+  Set(kEarnedKey, 0);
+  Set(kJobsKey, 0);
+}
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#pragma once
+// The story of the lives played: birthdays, the first day at each job, every
+// purchase and unlock, deaths and revivals, each with the life, day and age,
+// kept in the store's history beside the record and committed with it. It
+// also keeps the little it needs to tell a life's summary on the death panel.
+#include <string>
+
+#include "core/Content.h"
+#include "core/Data.h"
+#include "game/Platform.h"
+
+namespace game {
+
+class LifeStory {
+ public:
+  // Where a job stands among the twenty, for remembering which were worked.
+  enum class JobKind { Office, Criminal };
+
+  LifeStory(Platform& platform, const core::Data& record);
+
+  // The life being played: 1 for the first, one more after each death.
+  int life() const;
+
+  // Adds an entry at the record's present age.
+  void Record(const std::string& kind, const std::string& text);
+  // A job was worked: the first time in this life it makes an entry, and
+  // its pay counts towards what the life earned.
+  void JobWorked(JobKind kind, int job, const std::string& title, int pay);
+  // The summary of the life on screen, for the death panel; read it before
+  // the record is reset.
+  std::string Summary() const;
+  // The life has ended: the death is told, and the next life begins its own count.
+  void Died(const std::string& reason);
+
+ private:
+  void Set(const char* key, int value);
+  Platform& platform_;
+  const core::Data& record_;
+};
+
+}  // namespace game
