@@ -17,7 +17,7 @@ class WindowInputTest : public lifetest::GameTest {
  protected:
   void SetUp() override {
     Boot();
-    chrome = std::make_unique<window::Chrome>(window::Chrome::Actions{[] {}, [](auto) {}, [] {}});
+    chrome = std::make_unique<window::Chrome>(window::Chrome::Actions{[] {}, [](auto) {}, [] {}, [](const std::string&) {}, [] {}});
     input = std::make_unique<window::WindowInput>(*game, *chrome);
   }
   void TearDown() override {
