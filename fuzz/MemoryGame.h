@@ -6,12 +6,9 @@
 #include <memory>
 
 #include "app/core/Game.h"
+#include "app/core/Headless.h"
 #include "core/Content.h"
-#include "platform/clock.h"
-#include "platform/log.h"
 #include "platform/prefstore.h"
-#include "platform/scripted_ads.h"
-#include "platform/services.h"
 
 namespace fuzz {
 
@@ -26,7 +23,7 @@ class MemoryGame {
 
   app::Game& game() { return *game_; }
   // Moves the clock on, running every timed step that falls due.
-  void Advance(double seconds) { game_->loop().Advance(clock_, seconds); }
+  void Advance(double seconds) { game_->loop().Advance(world_.clock, seconds); }
   // Empties what the recording backends have kept, so that a run of millions
   // of inputs does not grow.
   void Forget();
@@ -36,13 +33,7 @@ class MemoryGame {
   platform::MemoryPrefStore store;
 
  private:
-  platform::ManualClock clock_;
-  platform::Logger log_;
-  platform::RecordingAudio audio_;
-  std::unique_ptr<platform::NamedPictures> pictures_;
-  platform::RecordingOpener opener_;
-  platform::RecordingShareSheet shares_;
-  platform::ads::ScriptedSdk ads_;
+  app::Headless world_;
   std::unique_ptr<app::Backends> backends_;
   std::unique_ptr<app::Game> game_;
   int failedEvents_ = 0;

@@ -59,19 +59,11 @@ std::string Unescape(const std::string& text) {
 
 }  // namespace
 
-std::set<std::string> ShippedPictureNames() {
-  std::set<std::string> names{"tick", "cross", "soundOn", "soundOff"};
-  for (int n = 1; n <= 8; ++n) names.insert("Profile" + std::to_string(n));
-  for (const char* tab : {"Main", "Jobs", "Education", "Items", "Settings"}) names.insert(std::string("icon") + tab);
-  return names;
-}
-
 Driver::Driver(Options options)
     : options_(std::move(options)),
-      content_(core::Content::Load(options_.contentDir)),
-      pictures_(std::make_unique<platform::NamedPictures>(ShippedPictureNames())) {
+      content_(core::Content::Load(options_.contentDir)) {
   if (options_.storePath.empty()) options_.storePath = platform::SqlitePrefStore::DefaultPath();
-  log_.AddCallback([this](const std::string& message, const std::string&, platform::LogType) {
+  world_.log.AddCallback([this](const std::string& message, const std::string&, platform::LogType) {
     logLines_.push_back(message);
   });
   Start();
@@ -81,10 +73,10 @@ Driver::~Driver() { Stop(); }
 
 void Driver::Start() {
   store_ = std::make_unique<platform::SqlitePrefStore>(options_.storePath);
-  ads_ = std::make_unique<platform::ads::ScriptedSdk>();
-  backends_ = std::make_unique<Backends>(Backends{*store_, clock_, log_, audio_, *pictures_, opener_, shares_, *ads_,
-                                                  {content_.settings.packageId, content_.settings.productName},
-                                                  content_, true});
+  // Each run starts with an advertising SDK of its own, as a new start of the app has.
+  world_.RenewAdvertising();
+  backends_ = std::make_unique<Backends>(world_.BackendsFor(
+      *store_, content_, {content_.settings.packageId, content_.settings.productName}, true));
   game_ = std::make_unique<Game>(*backends_);
 }
 
@@ -102,11 +94,8 @@ void Driver::CoverWhileAdvertOpen(const std::string& format, const std::string& 
 void Driver::Stop() {
   game_.reset();
   openAdverts_.clear();
-  if (ads_) {
-    for (auto& call : ads_->TakeCalls()) adCalls_.push_back(std::move(call));
-  }
+  for (auto& call : world_.ads().TakeCalls()) adCalls_.push_back(std::move(call));
   backends_.reset();
-  ads_.reset();
   store_.reset();
 }
 
@@ -134,8 +123,8 @@ std::string Driver::Handle(const std::string& rawLine) {
   }
   // Only the number of clicks is ever asked for: the clips are counted, not
   // kept, so that memory stays flat however long the driver plays.
-  clicks_ += audio_.oneShots.size();
-  audio_.oneShots.clear();
+  clicks_ += world_.audio.oneShots.size();
+  world_.audio.oneShots.clear();
   // Texts may hold any bytes a player typed; bytes that are not UTF-8 are replaced, never a failure.
   return answer.dump(-1, ' ', false, json::error_handler_t::replace);
 }
@@ -216,7 +205,7 @@ const std::vector<Driver::Command>& Driver::Commands() {
              seconds > 1e9) {
            return Error("wait takes a number of seconds from 0 to 1000000000, not \"" + w.first + "\"");
          }
-         d.game_->loop().Advance(d.clock_, seconds);
+         d.game_->loop().Advance(d.world_.clock, seconds);
          return "ok";
        }},
       {"frame", "frame", T::Nothing,
@@ -226,7 +215,7 @@ const std::vector<Driver::Command>& Driver::Commands() {
        }},
       {"ad", "ad <banner|interstitial|video> <event> [args]", T::TwoWords,
        [](Driver& d, const Words& w) -> json {
-         if (std::string error = d.ads_->Fire(w.first, w.second); !error.empty()) return Error(error);
+         if (std::string error = d.world_.ads().Fire(w.first, w.second); !error.empty()) return Error(error);
          d.game_->loop().RunPosted();
          d.CoverWhileAdvertOpen(w.first, FirstWord(w.second).first);
          return "ok";
@@ -271,20 +260,20 @@ const std::vector<Driver::Command>& Driver::Commands() {
       {"log", "log", T::Nothing, [](Driver& d, const Words&) { return Drain(d.logLines_); }},
       // Only the number of clicks is ever asked for: the clips are counted, not kept.
       {"clicks", "clicks", T::Nothing,
-       [](Driver& d, const Words&) -> json { return d.clicks_ + d.audio_.oneShots.size(); }},
-      {"opened", "opened", T::Nothing, [](Driver& d, const Words&) { return Drain(d.opener_.opened); }},
+       [](Driver& d, const Words&) -> json { return d.clicks_ + d.world_.audio.oneShots.size(); }},
+      {"opened", "opened", T::Nothing, [](Driver& d, const Words&) { return Drain(d.world_.opener.opened); }},
       {"shares", "shares", T::Nothing,
        [](Driver& d, const Words&) -> json {
          json out = json::array();
-         for (const auto& s : d.shares_.shares) {
+         for (const auto& s : d.world_.shares.shares) {
            out.push_back({{"subject", s.subject}, {"text", s.text}, {"title", s.title}});
          }
-         d.shares_.shares.clear();
+         d.world_.shares.shares.clear();
          return out;
        }},
       {"adcalls", "adcalls", T::Nothing,
        [](Driver& d, const Words&) {
-         for (auto& call : d.ads_->TakeCalls()) d.adCalls_.push_back(std::move(call));
+         for (auto& call : d.world_.ads().TakeCalls()) d.adCalls_.push_back(std::move(call));
          return Drain(d.adCalls_);
        }},
       {"key", "key <name>", T::OneWord,

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/core/Game.h"
+#include "app/core/Headless.h"
 #include "core/Content.h"
-#include "platform/scripted_ads.h"
 #include "platform/sqlite_store.h"
 
 namespace app {
@@ -56,13 +56,7 @@ class Driver {
 
   Options options_;
   core::Content content_;
-  platform::ManualClock clock_;
-  platform::Logger log_;
-  platform::RecordingAudio audio_;
-  std::unique_ptr<platform::NamedPictures> pictures_;
-  platform::RecordingOpener opener_;
-  platform::RecordingShareSheet shares_;
-  std::unique_ptr<platform::ads::ScriptedSdk> ads_;
+  Headless world_;
   std::unique_ptr<platform::SqlitePrefStore> store_;
   std::unique_ptr<Backends> backends_;
   std::unique_ptr<Game> game_;
@@ -71,8 +65,5 @@ class Driver {
   std::size_t clicks_ = 0;  // click sounds played before the current command
   std::set<std::string> openAdverts_;  // the formats between their opened and closed events
 };
-
-// The picture names the game ships: portraits, tick, cross, sound and tab icons.
-std::set<std::string> ShippedPictureNames();
 
 }  // namespace app

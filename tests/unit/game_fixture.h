@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/core/Game.h"
+#include "app/core/Headless.h"
 #include "core/Content.h"
 #include "game/GameManager.h"
 #include "platform/clock.h"
@@ -45,9 +46,8 @@ class GameTest : public ::testing::Test {
   // store, or pass other content, before calling it.
   void Boot(const core::Content& content = TestContent()) {
     game.reset();
-    backends = std::make_unique<app::Backends>(app::Backends{
-        store, clock, log, audio, pictures, opener, shareSheet, ads,
-        platform::AppIdentity{"com.example.lifesim", "lifesim"}, content, true});
+    backends = std::make_unique<app::Backends>(
+        world.BackendsFor(store, content, platform::AppIdentity{"com.example.lifesim", "lifesim"}, true));
     game = std::make_unique<app::Game>(*backends);
   }
   // Closes the game and starts it again on the same store, as a player reopening the app.
@@ -176,14 +176,14 @@ class GameTest : public ::testing::Test {
   }
 
   platform::MemoryPrefStore store;
-  platform::ManualClock clock;
-  platform::Logger log;
-  platform::RecordingAudio audio;
-  platform::NamedPictures pictures{{"Profile1", "Profile2", "Profile3", "Profile4", "Profile5", "Profile6",
-                                    "Profile7", "Profile8", "tick", "cross"}};
-  platform::RecordingOpener opener;
-  platform::RecordingShareSheet shareSheet;
-  platform::ads::ScriptedSdk ads;
+  // The outside world, kept across reopening: the advertising SDK outlives the game.
+  app::Headless world;
+  platform::ManualClock& clock = world.clock;
+  platform::Logger& log = world.log;
+  platform::RecordingAudio& audio = world.audio;
+  platform::RecordingOpener& opener = world.opener;
+  platform::RecordingShareSheet& shareSheet = world.shares;
+  platform::ads::ScriptedSdk& ads = world.ads();
   std::vector<std::string> logs;
   std::unique_ptr<app::Backends> backends;
   std::unique_ptr<app::Game> game;

@@ -101,20 +101,14 @@ TEST_F(LogOverlay, AReopenedGameHasAFreshOverlay) {
 
 TEST(LogOverlayConfiguration, WithoutTheOverlayThereIsNoLogPanelAndNoReceiver) {
   platform::MemoryPrefStore store;
-  platform::ManualClock clock;
-  platform::Logger log;
-  log.SetEchoToStderr(false);
-  platform::RecordingAudio audio;
-  platform::NamedPictures pictures{{}};
-  platform::RecordingOpener opener;
-  platform::RecordingShareSheet shares;
-  platform::ads::ScriptedSdk ads;
-  app::Backends backends{store, clock, log, audio, pictures, opener, shares, ads,
-                         {"com.example.lifesim", "lifesim"}, lifetest::TestContent(), false};
+  app::Headless world;
+  world.log.SetEchoToStderr(false);
+  app::Backends backends =
+      world.BackendsFor(store, lifetest::TestContent(), {"com.example.lifesim", "lifesim"}, false);
   app::Game game(backends);
   EXPECT_EQ(game.ui().Find("logPanel"), nullptr);
   EXPECT_EQ(game.bindings().FindField("Log.UI"), nullptr);
-  log.Write("nobody listens");
+  world.log.Write("nobody listens");
   game.EndFrame();
 }
 

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "app/core/Driver.h"
 
 namespace balance {
 
@@ -98,12 +97,10 @@ std::vector<int> Ints(const nlohmann::json& j) {
 
 }  // namespace
 
-Player::Player(const core::Content& content) : content_(content), pictures_(app::ShippedPictureNames()) {
-  log_.SetEchoToStderr(false);
-  backends_ = std::make_unique<app::Backends>(app::Backends{store_, clock_, log_, audio_, pictures_, opener_, shares_,
-                                                            ads_,
-                                                            {content.settings.packageId, content.settings.productName},
-                                                            content_, false});
+Player::Player(const core::Content& content) : content_(content) {
+  world_.log.SetEchoToStderr(false);
+  backends_ = std::make_unique<app::Backends>(
+      world_.BackendsFor(store_, content_, {content.settings.packageId, content.settings.productName}, false));
   game_ = std::make_unique<app::Game>(*backends_);
   state_ = Read();
 }
@@ -171,9 +168,8 @@ void Player::Press(const std::string& handler, const std::string& arg) {
     throw std::runtime_error("cannot press " + handler + (arg.empty() ? "" : " " + arg) + ": " + error);
   }
   ++presses_;
-  game_->loop().Advance(clock_, kSecondsPerPress);
-  ads_.TakeCalls();  // nobody reads them; they would only pile up
-  audio_.oneShots.clear();
+  game_->loop().Advance(world_.clock, kSecondsPerPress);
+  world_.Forget();  // nobody reads what was recorded; it would only pile up
   state_ = Read();
   event.index = presses_;
   event.handler = handler;
@@ -224,7 +220,7 @@ void Player::CreateCharacter() {
 
 void Player::RestartAfterDeath() {
   Press("GameManager.RestartLife");
-  game_->loop().Advance(clock_, kRestartWait);
+  game_->loop().Advance(world_.clock, kRestartWait);
   CreateCharacter();
 }
 

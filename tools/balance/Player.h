@@ -11,8 +11,7 @@
 
 #include "app/core/Game.h"
 #include "core/Content.h"
-#include "platform/scripted_ads.h"
-#include "platform/services.h"
+#include "app/core/Headless.h"
 #include "tools/balance/Economy.h"
 #include "tools/balance/LifeState.h"
 
@@ -66,13 +65,7 @@ class Player {
 
   const core::Content& content_;
   platform::MemoryPrefStore store_;
-  platform::ManualClock clock_;
-  platform::Logger log_;
-  platform::RecordingAudio audio_;
-  platform::NamedPictures pictures_;
-  platform::RecordingOpener opener_;
-  platform::RecordingShareSheet shares_;
-  platform::ads::ScriptedSdk ads_;
+  app::Headless world_;
   std::unique_ptr<app::Backends> backends_;
   std::unique_ptr<app::Game> game_;
   LifeState state_;

@@ -2,24 +2,22 @@
 
 #include <stdexcept>
 
-#include "app/core/Driver.h"
 #include "game/GameManager.h"
 #include "tools/source_tree.h"
 
 namespace benchharness {
 
 GameRig::GameRig(platform::PrefStore& store, Start start, bool logOverlay)
-    : content_(core::Content::Load(source_tree::ContentDir())), pictures_(app::ShippedPictureNames()) {
+    : content_(core::Content::Load(source_tree::ContentDir())) {
   // The lines would go to the terminal and be timed with it.
-  log_.SetEchoToStderr(false);
+  world_.log.SetEchoToStderr(false);
   if (start == Start::Named) {
     store.SetString("Name", "Bench");
     store.SetInt("Avatar", 1);
     store.Commit();
   }
-  backends_ = std::make_unique<app::Backends>(app::Backends{store, clock_, log_, audio_, pictures_, opener_, shares_,
-                                                            ads_, {"org.lifesim.game", "lifesim"}, content_,
-                                                            logOverlay});
+  backends_ = std::make_unique<app::Backends>(
+      world_.BackendsFor(store, content_, {"org.lifesim.game", "lifesim"}, logOverlay));
   game_ = std::make_unique<app::Game>(*backends_);
 }
 

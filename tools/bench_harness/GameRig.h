@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/core/Game.h"
+#include "app/core/Headless.h"
 #include "core/Content.h"
 #include "core/Data.h"
-#include "platform/scripted_ads.h"
 
 namespace benchharness {
 
@@ -24,8 +24,8 @@ class GameRig {
   ~GameRig();
 
   app::Game& game() { return *game_; }
-  platform::Logger& log() { return log_; }
-  platform::ManualClock& clock() { return clock_; }
+  platform::Logger& log() { return world_.log; }
+  platform::ManualClock& clock() { return world_.clock; }
   // The life record the game plays.
   core::Data& life();
 
@@ -36,13 +36,7 @@ class GameRig {
 
  private:
   core::Content content_;
-  platform::ManualClock clock_;
-  platform::Logger log_;
-  platform::RecordingAudio audio_;
-  platform::NamedPictures pictures_;
-  platform::RecordingOpener opener_;
-  platform::RecordingShareSheet shares_;
-  platform::ads::ScriptedSdk ads_;
+  app::Headless world_;
   std::unique_ptr<app::Backends> backends_;
   std::unique_ptr<app::Game> game_;
 };
