@@ -151,6 +151,17 @@ class CannotStart : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A video driver asked for by name (offscreen for benchmarks and tests) is
+// the caller's choice.
+bool DriverChosen() { return std::getenv("SDL_VIDEODRIVER") != nullptr; }
+
+// With no display SDL would fall back to a driver that draws nowhere, and
+// the game would run unseen and never end, so this is known before any file
+// is opened.
+void RequireDisplay() {
+  if (!DriverChosen() && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) throw CannotStart(kNoDisplay);
+}
+
 // What the game stands on, checked before a window appears, so that a
 // start-up error is a message and never a half-open window.
 core::Content LoadContent(const WindowOptions& options) {
@@ -172,11 +183,7 @@ std::unique_ptr<platform::SqlitePrefStore> OpenStore(const WindowOptions& option
 
 // Opens the window, hidden until its first frame is drawn, and its renderer.
 void OpenWindow(SdlSession& sdl, const core::Content& content) {
-  // With no display SDL would fall back to a driver that draws nowhere, and
-  // the game would run unseen and never end. A driver asked for by name
-  // (offscreen for benchmarks and tests) is the caller's choice.
-  const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
-  if (!driverChosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) throw CannotStart(kNoDisplay);
+  const bool driverChosen = DriverChosen();
   NameTheApplication(content.settings.packageId);
 
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw CannotStart(std::string("cannot open a window: ") + SDL_GetError());
@@ -378,6 +385,7 @@ class Session {
 
 int RunWindow(const WindowOptions& options) {
   try {
+    RequireDisplay();
     const core::Content content = LoadContent(options);
     const auto store = OpenStore(options);
     SdlSession sdl;

@@ -1,0 +1,45 @@
+#!/bin/sh
+# The window as the desktop sees it: on a virtual X display it carries the
+# application id as its class, so that the desktop matches it to the
+# desktop entry and icon, and it closes cleanly when asked to. Without any
+# display the game says so and exits 1 instead of running unseen.
+#   window.sh LIFESIM APP_ID
+# Exit 77 (skipped) when Xvfb or xdotool is not installed.
+set -u
+lifesim=$1 app=$2
+work=$(mktemp -d)
+server=""
+game=""
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null
+  [ -n "$server" ] && kill "$server" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$lifesim" --store "$work/none.db" 2>"$work/err"
+status=$?
+[ "$status" = 1 ] || fail "with no display the game exited with $status, not 1"
+grep -q "no display" "$work/err" && grep -q -- "--drive" "$work/err" || fail "no word of the missing display: $(cat "$work/err")"
+[ ! -e "$work/none.db" ] || fail "the game made a save with no display to play on"
+
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing: skipped"; exit 77; }
+# Xvfb picks a free display itself and writes its number.
+Xvfb -displayfd 3 -screen 0 640x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+server=$!
+timeout 20 sh -c "until [ -s '$work/display' ]; do sleep 0.05; done" || fail "Xvfb did not start"
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
+
+env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy HOME="$work" "$lifesim" --store "$work/game.db" \
+  2>"$work/err" &
+game=$!
+timeout 20 xdotool search --sync --classname "$app" >/dev/null || fail "no window with the instance name $app"
+xdotool search --class "$app" >/dev/null || fail "no window of the class $app"
+kill -TERM "$game"
+wait "$game"
+status=$?
+game=""
+[ "$status" = 0 ] || fail "the window did not close cleanly when asked (exit $status): $(cat "$work/err")"
+echo "the window is of the class $app and closes cleanly"
