@@ -2,8 +2,10 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
-# WERROR=ON makes every compiler warning an error (CI sets it).
-WERROR ?= ON
+# Warnings are errors in a contributor's build (`make build`, `make test`)
+# and in CI; a player's first `make play` leaves them warnings, so a newer
+# compiler cannot stop the game from building. WERROR=OFF or ON chooses.
+build: WERROR ?= ON
 PREFIX ?= /usr/local
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
