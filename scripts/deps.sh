@@ -4,10 +4,13 @@
 #   scripts/deps.sh test     that, and what the tests, benchmarks and fuzzers need
 #   scripts/deps.sh package  that of the game, and what `make package` needs
 # As root it runs apt-get itself; otherwise it prints the command to run and stops.
-# EXTRA_PKGS adds more.
+# EXTRA_PKGS adds more. Beside DejaVu Sans (which has Latin, Cyrillic, Greek
+# and Arabic), the smallest fonts that draw names in Japanese and Chinese
+# (WenQuanYi Micro Hei, 5 MB) and emoji (Symbola, 3 MB) are the game's too.
 set -e
 GAME="cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
-libsqlite3-dev nlohmann-json3-dev libcxxopts-dev libfontconfig-dev fonts-dejavu-core xdg-utils"
+libsqlite3-dev nlohmann-json3-dev libcxxopts-dev libfontconfig-dev fonts-dejavu-core xdg-utils \
+fonts-wqy-microhei fonts-symbola"
 TEST="libgtest-dev libgmock-dev libbenchmark-dev sqlite3 clang libclang-rt-14-dev \
 xvfb xauth xdotool imagemagick desktop-file-utils appstream"
 PACKAGE="dpkg-dev file"

@@ -22,7 +22,8 @@ TTF_Font* Open(const std::string& file, bool embolden) {
 
 }  // namespace
 
-Fonts::Fonts(const std::string& family) : files_(platform::sdl::FindFont(family)) {
+Fonts::Fonts(const std::string& family)
+    : files_(platform::sdl::FindFont(family)), fallback_(std::make_unique<FontFallback>(family)) {
   // TTF_Init and TTF_Quit are counted, so several Fonts may live at once.
   if (TTF_Init() != 0) throw platform::sdl::FontError(std::string("SDL_ttf could not start: ") + TTF_GetError());
   regular_ = {Open(files_.regular, false), kOpeningSize};
@@ -35,6 +36,7 @@ Fonts::Fonts(const std::string& family) : files_(platform::sdl::FindFont(family)
 }
 
 Fonts::~Fonts() {
+  fallback_.reset();
   for (Face* face : {&regular_, &bold_}) {
     if (face->font) TTF_CloseFont(face->font);
   }
@@ -58,6 +60,17 @@ TTF_Font* Fonts::Get(int pixelSize, Weight weight) {
     face.size = pixelSize;
   }
   return face.font;
+}
+
+int Fonts::Measure(int pixelSize, Weight weight, std::string_view utf8) {
+  pixelSize = std::clamp(pixelSize, 1, 512);
+  return fallback_->Measure({Get(pixelSize, weight), pixelSize, weight == Weight::Bold}, utf8);
+}
+
+SDL_Surface* Fonts::Render(int pixelSize, Weight weight, std::string_view utf8) {
+  pixelSize = std::clamp(pixelSize, 1, 512);
+  return fallback_->Render({Get(pixelSize, weight), pixelSize, weight == Weight::Bold}, utf8,
+                           SDL_Color{255, 255, 255, 255});
 }
 
 }  // namespace window

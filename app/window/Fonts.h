@@ -3,8 +3,11 @@
 // set to whatever pixel size the renderer asks for, rather than a face
 // being opened for every size. The files come from fontconfig
 // (platform/sdl/font_lookup.h).
+#include <memory>
 #include <string>
+#include <string_view>
 
+#include "app/window/FontFallback.h"
 #include "platform/sdl/font_lookup.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -28,6 +31,12 @@ class Fonts {
   TTF_Font* Get(int pixelSize, Weight weight);
   const platform::sdl::FontFiles& files() const { return files_; }
 
+  // A line's width in pixels and the line drawn white (for tinting), with
+  // each character drawn by a font that has it (FontFallback.h).
+  int Measure(int pixelSize, Weight weight, std::string_view utf8);
+  SDL_Surface* Render(int pixelSize, Weight weight, std::string_view utf8);
+  FontFallback& fallback() { return *fallback_; }
+
  private:
   struct Face {
     TTF_Font* font = nullptr;
@@ -35,6 +44,8 @@ class Fonts {
   };
   platform::sdl::FontFiles files_;
   Face regular_, bold_;
+  // Closed before SDL_ttf is let go, so a unique_ptr the destructor resets.
+  std::unique_ptr<FontFallback> fallback_;
 };
 
 }  // namespace window

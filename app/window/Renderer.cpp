@@ -376,15 +376,13 @@ const Renderer::Line& Renderer::LineTexture(const std::string& text, int size, W
   auto it = lines_.find(key);
   if (it == lines_.end()) {
     Line line;
-    if (TTF_Font* font = fonts_.Get(size, weight)) {
-      // Drawn white once; every colour is a tint of it.
-      if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})) {
-        line.texture = SDL_CreateTextureFromSurface(painter_.sdl(), surface);
-        line.w = surface->w;
-        line.h = surface->h;
-        SDL_FreeSurface(surface);
-        if (line.texture) SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
-      }
+    // Drawn white once; every colour is a tint of it.
+    if (SDL_Surface* surface = fonts_.Render(size, weight, text)) {
+      line.texture = SDL_CreateTextureFromSurface(painter_.sdl(), surface);
+      line.w = surface->w;
+      line.h = surface->h;
+      SDL_FreeSurface(surface);
+      if (line.texture) SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
     }
     it = lines_.emplace(key, line).first;
   }

@@ -9,11 +9,13 @@ namespace window {
 
 namespace {
 
-int Measure(TTF_Font* font, const std::string& s) {
-  int w = 0, h = 0;
-  if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
-  return w;
-}
+// The measure of one size and weight of the game's fonts, fallback fonts included.
+struct Measurer {
+  Fonts& fonts;
+  int pixelSize;
+  Weight weight;
+  int operator()(const std::string& s) const { return s.empty() ? 0 : fonts.Measure(pixelSize, weight, s); }
+};
 
 // The byte length of the UTF-8 character starting at s[i].
 std::size_t CharLength(const std::string& s, std::size_t i) {
@@ -35,13 +37,13 @@ std::vector<std::string> Split(const std::string& s, char by) {
 }
 
 // Breaks a word wider than the line into pieces that fit, character by character.
-std::vector<std::string> BreakWord(TTF_Font* font, const std::string& word, int maxWidth) {
+std::vector<std::string> BreakWord(const Measurer& measure, const std::string& word, int maxWidth) {
   std::vector<std::string> pieces;
   std::string piece;
   for (std::size_t i = 0; i < word.size();) {
     const std::size_t n = CharLength(word, i);
     const std::string next = piece + word.substr(i, n);
-    if (!piece.empty() && Measure(font, next) > maxWidth) {
+    if (!piece.empty() && measure(next) > maxWidth) {
       pieces.push_back(piece);
       piece = word.substr(i, n);
     } else {
@@ -72,6 +74,7 @@ TextBlock WrapText(Fonts& fonts, const std::string& text, int pixelSize, Weight 
   block.weight = weight;
   TTF_Font* font = fonts.Get(pixelSize, weight);
   if (!font) return block;
+  const Measurer measure{fonts, pixelSize, weight};
   const int maxWidth = std::max(1, static_cast<int>(std::floor(boxWidth)));
   const std::string clean = ControlsAsSpaces(text, LineBreaks::Keep);
   for (const std::string& paragraph : Split(clean, '\n')) {
@@ -82,17 +85,17 @@ TextBlock WrapText(Fonts& fonts, const std::string& text, int pixelSize, Weight 
         continue;
       }
       const std::string joined = line.empty() ? word : line + " " + word;
-      if (Measure(font, joined) <= maxWidth) {
+      if (measure(joined) <= maxWidth) {
         line = joined;
         continue;
       }
       if (!line.empty()) block.lines.push_back(line);
       line.clear();
-      if (Measure(font, word) <= maxWidth) {
+      if (measure(word) <= maxWidth) {
         line = word;
         continue;
       }
-      std::vector<std::string> pieces = BreakWord(font, word, maxWidth);
+      std::vector<std::string> pieces = BreakWord(measure, word, maxWidth);
       block.brokeWord = true;
       for (std::size_t i = 0; i + 1 < pieces.size(); ++i) block.lines.push_back(pieces[i]);
       if (!pieces.empty()) line = pieces.back();
@@ -101,7 +104,7 @@ TextBlock WrapText(Fonts& fonts, const std::string& text, int pixelSize, Weight 
   }
   block.lineHeight = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * lineSpacing)));
   for (const std::string& line : block.lines) {
-    block.widths.push_back(Measure(font, line));
+    block.widths.push_back(measure(line));
     block.width = std::max(block.width, block.widths.back());
   }
   block.height = block.lineHeight * static_cast<int>(block.lines.size());
@@ -130,9 +133,10 @@ TextBlock FieldLine(Fonts& fonts, const std::string& text, int pixelSize, Weight
   block.weight = weight;
   TTF_Font* font = fonts.Get(pixelSize, weight);
   if (!font) return block;
+  const Measurer measure{fonts, pixelSize, weight};
   const int maxWidth = std::max(1, static_cast<int>(std::floor(boxWidth)));
   std::string line = ControlsAsSpaces(text, LineBreaks::AsSpaces);
-  if (Measure(font, line) > maxWidth) {
+  if (measure(line) > maxWidth) {
     // The character starts, then the first of them from which the rest fits,
     // found by halving: a long name costs a few measurements, not one a letter.
     std::vector<std::size_t> starts;
@@ -140,7 +144,7 @@ TextBlock FieldLine(Fonts& fonts, const std::string& text, int pixelSize, Weight
     std::size_t lo = 0, hi = starts.size() - 1;  // the tail from starts[hi] (the last letter) is kept however wide
     while (lo < hi) {
       const std::size_t mid = (lo + hi) / 2;
-      if (Measure(font, line.substr(starts[mid])) <= maxWidth) {
+      if (measure(line.substr(starts[mid])) <= maxWidth) {
         hi = mid;
       } else {
         lo = mid + 1;
@@ -149,7 +153,7 @@ TextBlock FieldLine(Fonts& fonts, const std::string& text, int pixelSize, Weight
     line = line.substr(starts[hi]);
   }
   block.lines.push_back(line);
-  block.widths.push_back(Measure(font, line));
+  block.widths.push_back(measure(line));
   block.width = block.widths.back();
   block.lineHeight = std::max(1, TTF_FontLineSkip(font));
   block.height = block.lineHeight;
