@@ -52,8 +52,9 @@ press Right Return Up
 xdotool type --delay 40 "Kenji"
 # Return in the name field starts the life; three pages of the tutorial.
 press Return Return space Return
-# Down from Eat to the Jobs tab, then office jobs, then job 1.
-press Down Return Return Return
+# Down to the bottom bar (more presses than there are rows keep it there),
+# left to its first tab, Main, and right to Jobs; then office jobs and job 1.
+press Down Down Down Down Down Left Left Left Left Left Right Return Return Return
 
 # The game holds its store while it runs: it is closed as a player closes
 # it (every press was saved as it ran), and the store is read after.
