@@ -30,6 +30,7 @@ class SavedValues : public GameTest {
   // the way ends the tour on the death panel.
   void Try(const std::string& handler, const std::string& arg = "") {
     if (Visible("diePanel")) return;
+    DismissMessage();
     Press(handler, arg);
   }
   void Rows(const std::string& buy, std::size_t count) {
@@ -297,6 +298,32 @@ TEST_F(SavedValues, APortraitThatDoesNotExistShowsNone) {
     BootWith({{"Avatar", avatar}});
     EXPECT_FALSE(ui("avatarImage").picture().has_value());
     Tour();
+  }
+}
+
+// A revival writes back whatever name and portrait the store held: any
+// bytes, any number, with or without a picture.
+TEST_F(SavedValues, ARevivalKeepsANameOfAnyBytesAndAPortraitWithoutAPicture) {
+  const std::string names[] = {std::string("\xff\xfe\0 odd", 7), std::string(5000, 'x'), "\n"};
+  for (const std::string& name : names) {
+    for (const int avatar : {99, INT_MIN}) {
+      SCOPED_TRACE(std::to_string(name.size()) + " bytes, portrait " + std::to_string(avatar));
+      Wipe();
+      store.SetString("Name", name);
+      store.SetInt("Avatar", avatar);
+      Boot();
+      MustCall("GameManager.Die", "0");
+      FireAd("video", "loaded");
+      MustPress("GameManager.WatchVide");
+      FireAd("video", "rewarded 50 coins");
+      EXPECT_EQ(store.GetString("Name", "?"), name);
+      EXPECT_EQ(store.GetInt("Avatar", 0), avatar);
+      EXPECT_FALSE(ui("avatarImage").picture().has_value());
+      Reopen();
+      EXPECT_TRUE(Visible("mainPanel"));
+      EXPECT_EQ(record().player.name, name);
+      Tour();
+    }
   }
 }
 
