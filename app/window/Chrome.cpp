@@ -51,7 +51,7 @@ Chrome::Chrome(Actions actions) : actions_(std::move(actions)) {
   share_->SetBlocksInput(true);
   Element& card = Add(ui_, *share_, "chrome.shareCard", Kind::Panel, {20, 170, W - 40, 300}, "dialog");
   shareTitle_ = &Add(ui_, card, "chrome.shareTitle", Kind::Label, {40, 186, W - 80, 36}, "title");
-  shareText_ = &Add(ui_, card, "chrome.shareText", Kind::Label, {40, 226, W - 80, 70}, "caption");
+  shareText_ = &Add(ui_, card, "chrome.shareText", Kind::Label, {40, 226, W - 80, 70}, "caption.address");
   const auto& options = platform::DesktopShareSheet::Options();
   for (std::size_t i = 0; i < options.size(); ++i) {
     AddButton(ui_, card, "chrome.shareOption" + std::to_string(i), {40, 306 + 58 * static_cast<float>(i), W - 80, 48},
@@ -67,7 +67,7 @@ Chrome::Chrome(Actions actions) : actions_(std::move(actions)) {
   Element& noticeCard = Add(ui_, *notice_, "chrome.noticeCard", Kind::Panel, {20, 150, W - 40, 340}, "dialog");
   Add(ui_, noticeCard, "chrome.noticeTitle", Kind::Label, {40, 166, W - 80, 36}, "title", "Cannot open this address");
   noticeWhy_ = &Add(ui_, noticeCard, "chrome.noticeWhy", Kind::Label, {40, 208, W - 80, 66}, "text");
-  noticeAddress_ = &Add(ui_, noticeCard, "chrome.noticeAddress", Kind::Label, {40, 278, W - 80, 74}, "caption");
+  noticeAddress_ = &Add(ui_, noticeCard, "chrome.noticeAddress", Kind::Label, {40, 278, W - 80, 74}, "caption.address");
   noticeCopy_ = &AddButton(ui_, noticeCard, "chrome.noticeCopy", {40, 362, W - 80, 48}, "button.primary",
                            "Copy the address", "chrome.copyAddress");
   AddButton(ui_, noticeCard, "chrome.noticeClose", {40, 420, W - 80, 48}, "button", "Close", "chrome.dismissFailure");

@@ -168,7 +168,11 @@ TextLook TextLookOf(const Element& e) {
     if (s.variant == "big") return Look(34, Weight::Bold, Align::Center, ink, 14);
     return Look(22, Weight::Bold, Align::Center, InSubpanel(e) ? palette::kWhite : ink, 12);
   }
-  if (s.role == Role::Caption) return Look(13, Weight::Regular, Align::Left, muted);
+  if (s.role == Role::Caption) {
+    // An address has no spaces to wrap at: it is cut where a line ends
+    // rather than made too small to read.
+    return Look(13, Weight::Regular, Align::Left, muted, s.variant == "address" ? 13 : 9);
+  }
   if (s.role == Role::Note) {
     TextLook l = Look(14, Weight::Regular, Align::Center, ink, 9);
     l.fit.lineSpacing = 1.1f;

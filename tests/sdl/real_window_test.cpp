@@ -1,0 +1,235 @@
+// The real window, played with a real pointer: under a virtual X server
+// (Xvfb), xdotool clicks at the rectangles the driver's `rect` reports,
+// creates a character and works office job 1, and the cash the window saved
+// is the cash the driver reaches by the same presses. Runs only where Xvfb
+// and xdotool are installed (the test packages have them).
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "app/core/Driver.h"
+#include "app/window/View.h"
+#include "app/window/Window.h"
+#include "platform/sqlite_store.h"
+#include "tools/source_tree.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+constexpr auto kPatience = std::chrono::seconds(30);
+
+bool OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    if (!dir.empty() && access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+// Starts a program with extra environment entries (replacing those of the
+// same name); its standard output goes to `out` when given. Descriptors not
+// marked close-on-exec stay open in it. Returns its process id, or -1.
+pid_t Start(const std::vector<std::string>& args, const std::vector<std::string>& env, int out = -1) {
+  std::vector<std::string> entries = env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const std::string key = entry.substr(0, entry.find('=') + 1);
+    bool replaced = false;
+    for (const std::string& mine : env) replaced = replaced || mine.rfind(key, 0) == 0;
+    if (!replaced) entries.push_back(entry);
+  }
+  std::vector<char*> argv, envp;
+  std::vector<std::string> a = args;
+  for (auto& s : a) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  for (auto& s : entries) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (out >= 0) posix_spawn_file_actions_adddup2(&actions, out, 1);
+  pid_t pid = -1;
+  const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return error == 0 ? pid : -1;
+}
+
+// Runs a program to its end; its standard output, or nothing when it failed.
+std::optional<std::string> RunToEnd(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+  const pid_t pid = Start(args, env, fds[1]);
+  close(fds[1]);
+  std::string out;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fds[0]);
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return out;
+}
+
+// Reads a line from a descriptor, waiting at most kPatience.
+std::optional<std::string> ReadLine(int fd) {
+  std::string line;
+  const auto until = Clock::now() + kPatience;
+  while (Clock::now() < until) {
+    pollfd p{fd, POLLIN, 0};
+    const int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count());
+    if (poll(&p, 1, std::max(1, left)) <= 0) break;
+    char c = 0;
+    const ssize_t n = read(fd, &c, 1);
+    if (n <= 0) return line.empty() ? std::nullopt : std::optional(line);
+    if (c == '\n') return line;
+    line += c;
+  }
+  return std::nullopt;
+}
+
+class RealWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are not installed";
+    char pattern[] = "/tmp/lifesim-window-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    // The server picks a free display itself and says which on a pipe.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    xvfb = Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1200x1400x24", "-nolisten", "tcp"}, {});
+    close(fds[1]);
+    ASSERT_GT(xvfb, 0);
+    const auto number = ReadLine(fds[0]);
+    close(fds[0]);
+    ASSERT_TRUE(number) << "Xvfb did not start";
+    display = ":" + *number;
+  }
+  void TearDown() override {
+    for (pid_t* pid : {&game, &xvfb}) {
+      if (*pid <= 0) continue;
+      kill(*pid, SIGTERM);
+      waitpid(*pid, nullptr, 0);
+      *pid = -1;
+    }
+    if (!dir.empty()) fs::remove_all(dir);
+  }
+
+  std::vector<std::string> Env() const { return {"DISPLAY=" + display}; }
+  std::optional<std::string> Xdotool(std::vector<std::string> args) {
+    args.insert(args.begin(), "xdotool");
+    return RunToEnd(args, Env());
+  }
+
+  std::string dir, display;
+  pid_t xvfb = -1, game = -1;
+};
+
+TEST_F(RealWindow, ARealPointerCreatesACharacterAndWorksAJob) {
+  // A stand-in for xdg-open tells the test when the game has handled the last click.
+  const std::string opened = dir + "/opened";
+  ASSERT_EQ(mkfifo(opened.c_str(), 0600), 0);
+  fs::create_directories(dir + "/bin");
+  std::ofstream(dir + "/bin/xdg-open") << "#!/bin/sh\necho \"$1\" > '" << opened << "'\n";
+  fs::permissions(dir + "/bin/xdg-open", fs::perms::owner_all);
+  const std::string path = dir + "/bin:" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "");
+
+  const std::string store = dir + "/window.db";
+  std::vector<std::string> gameEnv = Env();
+  for (const char* e : {"SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"}) gameEnv.emplace_back(e);
+  gameEnv.push_back("PATH=" + path);
+  game = Start({LIFESIM_GAME_BINARY, "--store", store}, gameEnv);
+  ASSERT_GT(game, 0);
+
+  // The window is shown once its first frame is drawn.
+  std::string window;
+  for (const auto until = Clock::now() + kPatience; window.empty() && Clock::now() < until;) {
+    if (auto found = Xdotool({"search", "--onlyvisible", "--name", "^lifesim$"})) window = found->substr(0, found->find('\n'));
+    if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_FALSE(window.empty()) << "the window never appeared";
+  const auto geometry = Xdotool({"getwindowgeometry", "--shell", window});
+  ASSERT_TRUE(geometry);
+  int width = 0, height = 0;
+  std::stringstream lines(*geometry);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
+    if (line.rfind("HEIGHT=", 0) == 0) height = std::stoi(line.substr(7));
+  }
+  const window::View view(width, height);
+
+  // The driver plays the same presses on a store of its own and says where each button is.
+  app::Driver driver({dir + "/driver.db", source_tree::ContentDir(), nullptr, window::kDefaultScale});
+  auto clickAt = [&](const std::string& target) {
+    const auto r = nlohmann::json::parse(driver.Handle("rect " + target));
+    ASSERT_TRUE(r.is_array()) << target << ": " << r.dump();
+    // `rect` is in pixels of the default window; the window may be another size.
+    const float k = window::kDefaultScale;
+    const auto p = view.ToPixels({(r[0].get<float>() + r[2].get<float>() / 2) / k,
+                                  (r[1].get<float>() + r[3].get<float>() / 2) / k, 0, 0});
+    ASSERT_TRUE(Xdotool({"mousemove", "--window", window, std::to_string(static_cast<int>(p.x)),
+                         std::to_string(static_cast<int>(p.y)), "click", "1"}))
+        << target;
+  };
+  auto press = [&](const std::string& button) {
+    clickAt(button);
+    ASSERT_EQ(driver.Handle("press " + button), "\"ok\"") << button;
+  };
+
+  clickAt("nameText");
+  ASSERT_TRUE(Xdotool({"type", "Alex"}));
+  ASSERT_EQ(driver.Handle("type nameText Alex"), "\"ok\"");
+  press("GameManager.OnClickChooseAvatar 2");
+  press("GameManager.OnClickProceed");
+  while (driver.Handle("visible tutorialPanel") == "true") press("Tutorial.OnClick");
+  press("GameManager.OnClickJobs");
+  press("JobsPanelScript.OnClickJobs");
+  press("JobsPanelScript.OnClickJob1");
+  press("JobsPanelScript.OnClickBack officeJobsPanel");
+  press("GameManager.OnClickSettings");
+  press("ShareAndRate.RateUs");
+
+  // The window handles its clicks in order: once the last has opened its
+  // address (the store app's, as its web page), every click before it is done.
+  const int fifo = open(opened.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(fifo, 0);
+  const auto address = ReadLine(fifo);
+  close(fifo);
+  ASSERT_TRUE(address) << "the last click never reached the game";
+  EXPECT_EQ(*address, "https://play.google.com/store/apps/details?id=org.lifesim.game");
+  EXPECT_EQ(driver.Handle("opened"), "[\"market://details?id=org.lifesim.game\"]");
+
+  kill(game, SIGTERM);  // closed as a window is closed: SDL turns it into a quit
+  int status = 0;
+  ASSERT_EQ(waitpid(game, &status, 0), game);
+  game = -1;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  const int expected = nlohmann::json::parse(driver.Handle("get GameManager.dataNew.cash")).get<int>();
+  EXPECT_NE(expected, 5);  // the job paid
+  platform::SqlitePrefStore saved(store);
+  EXPECT_EQ(saved.GetInt("Cash", -1), expected);
+  EXPECT_EQ(saved.GetString("Name", ""), "Alex");
+}
+
+}  // namespace
