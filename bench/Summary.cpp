@@ -230,6 +230,16 @@ void Summary::Print(std::ostream& out) const {
                     yes(x100 / x1 <= k100 / k1)});
   }
 
+  // The life's history.
+  const double page1k = Ns("BM_HistoryPage/1000"), page100k = Ns("BM_HistoryPage/100000");
+  rows.push_back({"one page (10 entries) of the Your Life view read from a 100,000-entry history: " + Time(page100k),
+                  "the same from a 1,000-entry history: " + Time(page1k), Ratio(page100k, page1k), "≤ 2×",
+                  missing(page100k, page1k) ? "—" : yes(page100k <= 2 * page1k)});
+  const double open1k = Ns("BM_OpenWithHistory/1000"), open100k = Ns("BM_OpenWithHistory/100000");
+  rows.push_back({"start-up with a 100,000-entry history (store opened and checked, first page read): " + Time(open100k),
+                  "the same with 1,000 entries: " + Time(open1k), Ratio(open100k, open1k),
+                  "report (the start-up check reads the whole file)", "—"});
+
   out << "\n## lifesim benchmarks\n\nMeasured on: " << Machine() << ".\n\n";
   out << "| figure | measured against | ratio | target | holds |\n|---|---|---|---|---|\n";
   for (const auto& r : rows) {

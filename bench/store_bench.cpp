@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -101,5 +102,45 @@ void BM_LoadStore_100Keys(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadStore_100Keys);
+
+// A store with a history of `entries` entries, spread over lives as a long game would.
+void MakeHistory(const std::string& path, std::int64_t entries, benchmark::State& state) {
+  platform::SqlitePrefStore store(path);
+  for (int i = 0; i < 90; ++i) store.SetInt("Lodging" + std::to_string(i), i % 2);
+  for (std::int64_t n = 0; n < entries; ++n) {
+    store.AppendHistory({static_cast<int>(n / 40 + 1), 18 + static_cast<int>(n % 40), static_cast<int>(n % 365),
+                         "purchase", "Bought entry " + std::to_string(n)});
+  }
+  if (!store.Commit().ok) state.SkipWithError("could not make the store");
+  state.counters["entries"] = static_cast<double>(entries);
+}
+
+// Start-up with a long history: the store opened and checked, and the first
+// page of the "Your life" view read, beside the same with a short history.
+void BM_OpenWithHistory(benchmark::State& state) {
+  TempFolder folder;
+  const std::string path = folder.File("lifesim.db");
+  MakeHistory(path, state.range(0), state);
+  for (auto _ : state) {
+    platform::SqlitePrefStore store(path);
+    benchmark::DoNotOptimize(store.HistoryPage(0, 10).size());
+  }
+}
+BENCHMARK(BM_OpenWithHistory)->Arg(1000)->Arg(100000);
+
+// One page of the view read from an open store: its cost must not grow with
+// the history, wherever in the history the page lies.
+void BM_HistoryPage(benchmark::State& state) {
+  TempFolder folder;
+  const std::string path = folder.File("lifesim.db");
+  MakeHistory(path, state.range(0), state);
+  platform::SqlitePrefStore store(path);
+  std::int64_t skip = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(store.HistoryPage(skip, 10).size());
+    skip = (skip + 9973) % state.range(0);
+  }
+}
+BENCHMARK(BM_HistoryPage)->Arg(1000)->Arg(100000);
 
 }  // namespace
