@@ -70,6 +70,7 @@ Environment:
   LIFESIM_TAPS      x,y;x,y... taps (fractions of the window) handled before
                     the first frame, for benchmarks
   XDG_DATA_HOME     where saves go (an absolute path; a relative one is ignored)
+  XDG_CACHE_HOME    where the font files found are remembered between starts
   HOME              the home folder (when unset, the password database's)
   SDL_VIDEODRIVER   SDL's video driver, e.g. offscreen to run without a display
 )";
