@@ -114,14 +114,29 @@ void GameManager::MarkCurrent() {
   mark(transportContent, dataNew->currentTransport);
 }
 
+void GameManager::MarkRow(Element* list, std::size_t row, bool owned) {
+  Element* r = list->child(row);
+  if (Element* icon = r ? r->child(2) : nullptr) icon->SetPicture(owned ? tickSprite : crossSprite);
+}
+
 void GameManager::MarkList(Element* container, const std::vector<int>& flags) {
-  for (std::size_t i = 0; i < container->childCount(); ++i) {
-    Element* icon = container->child(i)->child(2);
-    if (!icon) continue;
-    // A row beyond the array's end counts as not owned.
-    const bool owned = i < flags.size() && flags[i] == 1;
-    icon->SetPicture(owned ? tickSprite : crossSprite);
-  }
+  // A row beyond the array's end counts as not owned.
+  for (std::size_t i = 0; i < container->childCount(); ++i) MarkRow(container, i, i < flags.size() && flags[i] == 1);
+}
+
+void GameManager::OpenSubPanel(Element& screen, Element& subPanel) {
+  subPanel.Show();
+  screen.Hide();
+  bottomPanel->Hide();
+  topPanel->Hide();
+}
+
+void GameManager::BackFromSubPanel(Element& subPanel, Element& screen) {
+  subPanel.Hide();
+  screen.Show();
+  bottomPanel->Show();
+  topPanel->Show();
+  MoneyRefresh(topPanelInfo, *dataNew);
 }
 
 void GameManager::SetLodging() { MarkList(lodgingContent, dataNew->lodging); }

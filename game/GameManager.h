@@ -86,6 +86,14 @@ class GameManager {
   // Marks the lodging lived in and the transport in use on their rows.
   void MarkCurrent();
 
+  // A sub-panel opened from a screen covers the screen and both bars.
+  void OpenSubPanel(Element& screen, Element& subPanel);
+  // Going back shows the screen and the bars again, with the top bar's money anew.
+  void BackFromSubPanel(Element& subPanel, Element& screen);
+  // A row of one of the six lists shows a tick when owned, a cross when not;
+  // a list with fewer rows than the kind has items simply shows nothing.
+  void MarkRow(Element* list, std::size_t row, bool owned);
+
   // Shows a message of our own in the info box, timed like every message.
   void ShowMessage(const std::string& text) { InfoPanelCoroutine(text); }
   // Shows a notice that stays in the info box, or comes back after any

@@ -76,9 +76,7 @@ void GameManager::Age() {
   // The rent has run out: the lodging goes back and the character is on the street again.
   const int e = d.currentLodging;
   if (static_cast<std::size_t>(e) < d.lodging.size()) d.lodging[static_cast<std::size_t>(e)] = 0;
-  if (Element* row = lodgingContent->child(static_cast<std::size_t>(e)); row && row->child(2)) {
-    row->child(2)->SetPicture(crossSprite);
-  }
+  MarkRow(lodgingContent, static_cast<std::size_t>(e), false);
   d.currentLodging = 0;
   store.SetInt("CurrentLodging", 0);
   store.SetInt(core::Data::Key("Lodging", e), 0);

@@ -57,10 +57,7 @@ void ItemsPanelScript::Log(const std::string& line) { platform_.log.Write(line);
 
 void ItemsPanelScript::Open(const game::PanelInfoSmall& info, Element* panel) {
   game::MoneyRefresh(info, *Gm().dataNew);
-  panel->Show();
-  itemsPanel_->Hide();
-  Gm().bottomPanel->Hide();
-  Gm().topPanel->Hide();
+  Gm().OpenSubPanel(*itemsPanel_, *panel);
   game::Click();
 }
 
@@ -69,11 +66,7 @@ void ItemsPanelScript::OnClickTransport() { Open(transportPanelInfo, transportPa
 void ItemsPanelScript::OnClickWeapons() { Open(weaponPanelInfo, weaponsPanel); }
 
 void ItemsPanelScript::OnClickBack(Element& obj) {
-  obj.Hide();
-  itemsPanel_->Show();
-  Gm().bottomPanel->Show();
-  Gm().topPanel->Show();
-  game::MoneyRefresh(Gm().topPanelInfo, *Gm().dataNew);
+  Gm().BackFromSubPanel(obj, *itemsPanel_);
   game::Click();
 }
 
@@ -165,9 +158,8 @@ void ItemsPanelScript::Buy(const Shop& shop, int num) {
   store.SetInt("Cash", d.cash);
   owned[i] = 1;
   store.SetInt(core::Data::Key(shop.ownedKey, num), 1);
-  // A list with fewer rows than the kind has items simply shows no tick.
   Element* row = (gm.*shop.content)->child(i);
-  if (row && row->child(2)) row->child(2)->SetPicture(gm.tickSprite);
+  gm.MarkRow(gm.*shop.content, i, true);
   gm.UnlockedSuccessfully(shop.messageStart + names[i]);
   gm.story->Record("purchase", HistoryText(shop.messageStart + names[i]));
   if (shop.current) {

@@ -94,14 +94,6 @@ void JobsPanelScript::Bind(platform::Bindings& b) {
   b.Field(c + "jobsPanel", [this] { return Name(jobsPanel_); });
 }
 
-void JobsPanelScript::OpenSubPanel(Element& panel) {
-  auto& gm = Gm();
-  panel.Show();
-  jobsPanel_->Hide();
-  gm.bottomPanel->Hide();
-  gm.topPanel->Hide();
-}
-
 // Each row shows at a glance whether its job can be worked now, and when
 // it cannot, a lock and the items still missing, read from the same table
 // the jobs test.
@@ -127,33 +119,28 @@ void JobsPanelScript::MarkJobRows(const std::array<JobRow, N>& jobs, const std::
 void JobsPanelScript::OnClickJobs() {
   game::FullRefresh(officeJobsPanelInfo, *Gm().dataNew, *Gm().data, Gm().slashString);
   MarkJobRows(OfficeJobs(), officeRows_, platform_.content.officeJobTitles);
-  OpenSubPanel(*officeJobsPanel);
+  Gm().OpenSubPanel(*jobsPanel_, *officeJobsPanel);
   game::Click();
 }
 
 void JobsPanelScript::OnClickCriminalJobs() {
   game::FullRefresh(criminalJobsPanelInfo, *Gm().dataNew, *Gm().data, Gm().slashString);
   MarkJobRows(CriminalJobs(), criminalRows_, platform_.content.criminalJobTitles);
-  OpenSubPanel(*criminalJobsPanel);
+  Gm().OpenSubPanel(*jobsPanel_, *criminalJobsPanel);
   game::Click();
 }
 
 void JobsPanelScript::OnClickBank() {
   // The bank shows money only; its hunger and health readouts stay as laid out.
   game::MoneyRefresh(bankPanelInfo, *Gm().dataNew);
-  OpenSubPanel(*bankPanel);
+  Gm().OpenSubPanel(*jobsPanel_, *bankPanel);
   // The top bar is hidden here, but it shows the right money once the player goes back.
   game::MoneyRefresh(Gm().topPanelInfo, *Gm().dataNew);
   game::Click();
 }
 
 void JobsPanelScript::OnClickBack(Element& obj) {
-  auto& gm = Gm();
-  obj.Hide();
-  jobsPanel_->Show();
-  gm.bottomPanel->Show();
-  gm.topPanel->Show();
-  game::MoneyRefresh(gm.topPanelInfo, *Gm().dataNew);
+  Gm().BackFromSubPanel(obj, *jobsPanel_);
   game::Click();
 }
 

@@ -41,7 +41,6 @@ class JobsPanelScript {
  private:
   enum class JobKind { Office, Criminal };
   enum class Direction { Deposit, Withdraw };
-  void OpenSubPanel(Element& panel);
   struct JobButton {
     Element* button;
     Element* lock;

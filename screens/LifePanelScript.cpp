@@ -49,10 +49,7 @@ void LifePanelScript::Bind(platform::Bindings& b) {
 void LifePanelScript::OnClickLife() {
   skip_ = 0;
   ShowPage();
-  mainPanel_->Hide();
-  Gm().bottomPanel->Hide();
-  Gm().topPanel->Hide();
-  lifePanel->Show();
+  Gm().OpenSubPanel(*mainPanel_, *lifePanel);
   game::Click();
 }
 
@@ -69,10 +66,7 @@ void LifePanelScript::OnClickNewer() {
 }
 
 void LifePanelScript::OnClickBack(Element& obj) {
-  obj.Hide();
-  mainPanel_->Show();
-  Gm().bottomPanel->Show();
-  Gm().topPanel->Show();
+  Gm().BackFromSubPanel(obj, *mainPanel_);
   game::Click();
 }
 

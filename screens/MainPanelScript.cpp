@@ -117,19 +117,13 @@ void MainPanelScript::RefreshOpenShop() {
 
 void MainPanelScript::OnClickHunger() {
   game::FullRefresh(hungerPanelInfo, *Gm().dataNew, *Gm().data, Gm().slashString);
-  mainPanel_->Hide();
-  Gm().bottomPanel->Hide();
-  Gm().topPanel->Hide();
-  hungerPanel->Show();
+  Gm().OpenSubPanel(*mainPanel_, *hungerPanel);
   game::Click();
 }
 
 void MainPanelScript::OnClickHealth() {
   game::FullRefresh(healthPanelInfo, *Gm().dataNew, *Gm().data, Gm().slashString);
-  mainPanel_->Hide();
-  Gm().bottomPanel->Hide();
-  Gm().topPanel->Hide();
-  healthPanel->Show();
+  Gm().OpenSubPanel(*mainPanel_, *healthPanel);
   game::Click();
 }
 
@@ -225,11 +219,7 @@ void MainPanelScript::Buy(const Shop& shop, int num) {
 }
 
 void MainPanelScript::OnClickBack(Element& obj) {
-  obj.Hide();
-  mainPanel_->Show();
-  Gm().bottomPanel->Show();
-  Gm().topPanel->Show();
-  game::MoneyRefresh(Gm().topPanelInfo, *Gm().dataNew);
+  Gm().BackFromSubPanel(obj, *mainPanel_);
   game::Click();
 }
 

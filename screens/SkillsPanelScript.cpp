@@ -45,10 +45,7 @@ void SkillsPanelScript::Log(const std::string& line) { platform_.log.Write(line)
 
 void SkillsPanelScript::Open(const game::PanelInfoSmall& info, Element* panel) {
   game::MoneyRefresh(info, *Gm().dataNew);
-  panel->Show();
-  skillsPanel_->Hide();
-  Gm().bottomPanel->Hide();
-  Gm().topPanel->Hide();
+  Gm().OpenSubPanel(*skillsPanel_, *panel);
   game::Click();
 }
 
@@ -57,11 +54,7 @@ void SkillsPanelScript::OnClickCriminalSkills() { Open(criminalSkillsPanelInfo, 
 void SkillsPanelScript::OnClickSpecialSkills() { Open(specialSkillsPanelInfo, specialSkillsPanel); }
 
 void SkillsPanelScript::OnClickBack(Element& obj) {
-  obj.Hide();
-  skillsPanel_->Show();
-  Gm().bottomPanel->Show();
-  Gm().topPanel->Show();
-  game::MoneyRefresh(Gm().topPanelInfo, *Gm().dataNew);
+  Gm().BackFromSubPanel(obj, *skillsPanel_);
   game::Click();
 }
 
@@ -139,7 +132,7 @@ void SkillsPanelScript::Unlock(const SkillKind& kind, int num) {
   d.cash = core::SatSub(d.cash, price);
   unlocked[i] = 1;
   Element* row = (gm.*kind.content)->child(i);
-  if (row && row->child(2)) row->child(2)->SetPicture(gm.tickSprite);
+  gm.MarkRow(gm.*kind.content, i, true);
   if (kind.becomesCurrent) d.currentEducation = num;
   store.SetInt("Cash", d.cash);
   if (kind.becomesCurrent) store.SetInt("CurrentEducation", num);
