@@ -235,3 +235,24 @@ TEST_F(DriverTest, EveryFieldOfEveryClassIsReachable) {
 }
 
 }  // namespace
+
+namespace {
+
+// An advert covers the game from its opened event to its closed one; a
+// banner never does, and a restart ends the cover with the game.
+TEST_F(DriverTest, AnOpenAdvertCoversTheGameUntilItClosesOrTheGameRestarts) {
+  EXPECT_EQ(H("ad interstitial loaded"), "\"ok\"");
+  EXPECT_EQ(H("call GameManager.ShowAd"), "\"ok\"");
+  EXPECT_EQ(H("ad interstitial opened"), "\"ok\"");
+  EXPECT_EQ(H("press GameManager.OnClickGenderChange"), R"({"error":"genderButton is covered by advertPanel"})");
+  H("call AdMob.RequestBanner");
+  EXPECT_EQ(H("ad banner closed"), "\"ok\"");
+  EXPECT_EQ(H("visible advertPanel"), "true") << "a banner's events do not end the interstitial's cover";
+  EXPECT_EQ(H("restart"), "\"ok\"");
+  EXPECT_EQ(H("visible advertPanel"), "false");
+  EXPECT_EQ(H("ad video closed"), "\"ok\"");
+  EXPECT_EQ(H("visible advertPanel"), "false") << "the interstitial of the old game covers nothing";
+  EXPECT_EQ(H("press GameManager.OnClickGenderChange"), "\"ok\"");
+}
+
+}  // namespace
