@@ -197,6 +197,11 @@ void Summary::Print(std::ostream& out) const {
   rows.push_back({"the same line with the end of its frame, which adds the new entry to the overlay's label: " +
                       Time(frame100k),
                   "the same after 1,000 lines: " + Time(frame1k), Ratio(frame100k, frame1k), "for reference", "—"});
+  const double drawn100k = Ns("BM_LogLineDrawnAfter/100000"), drawn1k = Ns("BM_LogLineDrawnAfter/1000");
+  rows.push_back({"a frame that adds one line to the log overlay, drawn over the main screen, after 100,000 lines: " +
+                      Time(drawn100k),
+                  "the same frame after 1,000 lines: " + Time(drawn1k), Ratio(drawn100k, drawn1k), "≤ 2×",
+                  missing(drawn100k, drawn1k) ? "—" : yes(drawn100k <= 2 * drawn1k)});
 
   // The driver.
   const double viaDriver = hv("life", "driverProcessMs"), inProcess = hv("life", "inProcessMs");

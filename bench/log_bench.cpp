@@ -1,15 +1,19 @@
 // One line written to the log while the log overlay exists, once the
 // overlay holds 1,000 lines and once it holds 100,000: the line reaches the
-// overlay through the log's callback and is appended to its text. And the
-// same with the frame that follows, in which the overlay's label is given
-// the text anew.
+// overlay through the log's callback and is appended to its text. The same
+// with the end of the frame that follows, in which the overlay's label is
+// given the new entry; and with that frame drawn, over the main screen, as
+// the window draws it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <string>
 
+#include "app/window/Offscreen.h"
+#include "app/window/Window.h"
 #include "platform/prefstore.h"
 #include "tools/bench_harness/GameRig.h"
+#include "tools/source_tree.h"
 
 namespace {
 
@@ -60,5 +64,27 @@ void BM_LogLineWithFrameAfter(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LogLineWithFrameAfter)->Arg(1000)->Arg(100000)->UseManualTime()->Iterations(10);
+
+// A line and the frame that shows it, drawn. The overlay already drawn
+// once with all the lines before is not timed.
+void BM_LogLineDrawnAfter(benchmark::State& state) {
+  const int before = static_cast<int>(state.range(0));
+  constexpr int kDrawnLines = 20;
+  platform::MemoryPrefStore store;
+  GameRig rig(store, GameRig::Start::Named, true);
+  window::Offscreen offscreen(window::kDefaultWindowWidth, window::kDefaultWindowHeight, source_tree::AssetsDir());
+  for (auto _ : state) {
+    Fill(rig, before);
+    offscreen.Draw(rig.game().ui());
+    const auto start = Clock::now();
+    for (int i = 0; i < kDrawnLines; ++i) {
+      rig.log().Write(kLines[i % 5]);
+      rig.game().EndFrame();
+      offscreen.Draw(rig.game().ui());
+    }
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count() / kDrawnLines);
+  }
+}
+BENCHMARK(BM_LogLineDrawnAfter)->Arg(1000)->Arg(100000)->UseManualTime()->Iterations(3);
 
 }  // namespace

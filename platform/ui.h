@@ -1,6 +1,7 @@
 #pragma once
 // The UI element tree the game's screens act on. The window draws it and the
 // driver reads it; the game itself only shows, hides and fills elements.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -53,9 +54,16 @@ class Element {
   const std::vector<std::unique_ptr<Element>>& children() const { return children_; }
 
   const std::string& text() const { return text_; }
-  void SetText(std::string text) { text_ = std::move(text); }
+  void SetText(std::string text) {
+    text_ = std::move(text);
+    ++textReplacements_;
+  }
   // Adds to the end of the text, in time proportional to what is added.
   void AppendText(std::string_view more) { text_.append(more); }
+  // How many times the text was replaced (SetText). While it stays the same,
+  // the text has only grown at its end, so a renderer can lay out only the
+  // new part.
+  std::uint64_t textReplacements() const { return textReplacements_; }
 
   // The picture shown by an image, by resource name; none when empty.
   const std::optional<std::string>& picture() const { return picture_; }
@@ -89,6 +97,7 @@ class Element {
   std::vector<std::unique_ptr<Element>> children_;
   std::vector<std::function<void()>> hooks_;
   std::string text_;
+  std::uint64_t textReplacements_ = 0;
   std::optional<std::string> picture_;
   float fill_ = 1.0f;
   std::optional<Binding> binding_;

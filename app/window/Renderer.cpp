@@ -308,7 +308,47 @@ void Renderer::DrawPicture(const std::string& name, const PixelRect& box, Rgba t
   painter_.Texture(texture, {box.x + (box.w - dw) / 2, box.y + (box.h - dh) / 2, dw, dh}, tint);
 }
 
+const ElementText& Renderer::GrowingLayout(const Element& e) {
+  const PixelRect box = view_->ToPixels(TextBoxOf(e));
+  const PixelRect rect = view_->ToPixels(e.rect());
+  const std::string& text = e.text();
+  auto it = growing_.find(&e);
+  bool grown = it != growing_.end() && it->second.name == e.name() &&
+               it->second.replacements == e.textReplacements() && it->second.scale == view_->scale() &&
+               it->second.box.x == box.x && it->second.box.y == box.y && it->second.box.w == box.w &&
+               it->second.box.h == box.h && text.size() >= it->second.text.size();
+  if (grown) {
+    const std::string& tail = it->second.tail;
+    grown = text.compare(it->second.text.size() - tail.size(), tail.size(), tail) == 0;
+  }
+  if (!grown) {
+    // Laid out afresh: a new text, or a new place for it.
+    ElementText t;
+    t.look = TextLookOf(e);
+    t.box = box;
+    TextFit fit = t.look.fit;
+    fit.size = view_->Px(fit.size);
+    fit.minSize = view_->Px(fit.minSize);
+    // Lines are drawn from the top: those below the element's own edge are cut off.
+    Growing g{GrowingText(fit, box.w, box.h, rect.y + rect.h - box.y), e.name(), e.textReplacements(), box,
+              view_->scale(), {}, t};
+    if (it != growing_.end()) growing_.erase(it);
+    // Overlays of games that have ended are forgotten.
+    if (growing_.size() > 8) growing_.clear();
+    it = growing_.emplace(&e, std::move(g)).first;
+  }
+  Growing& g = it->second;
+  if (!grown || text.size() > g.text.size()) {
+    g.text.Grow(fonts_, text);
+    g.tail = text.substr(text.size() - std::min<std::size_t>(text.size(), 32));
+    g.laidOut.block = g.text.block();
+    g.laidOut.fits = g.laidOut.block.fits;
+  }
+  return g.laidOut;
+}
+
 const ElementText& Renderer::Layout(const Element& e) {
+  if (e.kind() == Kind::Label && RoleOf(e) == Role::Log) return GrowingLayout(e);
   const platform::ui::Rect r = e.rect();
   const std::string key = e.text() + '\x1f' + e.style() + '\x1f' + std::to_string(static_cast<int>(e.kind())) +
                           '\x1f' + std::to_string(r.x) + ',' + std::to_string(r.y) + ',' + std::to_string(r.w) + ',' +
@@ -342,9 +382,12 @@ float Renderer::DrawText(const Element& e, Rgba color) {
   } else {
     // The log overlay's lines sit on a dark strip so they read over any screen.
     if (RoleOf(e) == Role::Log && t.block.width > 0) {
-      painter_.RoundRect({box.x - 4, top - 2, static_cast<float>(t.block.width) + 8,
-                          static_cast<float>(t.block.height) + 4},
-                         4, Hex(0x000000, 150));
+      // A strip far longer than the element is cut at its edge (the text
+      // does not fit, so drawing is limited to the element): drawn only a
+      // little past that edge, it looks the same and costs only what shows.
+      const PixelRect rect = view_->ToPixels(e.rect());
+      const float height = std::min(static_cast<float>(t.block.height) + 4, rect.y + rect.h - (top - 2) + 16);
+      painter_.RoundRect({box.x - 4, top - 2, static_cast<float>(t.block.width) + 8, height}, 4, Hex(0x000000, 150));
     }
     end = DrawBlock(t.block, box, top, look.align, color);
   }

@@ -5,10 +5,12 @@
 // screenshots both draw through this, so a screenshot is what the window shows.
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
 #include "app/window/Fonts.h"
+#include "app/window/GrowingText.h"
 #include "app/window/Painter.h"
 #include "app/window/PictureCache.h"
 #include "app/window/TextCheck.h"
@@ -69,6 +71,9 @@ class Renderer {
   float DrawText(const platform::ui::Element& e, Rgba color);
   float DrawBlock(const TextBlock& block, const PixelRect& box, float top, Align align, Rgba color);
   const ElementText& Layout(const platform::ui::Element& e);
+  // The log overlay's text grows by a line at a time to any length: it is
+  // laid out as it grows (GrowingText.h), not anew each frame.
+  const ElementText& GrowingLayout(const platform::ui::Element& e);
   const Line& LineTexture(const std::string& text, int size, Weight weight);
   void Evict();
 
@@ -80,6 +85,16 @@ class Renderer {
   long long frame_ = 0;
   std::unordered_map<std::string, Line> lines_;
   std::unordered_map<std::string, ElementText> layouts_;
+  struct Growing {
+    GrowingText text;
+    std::string name;
+    std::uint64_t replacements = 0;
+    PixelRect box;
+    float scale = 0;
+    std::string tail;  // the last bytes laid out, to see that the text only grew
+    ElementText laidOut;
+  };
+  std::unordered_map<const platform::ui::Element*, Growing> growing_;
 };
 
 }  // namespace window
