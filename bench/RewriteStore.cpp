@@ -9,16 +9,11 @@
 
 namespace bench {
 
-RewriteFileStore::RewriteFileStore(std::string path, Sync sync) : path_(std::move(path)), sync_(sync) {}
+RewriteFileStore::RewriteFileStore(std::string path, Durability durability)
+    : path_(std::move(path)), durability_(durability) {}
 
 std::string RewriteFileStore::WriteBatch(const std::vector<std::pair<std::string, platform::PrefValue>>& batch) {
-  for (std::size_t i = 0; i < batch.size(); ++i) {
-    if (std::string error = Rewrite(); !error.empty()) return error;
-  }
-  return {};
-}
-
-std::string RewriteFileStore::Rewrite() {
+  if (batch.empty()) return {};
   // One line a key: "key=i:123" or "key=s:text", with line breaks in texts escaped.
   std::string text;
   for (const auto& [key, value] : Values()) {
@@ -53,13 +48,24 @@ std::string RewriteFileStore::Rewrite() {
     }
     done += static_cast<std::size_t>(n);
   }
-  if (sync_ == Sync::BeforeRename && ::fsync(fd) != 0) {
+  const bool flushed = durability_ == Durability::Flushed;
+  if (flushed && ::fsync(fd) != 0) {
     ::close(fd);
     return std::string("cannot flush ") + temp + ": " + std::strerror(errno);
   }
   if (::close(fd) != 0) return std::string("cannot write ") + temp + ": " + std::strerror(errno);
   if (std::rename(temp.c_str(), path_.c_str()) != 0) {
     return std::string("cannot replace ") + path_ + ": " + std::strerror(errno);
+  }
+  // The rename itself lasts only once the folder is flushed too.
+  if (flushed) {
+    const std::string folder = path_.substr(0, path_.rfind('/') == std::string::npos ? 0 : path_.rfind('/'));
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::fsync(dir) != 0) {
+      if (dir >= 0) ::close(dir);
+      return "cannot flush the folder of " + path_ + ": " + std::strerror(errno);
+    }
+    ::close(dir);
   }
   ++rewrites_;
   return {};

@@ -1,9 +1,9 @@
 #pragma once
 // The usual way to keep a game's preferences in a file, written for the
-// benchmark to compare with: on every write, the whole set of keys and
-// values is written out as text to a new file, which is renamed over the
-// old one. The rename makes each save whole; the price is a new file per
-// write, however little changed.
+// benchmark to compare with: at the end of every press, the whole set of
+// keys and values is written out as text to a new file, which is renamed
+// over the old one. The rename makes each save whole; the price is a new
+// file per press, however little changed.
 #include <string>
 #include <vector>
 
@@ -13,22 +13,22 @@ namespace bench {
 
 class RewriteFileStore : public platform::PrefStore {
  public:
-  // BeforeRename: the new file is flushed to the disk before it replaces the
-  // old one, which is what it takes for a power cut never to leave an empty
-  // or torn save behind. None: left to the system's cache.
-  enum class Sync { None, BeforeRename };
-  RewriteFileStore(std::string path, Sync sync);
+  // Flushed: the new file is flushed to the disk before it replaces the old
+  // one, and the folder after, which is what it takes for a power cut never
+  // to lose a press that was saved or leave an empty or torn save behind.
+  // Unflushed: left to the system's cache, as the game's own store leaves
+  // its commits (a killed game loses nothing, a power cut the last presses).
+  enum class Durability { Unflushed, Flushed };
+  RewriteFileStore(std::string path, Durability durability);
   int rewrites() const { return rewrites_; }
 
  protected:
-  // Every key the event wrote costs one whole rewrite, as it does in a store
-  // that saves on each write (a key written twice in one event is counted once).
+  // One whole rewrite for all the keys a press wrote.
   std::string WriteBatch(const std::vector<std::pair<std::string, platform::PrefValue>>& batch) override;
 
  private:
-  std::string Rewrite();
   std::string path_;
-  Sync sync_;
+  Durability durability_;
   int rewrites_ = 0;
 };
 

@@ -101,18 +101,27 @@ void Summary::Print(std::ostream& out) const {
 
   // Saving.
   const double sqlitePress = Ns("BM_JobPress_SqliteStore"), bare = Ns("BM_JobPress_BareSqlite");
-  rows.push_back({"one job press (a click on the first office job, as the window gives it) with its save committed (SQLite store, WAL): " + Time(sqlitePress),
+  rows.push_back({"one job press (a click on the first office job, as the window gives it) with its save committed (the game's SQLite store, WAL, commits not flushed): " + Time(sqlitePress),
                   "a bare SQLite transaction upserting the same keys: " + Time(bare),
                   Ratio(sqlitePress, bare), "≤ 1.5×", missing(sqlitePress, bare) ? "—" : yes(sqlitePress <= 1.5 * bare)});
-  const double rewrite = Ns("BM_JobPress_RewriteStore_Synced"), unsynced = Ns("BM_JobPress_RewriteStore_Unsynced");
-  rows.push_back({"the same press: " + Time(sqlitePress),
-                  "the usual file store (whole file rewritten, flushed and renamed on each write): " + Time(rewrite),
-                  Ratio(rewrite, sqlitePress) + " faster", "≥ 20× faster",
-                  missing(sqlitePress, rewrite) ? "—" : yes(rewrite >= 20 * sqlitePress)});
-  rows.push_back({"the same press: " + Time(sqlitePress),
-                  "the same file store left to the system's cache (not flushed; a power cut can leave an empty save): " +
-                      Time(unsynced),
-                  Ratio(unsynced, sqlitePress) + " faster", "for reference", "—"});
+  // The file store at the game's own durability: neither flushes a press
+  // to the disk, so a killed game loses nothing and a power cut may lose the
+  // last presses.
+  const double unflushed = Ns("BM_JobPress_RewriteStore_Unflushed");
+  rows.push_back({"the same press, not flushed (safe when the game is killed; a power cut may lose the last presses): " +
+                      Time(sqlitePress),
+                  "the usual file store at the same durability: the whole file rewritten once per press and renamed "
+                  "over the old one, not flushed: " + Time(unflushed),
+                  Ratio(unflushed, sqlitePress) + " faster", "≥ 2× faster",
+                  missing(sqlitePress, unflushed) ? "—" : yes(unflushed >= 2 * sqlitePress)});
+  // Both flushed at every press: no power cut loses a saved press.
+  const double flushedSqlite = Ns("BM_JobPress_BareSqlite_Flushed"), flushedFile = Ns("BM_JobPress_RewriteStore_Flushed");
+  rows.push_back({"a flushed SQLite commit of the same keys (safe from a power cut: synchronous=FULL): " +
+                      Time(flushedSqlite),
+                  "the same file store flushed at every press (written, flushed, renamed, folder flushed): " +
+                      Time(flushedFile),
+                  Ratio(flushedFile, flushedSqlite) + " faster", "≥ 1× (not slower)",
+                  missing(flushedSqlite, flushedFile) ? "—" : yes(flushedFile >= flushedSqlite)});
   const double memoryPress = Ns("BM_JobPress_MemoryStore"), empty = Ns("BM_EmptyHandler_EventLoop");
   rows.push_back({"one job press, in-memory store: " + Time(memoryPress),
                   "an empty handler through the event loop: " + Time(empty), Ratio(memoryPress, empty),

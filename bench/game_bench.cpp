@@ -1,8 +1,9 @@
 // What a press costs. One job press (a working day) as the window's click
 // gives it, with its save committed: on the SQLite store beside a bare SQLite
 // transaction that upserts the same keys, and beside the usual whole-file
-// key-value store; on the in-memory store beside an empty handler run through
-// the event loop. Navigation presses, and the start-up load of the life
+// key-value store at the same durability (neither flushed; and, flushed to
+// the disk at every press, a bare SQLite commit beside the file store); on
+// the in-memory store beside an empty handler run through the event loop. Navigation presses, and the start-up load of the life
 // record as its arrays grow.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -108,18 +109,18 @@ void Bind(sqlite3_stmt* upsert, const std::string& key, const platform::PrefValu
   }
 }
 
-// The floor: SQLite alone, with the store's file settings, its table filled
-// with the same record, and the keys one job press commits upserted in one
-// transaction with a statement prepared once.
-void BM_JobPress_BareSqlite(benchmark::State& state) {
+// SQLite alone, its table filled with the same record, and the keys one job
+// press commits upserted in one transaction with a statement prepared once.
+// `synchronous` NORMAL is the store's own setting (a commit is not flushed);
+// FULL flushes the log at every commit, so no power cut loses one.
+void JobPressOnBareSqlite(benchmark::State& state, const char* synchronous) {
   const JobPressWrites& writes = WritesOfAJobPress();
   TempFolder folder;
   sqlite3* db = nullptr;
   bool ok = sqlite3_open(folder.File("bare.db").c_str(), &db) == SQLITE_OK;
-  ok &= sqlite3_exec(db,
-                     "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-                     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value);",
-                     nullptr, nullptr, nullptr) == SQLITE_OK;
+  const std::string setup = std::string("PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=") +
+                            synchronous + "; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value);";
+  ok &= sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_stmt* upsert = nullptr;
   ok &= sqlite3_prepare_v2(db,
                            "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
@@ -147,12 +148,16 @@ void BM_JobPress_BareSqlite(benchmark::State& state) {
   state.counters["keys"] = static_cast<double>(writes.keys.size());
   if (!ok) state.SkipWithError("a write failed");
 }
+// The floor of the game's store: the same file settings.
+void BM_JobPress_BareSqlite(benchmark::State& state) { JobPressOnBareSqlite(state, "NORMAL"); }
 BENCHMARK(BM_JobPress_BareSqlite);
+void BM_JobPress_BareSqlite_Flushed(benchmark::State& state) { JobPressOnBareSqlite(state, "FULL"); }
+BENCHMARK(BM_JobPress_BareSqlite_Flushed);
 
-// The same press on the usual whole-file store.
-void JobPressOnRewriteStore(benchmark::State& state, bench::RewriteFileStore::Sync sync) {
+// The same press on the usual whole-file store, rewritten once per press.
+void JobPressOnRewriteStore(benchmark::State& state, bench::RewriteFileStore::Durability durability) {
   TempFolder folder;
-  bench::RewriteFileStore store(folder.File("prefs.txt"), sync);
+  bench::RewriteFileStore store(folder.File("prefs.txt"), durability);
   GameRig rig(store, GameRig::Start::Named, false);
   JobDesk desk(rig);
   const int before = store.rewrites();
@@ -162,14 +167,14 @@ void JobPressOnRewriteStore(benchmark::State& state, bench::RewriteFileStore::Sy
       static_cast<double>(store.rewrites() - before) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
   if (!rig.game().loop().saving()) state.SkipWithError("saving failed");
 }
-void BM_JobPress_RewriteStore_Synced(benchmark::State& state) {
-  JobPressOnRewriteStore(state, bench::RewriteFileStore::Sync::BeforeRename);
+void BM_JobPress_RewriteStore_Flushed(benchmark::State& state) {
+  JobPressOnRewriteStore(state, bench::RewriteFileStore::Durability::Flushed);
 }
-BENCHMARK(BM_JobPress_RewriteStore_Synced);
-void BM_JobPress_RewriteStore_Unsynced(benchmark::State& state) {
-  JobPressOnRewriteStore(state, bench::RewriteFileStore::Sync::None);
+BENCHMARK(BM_JobPress_RewriteStore_Flushed);
+void BM_JobPress_RewriteStore_Unflushed(benchmark::State& state) {
+  JobPressOnRewriteStore(state, bench::RewriteFileStore::Durability::Unflushed);
 }
-BENCHMARK(BM_JobPress_RewriteStore_Unsynced);
+BENCHMARK(BM_JobPress_RewriteStore_Unflushed);
 
 void BM_JobPress_MemoryStore(benchmark::State& state) {
   platform::MemoryPrefStore store;
