@@ -1,6 +1,7 @@
 #include "app/window/Offscreen.h"
 
-#include <SDL_image.h>
+#include "platform/sdl/png.h"
+
 
 #include <algorithm>
 #include <iostream>
@@ -50,8 +51,7 @@ const SDL_Surface& Offscreen::Draw(const platform::ui::Tree& ui, const FrameStat
 }
 
 std::string Offscreen::SavePng(const std::string& file) const {
-  if (IMG_SavePNG(surface_, file.c_str()) != 0) return "cannot write " + file + ": " + IMG_GetError();
-  return {};
+  return platform::sdl::SavePng(*surface_, file);
 }
 
 }  // namespace window

@@ -1,6 +1,6 @@
 #include "app/window/PictureCache.h"
 
-#include <SDL_image.h>
+#include "platform/sdl/png.h"
 
 namespace window {
 
@@ -17,9 +17,10 @@ SDL_Texture* PictureCache::Get(const std::string& name) {
   if (auto it = textures_.find(name); it != textures_.end()) return it->second;
   SDL_Texture* texture = nullptr;
   const std::string path = pictures_.PathOf(name);
+  std::string error;
   if (path.empty()) {
     warn_("no picture named \"" + name + "\": not a picture name");
-  } else if (SDL_Surface* surface = IMG_Load(path.c_str())) {
+  } else if (SDL_Surface* surface = platform::sdl::LoadPng(path, error)) {
     texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (texture) {
@@ -29,7 +30,7 @@ SDL_Texture* PictureCache::Get(const std::string& name) {
       warn_("picture \"" + name + "\" cannot be drawn: " + SDL_GetError());
     }
   } else {
-    warn_("picture \"" + name + "\" is missing or unreadable (" + path + "): " + IMG_GetError());
+    warn_("picture \"" + name + "\" is missing or unreadable (" + path + "): " + error);
   }
   textures_[name] = texture;
   return texture;

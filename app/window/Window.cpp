@@ -1,7 +1,6 @@
 #include "app/window/Window.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +20,7 @@
 #include "platform/desktop_opener.h"
 #include "platform/desktop_share.h"
 #include "platform/network_ads.h"
+#include "platform/sdl/png.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_pictures.h"
 #include "platform/sqlite_store.h"
@@ -237,7 +237,8 @@ struct Desktop {
         opener(log, {{"market://details?id=", content.settings.storeDetailsAddress}}),
         shareSheet(opener, log),
         ads(clock, AdvertConfig(content)) {
-    if (SDL_Surface* icon = IMG_Load(pictures.PathOf("appIcon").c_str())) {
+    std::string error;
+    if (SDL_Surface* icon = platform::sdl::LoadPng(pictures.PathOf("appIcon"), error)) {
       SDL_SetWindowIcon(window, icon);
       SDL_FreeSurface(icon);
     }

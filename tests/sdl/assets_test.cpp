@@ -1,12 +1,12 @@
 // The pictures and the click the build generates: every portrait clearly
 // its own, and a short click that is not silence.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
 
+#include "platform/sdl/png.h"
 #include "platform/sdl/sdl_pictures.h"
 #include "tools/source_tree.h"
 
@@ -16,10 +16,8 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
 SurfacePtr Load(const std::string& name) {
   const platform::sdl::SdlPictures pictures(source_tree::AssetsDir());
-  SDL_Surface* raw = IMG_Load(pictures.PathOf(name).c_str());
-  SDL_Surface* rgba = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-  if (raw) SDL_FreeSurface(raw);
-  return SurfacePtr(rgba, SDL_FreeSurface);
+  std::string error;
+  return SurfacePtr(platform::sdl::LoadPng(pictures.PathOf(name), error), SDL_FreeSurface);
 }
 
 // The mean difference of two pictures of one size, 0..255.
@@ -37,7 +35,7 @@ TEST(Assets, EveryPortraitIsClearlyItsOwn) {
   std::vector<SurfacePtr> portraits;
   for (int n = 1; n <= 8; ++n) {
     portraits.push_back(Load("Profile" + std::to_string(n)));
-    ASSERT_TRUE(portraits.back()) << "Profile" << n << ": " << IMG_GetError();
+    ASSERT_TRUE(portraits.back()) << "Profile" << n;
     EXPECT_EQ(portraits.back()->w, portraits.front()->w);
     EXPECT_EQ(portraits.back()->h, portraits.front()->h);
   }

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/sdl/font_lookup.h"
+#include "platform/sdl/png.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_pictures.h"
 #include "tools/source_tree.h"
@@ -213,6 +215,54 @@ TEST_F(FontCache, LivesInTheXdgCacheFolder) {
   } else {
     unsetenv("XDG_CACHE_HOME");
   }
+}
+
+// Pictures go to PNG files and come back pixel for pixel, with or without
+// transparency; a file that is not a PNG is an error, not a picture.
+TEST(Png, WritesAndReadsPicturesPixelForPixel) {
+  char pattern[] = "/tmp/lifesim-png-XXXXXX";
+  const std::string dir = ::mkdtemp(pattern);
+  for (const Uint32 format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGB888}) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 7, 5, 32, format);
+    ASSERT_NE(s, nullptr);
+    for (int y = 0; y < s->h; ++y) {
+      for (int x = 0; x < s->w; ++x) {
+        const Uint32 pixel = SDL_MapRGBA(s->format, static_cast<Uint8>(x * 37), static_cast<Uint8>(y * 51),
+                                         static_cast<Uint8>(x * y * 11), static_cast<Uint8>(255 - x * 30));
+        std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4, &pixel, 4);
+      }
+    }
+    const std::string file = dir + "/p.png";
+    ASSERT_EQ(platform::sdl::SavePng(*s, file), "");
+    std::string error;
+    SDL_Surface* back = platform::sdl::LoadPng(file, error);
+    ASSERT_NE(back, nullptr) << error;
+    ASSERT_EQ(back->w, 7);
+    ASSERT_EQ(back->h, 5);
+    const bool alpha = format == SDL_PIXELFORMAT_RGBA32;
+    for (int y = 0; y < s->h; ++y) {
+      for (int x = 0; x < s->w; ++x) {
+        Uint8 r, g, b, a, r2, g2, b2, a2;
+        Uint32 p1, p2;
+        std::memcpy(&p1, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4, 4);
+        std::memcpy(&p2, static_cast<Uint8*>(back->pixels) + y * back->pitch + x * 4, 4);
+        SDL_GetRGBA(p1, s->format, &r, &g, &b, &a);
+        SDL_GetRGBA(p2, back->format, &r2, &g2, &b2, &a2);
+        EXPECT_EQ(r, r2);
+        EXPECT_EQ(g, g2);
+        EXPECT_EQ(b, b2);
+        EXPECT_EQ(alpha ? a : 255, a2);
+      }
+    }
+    SDL_FreeSurface(back);
+    SDL_FreeSurface(s);
+  }
+  std::ofstream(dir + "/not.png") << "not a picture";
+  std::string error;
+  EXPECT_EQ(platform::sdl::LoadPng(dir + "/not.png", error), nullptr);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(platform::sdl::LoadPng(dir + "/missing.png", error), nullptr);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

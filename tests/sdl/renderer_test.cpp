@@ -1,7 +1,6 @@
 // Drawing the tree: screenshots of the window's size, any output size,
 // bars that clamp their fill, and pictures that may be missing.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <iterator>
 #include <limits>
 
+#include "platform/sdl/png.h"
 #include "app/window/Offscreen.h"
 #include "app/window/Screenshot.h"
 #include "app/window/Window.h"
@@ -61,8 +61,9 @@ TEST_F(Screenshot, IsAPngOfTheDefaultWindowSize) {
   sdltest::SmallScene scene;
   const fs::path file = dir / "main.png";
   ASSERT_EQ(window::SaveScreenshot(scene.ui, file.string(), source_tree::AssetsDir(), "mainPanel"), "");
-  SDL_Surface* png = IMG_Load(file.c_str());
-  ASSERT_NE(png, nullptr) << IMG_GetError();
+  std::string error;
+  SDL_Surface* png = platform::sdl::LoadPng(file.string(), error);
+  ASSERT_NE(png, nullptr) << error;
   EXPECT_EQ(png->w, window::kDefaultWindowWidth);
   EXPECT_EQ(png->h, window::kDefaultWindowHeight);
   EXPECT_EQ(static_cast<float>(png->w) / static_cast<float>(png->h), 360.0f / 640.0f);

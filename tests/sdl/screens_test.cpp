@@ -3,7 +3,6 @@
 // text fitting its box, each picture its own; and the info box that comes
 // with its message and goes.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 #include <fstream>
 #include <memory>
 
+#include "platform/sdl/png.h"
 #include "app/core/Driver.h"
 #include "app/window/Offscreen.h"
 #include "app/window/Screenshot.h"
@@ -33,10 +33,9 @@ std::string Shoot(app::Game& game, const std::string& file) {
 }
 
 std::vector<Uint8> PixelsOf(const fs::path& file, int& w, int& h) {
-  SDL_Surface* raw = IMG_Load(file.c_str());
-  if (!raw) return {};
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
+  std::string error;
+  SDL_Surface* rgba = platform::sdl::LoadPng(file.string(), error);
+  if (!rgba) return {};
   w = rgba->w;
   h = rgba->h;
   std::vector<Uint8> out;

@@ -1,7 +1,7 @@
+#include "platform/sdl/png.h"
 #include "tools/assets/Canvas.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -160,10 +160,9 @@ std::string Canvas::SavePng(const std::string& file) const {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width_, height_, 32, width_ * 4,
                                                             SDL_PIXELFORMAT_RGBA32);
   if (!surface) return std::string("cannot make a picture surface: ") + SDL_GetError();
-  const int rc = IMG_SavePNG(surface, file.c_str());
+  std::string error = platform::sdl::SavePng(*surface, file);
   SDL_FreeSurface(surface);
-  if (rc != 0) return "cannot write " + file + ": " + IMG_GetError();
-  return {};
+  return error;
 }
 
 }  // namespace assets
