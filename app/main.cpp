@@ -18,16 +18,12 @@
 namespace {
 
 // The screenshot of what the player sees, with the current screen's tab highlighted.
-std::string Screenshot(app::Game& game, const std::string& file, const std::string& assets) {
-  std::string current;
-  if (const auto* field = game.bindings().FindField("GameManager.currentPanel")) {
-    const auto value = (*field)();
-    if (value.is_string()) current = value.get<std::string>();
-  }
+std::string Screenshot(app::Game& game, const app::Covering& covering, const std::string& file,
+                       const std::string& assets) {
   // The window builds the log overlay only when the settings ask for it; the
   // driver always has it, so the picture leaves it out unless the window would show it.
   const auto log = game.content().settings.logOverlay ? window::LogOverlay::Shown : window::LogOverlay::Hidden;
-  return window::SaveScreenshot(game.ui(), file, assets, current, log);
+  return window::SaveGameScreenshot(game, covering, file, assets, log);
 }
 
 // Benchmarks click the window without a display: LIFESIM_TAPS="x,y;x,y"
@@ -138,11 +134,13 @@ int main(int argc, char** argv) {
     return window::RunWindow({store, content, assets, logOverlay});
   }
   try {
-    auto shoot = [&assets](app::Game& game, const std::string& file) { return Screenshot(game, file, assets); };
+    auto shoot = [&assets](app::Game& game, const app::Covering& covering, const std::string& file) {
+      return Screenshot(game, covering, file, assets);
+    };
     app::Driver driver({store, content, shoot, window::kDefaultScale});
     driver.Run(std::cin, std::cout);
     if (!screenshot.empty()) {
-      std::string error = shoot(driver.game(), screenshot);
+      std::string error = shoot(driver.game(), driver.covering(), screenshot);
       if (!error.empty()) {
         std::fprintf(stderr, "lifesim: %s\n", error.c_str());
         return 1;

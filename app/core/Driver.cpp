@@ -91,6 +91,15 @@ void Driver::CoverWhileAdvertOpen(const std::string& format, const std::string& 
   openAdverts_.empty() ? panel.Hide() : panel.Show();
 }
 
+Covering Driver::covering() const {
+  Covering c;
+  // A video opened over an interstitial is in front of it.
+  if (openAdverts_.count("interstitial")) c.advert = "interstitial";
+  if (openAdverts_.count("video")) c.advert = "video";
+  if (!world_.shares.shares.empty()) c.share = world_.shares.shares.front();
+  return c;
+}
+
 void Driver::Stop() {
   game_.reset();
   openAdverts_.clear();
@@ -229,7 +238,7 @@ const std::vector<Driver::Command>& Driver::Commands() {
       {"screenshot", "screenshot <file>", T::Text,
        [](Driver& d, const Words& w) -> json {
          if (!d.options_.screenshot) return Error("screenshots are not available here");
-         return Ok(d.options_.screenshot(*d.game_, w.rest));
+         return Ok(d.options_.screenshot(*d.game_, d.covering(), w.rest));
        }},
       // Observing.
       {"shown", "shown <element>", T::OneWord,

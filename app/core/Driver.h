@@ -6,6 +6,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,13 +18,21 @@
 
 namespace app {
 
+// What the window's own overlays would show over the game now, for
+// pictures: an interstitial or a video between its opened and closed
+// events, and the chooser of the oldest share not yet taken with `shares`.
+struct Covering {
+  std::string advert;  // "interstitial", "video" or empty
+  std::optional<platform::Share> share;
+};
+
 class Driver {
  public:
   struct Options {
     std::string storePath;   // empty: the default place
     std::string contentDir;  // the content files
     // Draws what the player sees into a PNG; returns an error text or empty.
-    std::function<std::string(Game&, const std::string&)> screenshot;
+    std::function<std::string(Game&, const Covering&, const std::string&)> screenshot;
     // Window pixels per logical unit at the window's default size, for `rect`.
     float pixelScale = 1.0f;
   };
@@ -40,6 +49,7 @@ class Driver {
   void Run(std::istream& in, std::ostream& out);
 
   Game& game() { return *game_; }
+  Covering covering() const;
   // Every command's usage, one a line, in the order of the driver's contract.
   static std::string Usage();
   platform::PrefStore& store() { return *store_; }

@@ -8,17 +8,43 @@
 namespace window {
 
 std::string SaveScreenshot(const platform::ui::Tree& ui, const std::string& file, const std::string& assetsDir,
-                           const std::string& currentPanel, LogOverlay log) {
+                           const std::string& currentPanel, LogOverlay log, const Chrome::State& over) {
   try {
     Offscreen offscreen(kDefaultWindowWidth, kDefaultWindowHeight, assetsDir);
     FrameState state;
     state.currentPanel = currentPanel;
     state.logOverlay = log == LogOverlay::Shown;
-    offscreen.Draw(ui, state);
+    // Nothing is clicked in a picture: the chrome's buttons need no actions.
+    Chrome chrome({});
+    chrome.Update(over);
+    offscreen.Draw(ui, state, &chrome);
     return offscreen.SavePng(file);
   } catch (const std::exception& e) {
     return e.what();
   }
+}
+
+std::string SaveGameScreenshot(app::Game& game, const app::Covering& covering, const std::string& file,
+                               const std::string& assetsDir, LogOverlay log) {
+  std::string current;
+  if (const auto* field = game.bindings().FindField("GameManager.currentPanel")) {
+    const auto value = (*field)();
+    if (value.is_string()) current = value.get<std::string>();
+  }
+  using Overlay = platform::ads::NetworkSdk::Overlay;
+  Chrome::State over;
+  // The driver's adverts have no countdown: an interstitial is drawn as the
+  // player may close it, a video as it starts.
+  if (covering.advert == "interstitial") {
+    over.advert.kind = Overlay::Kind::Interstitial;
+    over.advert.closable = true;
+  } else if (covering.advert == "video") {
+    over.advert.kind = Overlay::Kind::Video;
+    over.advert.secondsLeft = platform::ads::StandInConfig{}.videoSeconds;
+    over.advert.closable = true;
+  }
+  if (covering.share) over.share = &*covering.share;
+  return SaveScreenshot(game.ui(), file, assetsDir, current, log, over);
 }
 
 }  // namespace window

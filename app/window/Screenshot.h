@@ -3,6 +3,8 @@
 // size, without a display.
 #include <string>
 
+#include "app/core/Driver.h"
+#include "app/window/Chrome.h"
 #include "platform/ui.h"
 
 namespace window {
@@ -13,10 +15,17 @@ namespace window {
 enum class LogOverlay { Shown, Hidden };
 
 // Returns an error text, or empty when the file was written. Pictures come
-// from assetsDir. currentPanel
-// names the screen whose bottom-bar tab is highlighted (the game's
-// GameManager.currentPanel); with none, no tab is.
+// from assetsDir. currentPanel names the screen whose bottom-bar tab is
+// highlighted (the game's GameManager.currentPanel); with none, no tab is.
+// The window's own overlays are drawn over the game as `over` says.
 std::string SaveScreenshot(const platform::ui::Tree& ui, const std::string& file, const std::string& assetsDir,
-                           const std::string& currentPanel = "", LogOverlay log = LogOverlay::Shown);
+                           const std::string& currentPanel = "", LogOverlay log = LogOverlay::Shown,
+                           const Chrome::State& over = {});
+
+// The picture of a game the driver plays: its current screen's tab
+// highlighted, and over it what the window would show of the advert open and
+// the share chooser waiting.
+std::string SaveGameScreenshot(app::Game& game, const app::Covering& covering, const std::string& file,
+                               const std::string& assetsDir, LogOverlay log);
 
 }  // namespace window

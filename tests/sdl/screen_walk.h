@@ -24,7 +24,7 @@ class ScreenWalk {
       : dir_(std::filesystem::temp_directory_path() / ("lifesim_walk_" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(dir_);
     driver_ = std::make_unique<app::Driver>(app::Driver::Options{(dir_ / "store.db").string(), source_tree::ContentDir(),
-                                                                 [](app::Game&, const std::string&) { return ""; },
+                                                                 [](app::Game&, const app::Covering&, const std::string&) { return ""; },
                                                                  window::kDefaultScale});
   }
   ~ScreenWalk() {
@@ -64,10 +64,8 @@ class ScreenWalk {
   std::unique_ptr<app::Driver> driver_;
 };
 
-// A chrome whose buttons do nothing: tests lay out and draw it.
-inline window::Chrome IdleChrome() {
-  return window::Chrome({[] {}, [](platform::DesktopShareSheet::Choice) {}, [] {}, [](const std::string&) {}, [] {}});
-}
+// A chrome that is only laid out and drawn, never clicked.
+inline window::Chrome IdleChrome() { return window::Chrome({}); }
 
 // What covers the game in each of the window's own overlays, by name.
 inline std::vector<std::pair<std::string, window::Chrome::State>> ChromeStates(const platform::Share& share) {

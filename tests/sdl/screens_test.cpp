@@ -23,13 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // What the game's own `screenshot` command draws.
-std::string Shoot(app::Game& game, const std::string& file) {
-  std::string current;
-  if (const auto* field = game.bindings().FindField("GameManager.currentPanel")) {
-    const auto value = (*field)();
-    if (value.is_string()) current = value.get<std::string>();
-  }
-  return window::SaveScreenshot(game.ui(), file, source_tree::AssetsDir(), current, window::LogOverlay::Hidden);
+std::string Shoot(app::Game& game, const app::Covering& covering, const std::string& file) {
+  return window::SaveGameScreenshot(game, covering, file, source_tree::AssetsDir(), window::LogOverlay::Hidden);
 }
 
 std::vector<Uint8> PixelsOf(const fs::path& file, int& w, int& h) {
@@ -139,6 +134,39 @@ TEST_F(Screens, TheInfoBoxComesWithItsMessageAndGoes) {
   const auto after = PixelsOf(dir / "after.png", w, h);
   EXPECT_NE(with, before);
   EXPECT_EQ(after, before);  // a refused job changes nothing that shows
+}
+
+// The window's own overlays show in the driver's pictures as long as the
+// window would show them: the share chooser until the script takes the
+// shares, an advert from its opened event to its closed one.
+TEST_F(Screens, TheShareChooserAndAnAdvertShowWhileTheyWait) {
+  for (const char* line : {"type nameText Alex", "press GameManager.OnClickChooseAvatar 1", "press GameManager.OnClickProceed",
+                           "press Tutorial.OnClick", "press Tutorial.OnClick", "press Tutorial.OnClick",
+                           "press GameManager.OnClickSettings"}) {
+    ASSERT_EQ(Do(line), "\"ok\"") << line;
+  }
+  auto shoot = [&](const std::string& name) {
+    EXPECT_EQ(Do("screenshot " + (dir / name).string()), "\"ok\"");
+    int w = 0, h = 0;
+    return PixelsOf(dir / name, w, h);
+  };
+  const auto before = shoot("before.png");
+  ASSERT_EQ(Do("press ShareAndRate.OnAndroidTextSharingClick"), "\"ok\"");
+  EXPECT_EQ(shoot("asked.png"), before);  // the share waits for the end of the frame
+  ASSERT_EQ(Do("frame"), "\"ok\"");
+  const auto chooser = shoot("chooser.png");
+  EXPECT_NE(chooser, before);
+  Do("shares");
+  EXPECT_EQ(shoot("shared.png"), before);
+
+  for (const char* line : {"ad interstitial loaded", "press testing.showvideo", "ad interstitial opened"}) {
+    ASSERT_EQ(Do(line), "\"ok\"") << line;
+  }
+  const auto advert = shoot("advert.png");
+  EXPECT_NE(advert, before);
+  EXPECT_NE(advert, chooser);
+  ASSERT_EQ(Do("ad interstitial closed"), "\"ok\"");
+  EXPECT_EQ(shoot("closed.png"), before);
 }
 
 }  // namespace
