@@ -17,8 +17,6 @@ namespace {
 constexpr const char* kHistoryTable =
     "CREATE TABLE history (id INTEGER PRIMARY KEY, life INTEGER NOT NULL, years INTEGER NOT NULL, "
     "days INTEGER NOT NULL, kind TEXT NOT NULL, text TEXT NOT NULL) STRICT";
-constexpr const char* kLeftAsItIs =
-    "; it was left as it is: move it away, or start with --store and another file, to begin afresh";
 
 int Exec(sqlite3* db, const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
 
@@ -50,7 +48,8 @@ int SqlitePrefStore::SchemaVersion() {
   sqlite3_int64 version = 0;
   int rc = SQLITE_OK;
   if (!QueryOne(db_, "PRAGMA user_version", version, rc)) Fail(rc);
-  return version > INT_MAX ? INT_MAX : static_cast<int>(version);
+  // The low byte; the bits above it are the store's identity (see UserVersionSql). A negative number is no version.
+  return version < 0 ? -1 : static_cast<int>(version & 0xff);
 }
 
 bool SqlitePrefStore::IsHistoryTable(const std::string& type, const std::string& name) const {
@@ -66,15 +65,15 @@ void SqlitePrefStore::CheckSchemaVersion(int version) {
              "--store and another file",
          Leftovers::Remove);
   }
-  if (version < 0) Fail("the file is damaged (its version " + std::to_string(version) + " is not one)" + kLeftAsItIs);
+  if (version < 0) Fail("the file is damaged (its version " + std::to_string(version) + " is not one)" + StartAfresh());
   sqlite3_int64 tables = 0;
   int rc = SQLITE_OK;
   if (!QueryOne(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'history'", tables, rc)) {
     Fail(rc);
   }
-  if (version == 0 && tables != 0) Fail(std::string("it holds what lifesim does not know (table history)") + kLeftAsItIs);
+  if (version == 0 && tables != 0) Fail("it holds what lifesim does not know (table history)" + StartAfresh());
   if (version >= 1) {
-    if (tables == 0) Fail(std::string("the file is damaged (its history table is missing)") + kLeftAsItIs);
+    if (tables == 0) Fail("the file is damaged (its history table is missing)" + StartAfresh());
     CheckHistoryTable();
   }
 }
@@ -90,7 +89,7 @@ void SqlitePrefStore::CheckHistoryTable() {
   sqlite3_finalize(stmt);
   if (rc != SQLITE_ROW) Fail(rc);
   if (sql != kHistoryTable) {
-    Fail(std::string("the file is damaged (its history table is not laid out as lifesim's)") + kLeftAsItIs);
+    Fail("the file is damaged (its history table is not laid out as lifesim's)" + StartAfresh());
   }
 }
 
@@ -99,7 +98,7 @@ void SqlitePrefStore::CheckHistoryTable() {
 void SqlitePrefStore::UpgradeSchema(int version) {
   std::string steps = "BEGIN IMMEDIATE;";
   if (version < 1) steps += std::string(kHistoryTable) + ";";
-  steps += "PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
+  steps += UserVersionSql(kSchemaVersion) + "; COMMIT;";
   if (const int rc = Exec(db_, steps); rc != SQLITE_OK) {
     if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
     Fail(rc);

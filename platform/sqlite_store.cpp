@@ -1,7 +1,10 @@
 #include "platform/sqlite_store.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -11,7 +14,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
+
+#include "platform/store_journal.h"
 
 namespace platform {
 
@@ -19,8 +25,25 @@ namespace {
 
 // "LIFS": marks a file as a lifesim store, so another program's database is never taken for ours.
 constexpr int kApplicationId = 0x4C494653;
-constexpr const char* kStartAfresh =
-    "; it was left as it is: move it away, or start with --store and another file, to begin afresh";
+// Where the header of a store keeps the mark above, and its user version. The
+// user version holds two numbers: the schema version (kSchemaVersion) in its
+// low byte, and the store's own identity in the 23 bits above it.
+constexpr std::size_t kApplicationIdOffset = 68;
+constexpr std::size_t kUserVersionOffset = 60;
+constexpr int kSchemaVersionBits = 8;
+constexpr std::uint32_t kIdentityMask = 0x7fffff;
+
+std::uint32_t IdentityIn(std::uint32_t userVersion) { return (userVersion >> kSchemaVersionBits) & kIdentityMask; }
+
+// The journal is folded into the main file when the game is idle and it holds
+// this many pages, and at the latest, on the way of a commit, when it holds
+// kCheckpointPages: a few hundred events. After a checkpoint the journal's
+// file is cut back to kJournalBytes, so it never keeps much more than the data.
+constexpr int kIdleCheckpointPages = 64;
+constexpr int kCheckpointPages = 256;
+constexpr int kJournalBytes = 1 << 20;
+// While the game is idle, commits are made durable at most this often.
+constexpr double kSyncSeconds = 1.0;
 
 std::string Reason(int code) {
   switch (code & 0xff) {
@@ -31,8 +54,8 @@ std::string Reason(int code) {
     case SQLITE_PERM: return "permission to write the file is denied";
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return "another running game is using it";
-    case SQLITE_NOTADB: return std::string("it is not a lifesim store (not a database)") + kStartAfresh;
-    case SQLITE_CORRUPT: return std::string("the file is damaged") + kStartAfresh;
+    case SQLITE_NOTADB: return "it is not a lifesim store (not a database)";
+    case SQLITE_CORRUPT: return "the file is damaged";
     default: return sqlite3_errstr(code);
   }
 }
@@ -96,7 +119,9 @@ SqlitePrefStore::SqlitePrefStore(std::string path) : path_(std::move(path)), fil
   openPath_ = std::filesystem::absolute(path_, ec).string();
   if (ec) Fail("its place cannot be found: " + ec.message());
   walExisted_ = std::filesystem::exists(openPath_ + "-wal", ec);
+  Claim();
   CheckFileHeader();
+  CheckJournal();
   Open();
   Load();
 }
@@ -104,11 +129,19 @@ SqlitePrefStore::SqlitePrefStore(std::string path) : path_(std::move(path)), fil
 SqlitePrefStore::~SqlitePrefStore() {
   sqlite3_finalize(upsert_);
   FinalizeHistory();
+  // Closing folds the journal into the main file, syncs it and removes the journal.
   if (db_) sqlite3_close_v2(db_);  // also when a statement is still being unwound
+  if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 void SqlitePrefStore::InjectFault(int sqliteCode) { files_->InjectFault(sqliteCode); }
 void SqlitePrefStore::OnFileWrite(std::function<void()> hook) { files_->OnWrite(std::move(hook)); }
+
+std::string SqlitePrefStore::StartAfresh() const {
+  return "; the file and its journal were left as they are: to begin afresh, move away " + path_ +
+         " together with " + path_ + "-wal and " + path_ + "-shm beside it (where they are), or start with --store" +
+         " and another file";
+}
 
 void SqlitePrefStore::Fail(const std::string& what, Leftovers leftovers) {
   sqlite3_finalize(upsert_);
@@ -123,12 +156,15 @@ void SqlitePrefStore::Fail(const std::string& what, Leftovers leftovers) {
     if (!walExisted_ && std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) == 0) {
       std::filesystem::remove(wal, ec);
     }
-    if (!fileExisted_ && std::filesystem::exists(openPath_, ec) && std::filesystem::file_size(openPath_, ec) == 0) {
+    if (!fileExisted_ && std::filesystem::is_regular_file(openPath_, ec) &&
+        std::filesystem::file_size(openPath_, ec) == 0) {
       std::filesystem::remove(openPath_, ec);
     }
   }
   if (db_) sqlite3_close_v2(db_);  // also when a statement is still being unwound
   db_ = nullptr;
+  if (lockFd_ >= 0) ::close(lockFd_);
+  lockFd_ = -1;
   throw StoreError("cannot use the store " + path_ + ": " + what);
 }
 
@@ -136,7 +172,38 @@ void SqlitePrefStore::Fail(int sqliteCode) {
   // A file another game holds may have journals that game has just made: never touch them.
   const int primary = sqliteCode & 0xff;
   const bool held = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-  Fail(Reason(sqliteCode), held ? Leftovers::Keep : Leftovers::Remove);
+  const bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+  Fail(Reason(sqliteCode) + (damaged ? StartAfresh() : ""), held ? Leftovers::Keep : Leftovers::Remove);
+}
+
+// Takes the store for this game before anything else looks at it: of two
+// games started at the same moment, exactly one gets it and the other is
+// refused at once. SQLite's own locks cannot promise that, since both games
+// may read the file before either asks to write. The lock is the system's
+// lock on the open file (flock), which is apart from SQLite's locks and goes
+// when the game ends, however it ends. A new store's file is made here.
+void SqlitePrefStore::Claim() {
+  const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;  // a pipe in the store's place must not block the open
+  int fd = ::open(openPath_.c_str(), flags);
+  fileExisted_ = fd >= 0;
+  if (fd < 0 && errno == ENOENT) {
+    std::error_code ec;
+    const auto parent = std::filesystem::path(openPath_).parent_path();
+    std::filesystem::create_directories(parent, ec);
+    if (ec) Fail("cannot create the folder " + parent.string() + ": " + ec.message());
+    fd = ::open(openPath_.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    if (fd < 0 && errno == EEXIST) {  // another game made it first
+      fd = ::open(openPath_.c_str(), flags);
+      fileExisted_ = fd >= 0;
+    }
+  }
+  if (fd < 0) Fail(Reason(SQLITE_CANTOPEN) + " (" + std::strerror(errno) + ")", Leftovers::Keep);
+  lockFd_ = fd;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) Fail(std::string("the file cannot be read: ") + std::strerror(errno));
+  if (S_ISDIR(info.st_mode)) Fail("it is a folder, not a file");
+  if (!S_ISREG(info.st_mode)) Fail("it is not a regular file");
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) Fail(SQLITE_BUSY);
 }
 
 // Looks at the first bytes of an existing file before SQLite touches it, so
@@ -144,39 +211,55 @@ void SqlitePrefStore::Fail(int sqliteCode) {
 // (a plain read-only open would already leave journal files beside it).
 void SqlitePrefStore::CheckFileHeader() {
   std::error_code ec;
-  const auto status = std::filesystem::status(openPath_, ec);
-  if (!std::filesystem::exists(status)) return;
-  fileExisted_ = true;
-  if (std::filesystem::is_directory(status)) Fail("it is a folder, not a file");
-  if (!std::filesystem::is_regular_file(status)) Fail("it is not a regular file");
   const auto size = std::filesystem::file_size(openPath_, ec);
   if (ec) Fail("the file cannot be read: " + ec.message());
+  fileEmpty_ = size == 0;
   if (size == 0) return;  // an empty file is a new store
 
-  std::array<unsigned char, 100> header{};
+  std::array<char, 100> header{};
   std::ifstream in(openPath_, std::ios::binary);
-  in.read(reinterpret_cast<char*>(header.data()), header.size());
+  in.read(header.data(), header.size());
   const auto got = static_cast<std::size_t>(in.gcount());
   if (in.bad() || (got < header.size() && got < size)) Fail("the file cannot be read");
   static const char kMagic[16] = "SQLite format 3";
   if (std::memcmp(header.data(), kMagic, std::min<std::size_t>(got, sizeof kMagic)) != 0) {
     Fail(SQLITE_NOTADB);
   }
-  if (got < header.size()) Fail(std::string("the file is damaged (it is cut short)") + kStartAfresh);
-  const unsigned id = (unsigned{header[68]} << 24) | (unsigned{header[69]} << 16) | (unsigned{header[70]} << 8) |
-                      unsigned{header[71]};
-  if (id != static_cast<unsigned>(kApplicationId)) {
-    Fail(std::string("it is another program's database, not a lifesim store") + kStartAfresh);
+  if (got < header.size()) Fail("the file is damaged (it is cut short)" + StartAfresh());
+  const std::string text(header.data(), header.size());
+  if (HeaderNumber(text, kApplicationIdOffset) != static_cast<std::uint32_t>(kApplicationId)) {
+    Fail("it is another program's database, not a lifesim store" + StartAfresh());
   }
+  fileIdentity_ = IdentityIn(HeaderNumber(text, kUserVersionOffset));
+}
+
+// Checks the journal beside the store before SQLite may play it back into
+// the store: SQLite takes any journal it finds for the store's own, plays
+// back another store's journal without a word, and throws away one it cannot
+// read or one beside a missing store. The journal's first event always
+// writes the store's first page, whose header carries the store's identity,
+// so a journal shows which store it belongs to.
+void SqlitePrefStore::CheckJournal() {
+  const std::string wal = openPath_ + "-wal";
+  const JournalContent journal = ReadJournal(wal);
+  using State = JournalContent::State;
+  if (journal.state == State::Absent || journal.state == State::Empty) return;
+  if (journal.state == State::Unreadable) Fail("its journal " + wal + " cannot be read: " + journal.why + StartAfresh());
+  if (fileEmpty_) {
+    Fail("the journal " + wal + " beside it holds saved progress, but the store file itself is " +
+         (fileExisted_ ? "empty" : "missing") +
+         "; both were left as they are: put the store file back beside its journal, or move the journal away " +
+         "too, or start with --store and another file, to begin afresh");
+  }
+  bool ours = fileIdentity_ == 0 || journal.firstEventHasHeaderPage;  // a store older than identities cannot tell
+  for (const std::string& header : journal.headerPages) {
+    if (HeaderNumber(header, kApplicationIdOffset) != static_cast<std::uint32_t>(kApplicationId)) ours = false;
+    if (fileIdentity_ != 0 && IdentityIn(HeaderNumber(header, kUserVersionOffset)) != fileIdentity_) ours = false;
+  }
+  if (!ours) Fail("its journal " + wal + " belongs to another store, not to this one" + StartAfresh());
 }
 
 void SqlitePrefStore::Open() {
-  std::error_code ec;
-  if (!fileExisted_) {
-    const auto parent = std::filesystem::path(openPath_).parent_path();
-    std::filesystem::create_directories(parent, ec);
-    if (ec) Fail("cannot create the folder " + parent.string() + ": " + ec.message());
-  }
   int rc = sqlite3_open_v2(openPath_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, files_->name());
   if (rc != SQLITE_OK) Fail(rc);
   sqlite3_extended_result_codes(db_, 1);
@@ -184,19 +267,32 @@ void SqlitePrefStore::Open() {
   if (sqlite3_db_readonly(db_, "main") == 1) Fail(SQLITE_READONLY);
   // Until the file is known to be ours, closing must not fold a leftover journal into it.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  // Exclusive locking keeps a second game off this store while this one runs,
-  // and keeps SQLite's shared-memory index in this process, so no -shm file is made.
+  // Exclusive locking keeps SQLite's shared-memory index in this process, so no -shm file is made.
   rc = Exec(db_, "PRAGMA locking_mode=EXCLUSIVE");
   if (rc != SQLITE_OK) Fail(rc);
   Validate();
-  if ((rc = Exec(db_, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) Fail(rc);
+  for (const std::string& sql : {std::string("PRAGMA synchronous=NORMAL"),
+                                 "PRAGMA journal_size_limit=" + std::to_string(kJournalBytes)}) {
+    if ((rc = Exec(db_, sql.c_str())) != SQLITE_OK) Fail(rc);
+  }
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  // The store decides when to fold the journal in (see kCheckpointPages); the hook replaces SQLite's own rule.
+  sqlite3_wal_hook(
+      db_,
+      [](void* self, sqlite3*, const char*, int pages) {
+        static_cast<SqlitePrefStore*>(self)->journalPages_ = pages;
+        return SQLITE_OK;
+      },
+      this);
   rc = sqlite3_prepare_v3(db_,
                           "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                           -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
   if (rc != SQLITE_OK) Fail(rc);
   PrepareHistory();
+  if (identity_ == 0) GiveIdentity();
+  // What a journal left by a game that was stopped holds goes into the main file at once.
+  Checkpoint();
 }
 
 // Reads the file through the connection that will keep it: a second game
@@ -208,7 +304,7 @@ void SqlitePrefStore::Validate() {
     if (rc == SQLITE_OK) rc = sqlite3_step(check.stmt);
     if (rc != SQLITE_ROW) Fail(rc);
     const std::string verdict = ColumnString(check.stmt, 0);
-    if (verdict != "ok") Fail("the file is damaged (" + verdict + ")" + kStartAfresh);
+    if (verdict != "ok") Fail("the file is damaged (" + verdict + ")" + StartAfresh());
   }
   auto pragmaInt = [this](const char* sql) {
     Statement q;
@@ -222,7 +318,7 @@ void SqlitePrefStore::Validate() {
     return;
   }
   if (pragmaInt("PRAGMA application_id") != kApplicationId) {
-    Fail(std::string("it is another program's database, not a lifesim store") + kStartAfresh);
+    Fail("it is another program's database, not a lifesim store" + StartAfresh());
   }
   std::set<std::string> unknown;
   bool hasPrefs = false;
@@ -243,15 +339,16 @@ void SqlitePrefStore::Validate() {
   if (!unknown.empty()) {
     std::string list;
     for (const auto& item : unknown) list += (list.empty() ? "" : ", ") + item;
-    Fail("it holds what lifesim does not know (" + list + ")" + kStartAfresh);
+    Fail("it holds what lifesim does not know (" + list + ")" + StartAfresh());
   }
-  if (!hasPrefs) Fail(std::string("the file is damaged (its prefs table is missing)") + kStartAfresh);
+  if (!hasPrefs) Fail("the file is damaged (its prefs table is missing)" + StartAfresh());
   Statement shape;
   if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &shape.stmt, nullptr) != SQLITE_OK) {
-    Fail(std::string("the file is damaged (its prefs table is not laid out as lifesim's)") + kStartAfresh);
+    Fail("the file is damaged (its prefs table is not laid out as lifesim's)" + StartAfresh());
   }
   const int version = SchemaVersion();
   CheckSchemaVersion(version);
+  identity_ = IdentityIn(static_cast<std::uint32_t>(pragmaInt("PRAGMA user_version")));
   const int rc = Exec(db_, "PRAGMA journal_mode=WAL");
   if (rc != SQLITE_OK) Fail(rc);
   if (version < kSchemaVersion) UpgradeSchema(version);
@@ -261,12 +358,36 @@ void SqlitePrefStore::Validate() {
 // first, so the file carries the mark on disk before the WAL journal takes over.
 void SqlitePrefStore::Create() {
   static_assert(kApplicationId == 1279870547);
-  for (const char* sql : {"BEGIN EXCLUSIVE", "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value)",
-                          "PRAGMA application_id=1279870547", "COMMIT", "PRAGMA journal_mode=WAL"}) {
-    const int rc = Exec(db_, sql);
+  identity_ = NewIdentity();
+  for (const std::string& sql : {std::string("BEGIN EXCLUSIVE"), std::string("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value)"),
+                                 std::string("PRAGMA application_id=1279870547"), UserVersionSql(0),
+                                 std::string("COMMIT"), std::string("PRAGMA journal_mode=WAL")}) {
+    const int rc = Exec(db_, sql.c_str());
     if (rc != SQLITE_OK) Fail(rc);
   }
   UpgradeSchema(0);
+}
+
+// The store's identity: a random number in the header of its first page (in
+// the user version, beside the schema version), so that a journal, whose
+// first event always writes that page, can be matched with its store. Zero is
+// a store made before stores had one.
+std::uint32_t SqlitePrefStore::NewIdentity() {
+  std::random_device random;
+  std::uint32_t identity = 0;
+  while (identity == 0) identity = static_cast<std::uint32_t>(random()) & kIdentityMask;
+  return identity;
+}
+
+std::string SqlitePrefStore::UserVersionSql(int schemaVersion) const {
+  return "PRAGMA user_version=" + std::to_string((identity_ << kSchemaVersionBits) | static_cast<std::uint32_t>(schemaVersion));
+}
+
+// A store made before stores had an identity gets one the first time it opens.
+void SqlitePrefStore::GiveIdentity() {
+  identity_ = NewIdentity();
+  const int rc = Exec(db_, UserVersionSql(kSchemaVersion).c_str());
+  if (rc != SQLITE_OK) Fail(rc);
 }
 
 void SqlitePrefStore::Load() {
@@ -292,6 +413,8 @@ void SqlitePrefStore::Load() {
 std::string SqlitePrefStore::WriteBatch(const std::vector<std::pair<std::string, PrefValue>>& batch) {
   files_->ClearLastErrno();
   int rc = Exec(db_, "BEGIN IMMEDIATE");
+  // The first event of a new journal writes the store's first page, which carries its identity.
+  if (rc == SQLITE_OK && journalFresh_) rc = Exec(db_, UserVersionSql(kSchemaVersion).c_str());
   for (const auto& [key, value] : batch) {
     if (rc != SQLITE_OK) break;
     sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
@@ -314,7 +437,46 @@ std::string SqlitePrefStore::WriteBatch(const std::vector<std::pair<std::string,
     if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
     return "progress is not being saved: " + WriteReason(rc, systemErrno);
   }
+  journalFresh_ = false;
+  unsynced_ = true;
+  if (journalPages_ >= kCheckpointPages) Checkpoint();
   return {};
+}
+
+// Folds the journal into the main file. SQLite syncs the journal before and
+// the main file after, so everything committed so far is then on the disk.
+// A checkpoint that fails is tried again later; the journal still holds it all.
+void SqlitePrefStore::Checkpoint() {
+  int pages = 0, copied = 0;
+  if (sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &pages, &copied) != SQLITE_OK) return;
+  unsynced_ = false;
+  // All of it copied: the next commit begins the journal again from its start.
+  if (copied == pages) {
+    journalFresh_ = true;
+    journalPages_ = 0;
+  }
+}
+
+// Makes the commits in the journal durable without folding them in: one sync of the journal's file.
+void SqlitePrefStore::SyncJournal() {
+  sqlite3_file* journal = nullptr;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) != SQLITE_OK || !journal ||
+      !journal->pMethods) {
+    return;
+  }
+  if (journal->pMethods->xSync(journal, SQLITE_SYNC_NORMAL) == SQLITE_OK) unsynced_ = false;
+}
+
+double SqlitePrefStore::Idle(double now) {
+  if (!unsynced_) return -1;
+  if (now < nextSync_) return nextSync_ - now;
+  nextSync_ = now + kSyncSeconds;
+  if (journalPages_ >= kIdleCheckpointPages) {
+    Checkpoint();
+  } else {
+    SyncJournal();
+  }
+  return unsynced_ ? kSyncSeconds : -1;
 }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 // The preference store on a SQLite file: one table `prefs(key, value)`,
 // WAL journal, one transaction per event, held exclusively by one game.
+// A commit is safe from a crash or a kill at once; it reaches the disk, safe
+// from a power cut, when the game next has a moment with nothing to do (Idle).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,6 +40,14 @@ class SqlitePrefStore : public PrefStore {
   SqlitePrefStore& operator=(const SqlitePrefStore&) = delete;
   const std::string& path() const { return path_; }
 
+  // Work kept off the way of a press, for the moments when the game has
+  // nothing to do; `now` is the game's clock in seconds. At most once every
+  // second it makes the commits since the last time durable (a sync of the
+  // journal), and folds the journal into the main file once it has grown.
+  // Returns the seconds after which it has work again, or a negative number
+  // when it has none until the next commit.
+  double Idle(double now);
+
   // The default place of the store: $XDG_DATA_HOME/lifesim/lifesim.db,
   // or ~/.local/share/lifesim/lifesim.db. Throws StoreError when there is
   // no home folder to save in.
@@ -60,7 +70,9 @@ class SqlitePrefStore : public PrefStore {
   void HistoryCommitted(const std::vector<HistoryEntry>& entries) override;
 
  private:
+  void Claim();
   void CheckFileHeader();
+  void CheckJournal();
   void Open();
   void Validate();
   void Create();
@@ -75,6 +87,12 @@ class SqlitePrefStore : public PrefStore {
   void FinalizeHistory();
   // Inserts the pending entries inside the batch's transaction; an SQLite code.
   int WriteHistory();
+  static std::uint32_t NewIdentity();
+  std::string UserVersionSql(int schemaVersion) const;
+  void GiveIdentity();
+  void Checkpoint();
+  void SyncJournal();
+  std::string StartAfresh() const;
   enum class Leftovers { Remove, Keep };
   [[noreturn]] void Fail(const std::string& what, Leftovers leftovers = Leftovers::Remove);
   [[noreturn]] void Fail(int sqliteCode);
@@ -83,8 +101,16 @@ class SqlitePrefStore : public PrefStore {
   // SQLite's files pass through it, so tests can make writes fail, stop a
   // process in the middle of one, or cut the power.
   std::unique_ptr<SqliteFiles> files_;
+  int lockFd_ = -1;  // the open file that holds this game's claim on the store
   bool fileExisted_ = false;
+  bool fileEmpty_ = true;
   bool walExisted_ = false;
+  std::uint32_t fileIdentity_ = 0;  // as the main file's own header gives it, before any journal is played back
+  std::uint32_t identity_ = 0;
+  bool journalFresh_ = true;  // the next commit begins a journal
+  bool unsynced_ = false;     // commits since the last sync
+  int journalPages_ = 0;
+  double nextSync_ = -1e300;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* insertHistory_ = nullptr;

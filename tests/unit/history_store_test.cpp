@@ -65,7 +65,7 @@ TEST_F(HistoryFileTest, EntriesSurviveReopeningAndArePagedFromTheFile) {
     EXPECT_EQ(store.HistoryPage(24, 3).size(), 1u);
     EXPECT_EQ(store.NewestHistory(), Entry(25));
   }
-  EXPECT_EQ(RawInt(path_, "PRAGMA user_version"), SqlitePrefStore::kSchemaVersion);
+  EXPECT_EQ(RawInt(path_, "PRAGMA user_version") & 0xff, SqlitePrefStore::kSchemaVersion);
 }
 
 // The values and the entries of one event are one transaction: a write that
@@ -109,7 +109,7 @@ TEST_F(HistoryFileTest, TodaysStoreOpensWithEveryKeyAndAnEmptyHistory) {
     store.AppendHistory(Entry(1));
     ASSERT_TRUE(store.Commit().ok);
   }
-  EXPECT_EQ(RawInt(path_, "PRAGMA user_version"), 1);
+  EXPECT_EQ(RawInt(path_, "PRAGMA user_version") & 0xff, 1);
   SqlitePrefStore again(path_);
   EXPECT_EQ(again.HistoryCount(), 1);
   EXPECT_EQ(static_cast<long long>(again.Values().size()), keys);

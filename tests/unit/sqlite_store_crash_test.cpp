@@ -203,6 +203,47 @@ TEST_F(SqliteStoreTest, AGameInAnotherProcessIsRefusedUntilTheFirstCloses) {
   EXPECT_EQ(other.Receive(), "opened with Cash 2");
 }
 
+// Two games started at the same moment on one store: exactly one runs, the
+// other is refused, on a new store and on one that holds a life.
+class PairedStartTest : public SqliteStoreTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PairedStartTest, ExactlyOneOfTwoGamesStartedTogetherRuns) {
+  const bool existing = GetParam();
+  constexpr int kPairs = 300;
+  for (int pair = 0; pair < kPairs; ++pair) {
+    fs::remove(path_);
+    fs::remove(path_ + "-wal");
+    if (existing) MakeStore(path_, 3);
+    auto game = [&](Child& self) {
+      self.Receive();  // both start on the same word
+      try {
+        SqlitePrefStore store(path_);
+        store.SetInt("Cash", 1);
+        self.Send(store.Commit().ok ? "ran" : "could not save");
+      } catch (const StoreError& e) {
+        self.Send(e.what());
+      }
+      self.Receive();  // holds the store until both have answered
+      return 0;
+    };
+    Child first(game), second(game);
+    first.Send("go");
+    second.Send("go");
+    const std::string a = first.Receive(), b = second.Receive();
+    first.Send("done");
+    second.Send("done");
+    first.Wait();
+    second.Wait();
+    const int ran = (a == "ran") + (b == "ran");
+    ASSERT_EQ(ran, 1) << "pair " << pair << ": " << a << " / " << b;
+    const std::string& refused = a == "ran" ? b : a;
+    EXPECT_NE(refused.find(path_ + ": another running game is using it"), std::string::npos) << refused;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, PairedStartTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "AStoreWithALife" : "ANewStore"; });
+
 // Write failures: the player hears once, play goes on in memory, and the
 // first commit that works again writes everything.
 struct Fault {

@@ -112,6 +112,8 @@ TEST_P(BadFileTest, IsRefusedAndLeftUntouched) {
     const std::string message = e.what();
     EXPECT_NE(message.find(path_), std::string::npos) << message;
     EXPECT_NE(message.find(GetParam().says), std::string::npos) << message;
+    EXPECT_NE(message.find("move away " + path_ + " together with " + path_ + "-wal"), std::string::npos)
+        << "the advice names the journal too: " << message;
   }
   EXPECT_EQ(fs::file_size(path_), before.size());
   EXPECT_TRUE(ReadAll(path_) == before) << "the file was changed";
