@@ -68,7 +68,10 @@ struct SqliteFileMethods {
     return Guard(file, [&](sqlite3_file* f) { return f->pMethods->xTruncate(f, size); });
   }
   static int Sync(sqlite3_file* file, int flags) {
-    const int rc = Guard(file, [&](sqlite3_file* f) { return f->pMethods->xSync(f, flags); });
+    // While power cuts are played, the disk is the layer's own record of what was synced: the real,
+    // slow sync is left out.
+    const bool played = Of(file)->layer->durable_;
+    const int rc = Guard(file, [&](sqlite3_file* f) { return played ? SQLITE_OK : f->pMethods->xSync(f, flags); });
     if (rc == SQLITE_OK && Of(file)->path) Of(file)->layer->Synced(Of(file)->path);
     return rc;
   }

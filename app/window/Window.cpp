@@ -137,10 +137,18 @@ Pending PendingChanges(app::Game& game, Input& input, const platform::ads::Netwo
 }
 
 // Sleeps until an event comes (handling it) or the screen is due to change.
-void Wait(app::Game& game, const platform::RealClock& clock, const Chrome& chrome, Input& input,
-          const platform::ads::NetworkSdk& ads, SDL_Window* window, SDL_Renderer* renderer, bool& running) {
+// With no event waiting, the store first makes the last commits durable, off
+// the way of a press, and the sleep ends when it has work again.
+void Wait(app::Game& game, platform::SqlitePrefStore& store, const platform::RealClock& clock, const Chrome& chrome,
+          Input& input, const platform::ads::NetworkSdk& ads, SDL_Window* window, SDL_Renderer* renderer,
+          bool& running) {
   const double now = clock.Now();
-  const int timeout = WaitTimeoutMs(SecondsUntilNextChange(now, PendingChanges(game, input, ads)));
+  double until = SecondsUntilNextChange(now, PendingChanges(game, input, ads));
+  if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+    const double storeWork = store.Idle(now);
+    if (storeWork >= 0 && (until < 0 || storeWork < until)) until = storeWork;
+  }
+  const int timeout = WaitTimeoutMs(until);
   SDL_Event ev;
   if (SDL_WaitEventTimeout(&ev, timeout)) Handle(ev, window, renderer, chrome, input, running);
 }
@@ -297,8 +305,8 @@ void WakeOnPostedEvents(app::Game& game) {
 // One running window: the loop of waiting, stepping the game and drawing.
 class Session {
  public:
-  Session(SdlSession& sdl, Desktop& desktop, app::Game& game, Renderer& renderer)
-      : sdl_(sdl), d_(desktop), game_(game), renderer_(renderer), chrome_(ChromeActions(desktop)),
+  Session(SdlSession& sdl, Desktop& desktop, platform::SqlitePrefStore& store, app::Game& game, Renderer& renderer)
+      : sdl_(sdl), d_(desktop), store_(store), game_(game), renderer_(renderer), chrome_(ChromeActions(desktop)),
         input_(game, chrome_) {}
 
   void Run() {
@@ -327,7 +335,7 @@ class Session {
 
  private:
   void WaitForChange() {
-    Wait(game_, d_.clock, chrome_, input_, d_.ads, sdl_.window, sdl_.renderer, running_);
+    Wait(game_, store_, d_.clock, chrome_, input_, d_.ads, sdl_.window, sdl_.renderer, running_);
     // Frames come at most 60 times a second: events that arrive sooner
     // are gathered into the next one.
     for (Uint32 since = SDL_GetTicks() - lastFrame_; running_ && since < kFrameMs; since = SDL_GetTicks() - lastFrame_) {
@@ -372,6 +380,7 @@ class Session {
 
   SdlSession& sdl_;
   Desktop& d_;
+  platform::SqlitePrefStore& store_;
   app::Game& game_;
   Renderer& renderer_;
   Chrome chrome_;
@@ -410,7 +419,7 @@ int RunWindow(const WindowOptions& options) {
                            options.logOverlay || content.settings.logOverlay};
     // Every event commits its writes as it returns; the game goes first, then what it stood on.
     const auto game = StartGame(backends);
-    Session(sdl, desktop, *game, renderer).Run();
+    Session(sdl, desktop, *store, *game, renderer).Run();
   } catch (const CannotStart& e) {
     return Fail(e.what());
   }

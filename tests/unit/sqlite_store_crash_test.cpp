@@ -216,15 +216,18 @@ TEST_P(PairedStartTest, ExactlyOneOfTwoGamesStartedTogetherRuns) {
     if (existing) MakeStore(path_, 3);
     auto game = [&](Child& self) {
       self.Receive();  // both start on the same word
+      std::unique_ptr<SqlitePrefStore> store;
+      std::string said;
       try {
-        SqlitePrefStore store(path_);
-        store.SetInt("Cash", 1);
-        self.Send(store.Commit().ok ? "ran" : "could not save");
+        store = std::make_unique<SqlitePrefStore>(path_);
+        store->SetInt("Cash", 1);
+        said = store->Commit().ok ? "ran" : "could not save";
       } catch (const StoreError& e) {
-        self.Send(e.what());
+        said = e.what();
       }
-      self.Receive();  // holds the store until both have answered
-      return 0;
+      self.Send(said);
+      // The game that runs holds the store until both have answered.
+      return self.Receive() == "done" ? 0 : 1;
     };
     Child first(game), second(game);
     first.Send("go");
@@ -232,8 +235,8 @@ TEST_P(PairedStartTest, ExactlyOneOfTwoGamesStartedTogetherRuns) {
     const std::string a = first.Receive(), b = second.Receive();
     first.Send("done");
     second.Send("done");
-    first.Wait();
-    second.Wait();
+    ASSERT_EQ(first.Wait(), 0);
+    ASSERT_EQ(second.Wait(), 0);
     const int ran = (a == "ran") + (b == "ran");
     ASSERT_EQ(ran, 1) << "pair " << pair << ": " << a << " / " << b;
     const std::string& refused = a == "ran" ? b : a;
