@@ -32,7 +32,7 @@ const std::vector<Rgb>& CashChart::Palette() {
 }
 
 CashChart::CashChart(std::vector<const RunResult*> runs)
-    : runs_(std::move(runs)), canvas_(kWidth, kHeight, kBackground) {
+    : runs_(std::move(runs)), canvas_(kWidth, kHeight, Palette(), kBackground) {
   long long maxCash = 1;
   for (const auto* run : runs_) {
     maxDay_ = std::max(maxDay_, run->log->day());
@@ -65,7 +65,7 @@ void CashChart::Axes() {
     const int y = Y(static_cast<double>(v));
     c.Line(left_, y, right_, y, kGrid);
     const std::string label = Money(v);
-    c.Text(left_ - 8 - Canvas::TextWidth(label), y - 3, label, kInk);
+    c.Text(left_ - 8 - c.TextWidth(label), y - 3, label, kInk);
   }
   // Day lines: every year when the run is long, else at round numbers of days.
   int step = 365;
@@ -83,9 +83,9 @@ void CashChart::Axes() {
     const int x = X(d);
     c.Line(x, top_, x, bottom_, kGrid);
     const std::string label = step == 365 ? (d == 0 ? "0" : std::to_string(d / 365) + "Y") : std::to_string(d);
-    c.Text(x - Canvas::TextWidth(label) / 2, bottom_ + 8, label, kInk);
+    c.Text(x - c.TextWidth(label) / 2, bottom_ + 8, label, kInk);
   }
-  c.Text((left_ + right_) / 2 - Canvas::TextWidth("game days") / 2, bottom_ + 26, "game days", kInk);
+  c.Text((left_ + right_) / 2 - c.TextWidth("game days") / 2, bottom_ + 26, "game days", kInk);
   c.Line(left_, top_, left_, bottom_, kInk);
   c.Line(left_, bottom_, right_, bottom_, kInk);
   // The legend, top right.
@@ -93,7 +93,7 @@ void CashChart::Axes() {
   for (std::size_t i = 0; i < runs_.size(); ++i) {
     const auto colour = static_cast<std::uint8_t>(kFirstCurve + std::min<std::size_t>(i, Palette().size() - kFirstCurve - 1));
     const std::string& name = runs_[i]->strategy;
-    const int x = right_ - Canvas::TextWidth(name) - 22;
+    const int x = right_ - c.TextWidth(name) - 22;
     c.Box(x, y, 14, 7, colour);
     c.Text(x + 20, y, name, kInk);
     y += 12;
@@ -113,7 +113,7 @@ void CashChart::Curve(const RunResult& run, std::uint8_t colour, bool labelled) 
       c.Line(x, top_ - 4, x, bottom_, kMark, 1, 3);
       // Labels go in the first row above the plot where they fit.
       const std::string code = m.job.Code();
-      const int w = Canvas::TextWidth(code);
+      const int w = c.TextWidth(code);
       std::size_t row = 0;
       while (row < labelRowEnd_.size() && labelRowEnd_[row] > x - w / 2 - 3) ++row;
       if (row == labelRowEnd_.size()) labelRowEnd_.push_back(0);
@@ -131,7 +131,7 @@ void CashChart::Curve(const RunResult& run, std::uint8_t colour, bool labelled) 
 }
 
 std::string CashChart::Write(const std::string& path) const {
-  return WritePng(path, canvas_.width(), canvas_.height(), canvas_.pixels(), Palette());
+  return canvas_.WritePng(path);
 }
 
 }  // namespace balance

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "tools/balance/Canvas.h"
-#include "tools/balance/Png.h"
 #include "tools/balance/Simulation.h"
 
 namespace balance {
