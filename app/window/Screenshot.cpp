@@ -8,12 +8,15 @@
 namespace window {
 
 std::string SaveScreenshot(const platform::ui::Tree& ui, const std::string& file, const std::string& assetsDir,
-                           const std::string& currentPanel, LogOverlay log, const Chrome::State& over) {
+                           const std::string& currentPanel, LogOverlay log, const Chrome::State& over,
+                           const platform::ui::Element* focus) {
   try {
     Offscreen offscreen(kDefaultWindowWidth, kDefaultWindowHeight, assetsDir);
     FrameState state;
     state.currentPanel = currentPanel;
     state.logOverlay = log == LogOverlay::Shown;
+    if (focus && focus->kind() == platform::ui::Kind::Input) state.focused = focus;
+    if (focus && focus->kind() == platform::ui::Kind::Button) state.ring = focus;
     // Nothing is clicked in a picture: the chrome's buttons need no actions.
     Chrome chrome({});
     chrome.Update(over);
@@ -44,7 +47,8 @@ std::string SaveGameScreenshot(app::Game& game, const app::Covering& covering, c
     over.advert.closable = true;
   }
   if (covering.share) over.share = &*covering.share;
-  return SaveScreenshot(game.ui(), file, assetsDir, current, log, over);
+  const platform::ui::Element* focus = game.keys().ringShown() ? game.keys().focused() : nullptr;
+  return SaveScreenshot(game.ui(), file, assetsDir, current, log, over, focus);
 }
 
 }  // namespace window

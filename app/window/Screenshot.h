@@ -18,13 +18,16 @@ enum class LogOverlay { Shown, Hidden };
 // from assetsDir. currentPanel names the screen whose bottom-bar tab is
 // highlighted (the game's GameManager.currentPanel); with none, no tab is.
 // The window's own overlays are drawn over the game as `over` says.
+// `focus` is what the keyboard focus is on: a button is drawn ringed, an
+// input with its focused frame; none for a picture as the pointer leaves it.
 std::string SaveScreenshot(const platform::ui::Tree& ui, const std::string& file, const std::string& assetsDir,
                            const std::string& currentPanel = "", LogOverlay log = LogOverlay::Shown,
-                           const Chrome::State& over = {});
+                           const Chrome::State& over = {}, const platform::ui::Element* focus = nullptr);
 
 // The picture of a game the driver plays: its current screen's tab
 // highlighted, and over it what the window would show of the advert open and
-// the share chooser waiting.
+// the share chooser waiting; after a key, the focus ring where the window
+// would draw it.
 std::string SaveGameScreenshot(app::Game& game, const app::Covering& covering, const std::string& file,
                                const std::string& assetsDir, LogOverlay log);
 
