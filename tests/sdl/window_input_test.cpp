@@ -17,7 +17,9 @@ class WindowInputTest : public lifetest::GameTest {
  protected:
   void SetUp() override {
     Boot();
-    chrome = std::make_unique<window::Chrome>(window::Chrome::Actions{[] {}, [](auto) {}, [] {}, [](const std::string&) {}, [] {}});
+    chrome = std::make_unique<window::Chrome>(window::Chrome::Actions{
+        [] {}, [this](platform::DesktopShareSheet::Choice c) { choices.push_back(c); }, [this] { ++dismissals; },
+        [](const std::string&) {}, [] {}});
     input = std::make_unique<window::WindowInput>(*game, *chrome);
   }
   void TearDown() override {
@@ -70,6 +72,8 @@ class WindowInputTest : public lifetest::GameTest {
 
   std::unique_ptr<window::Chrome> chrome;
   std::unique_ptr<window::WindowInput> input;
+  std::vector<platform::DesktopShareSheet::Choice> choices;
+  int dismissals = 0;
 };
 
 TEST_F(WindowInputTest, ATouchClicksOnceAndSlidingOffCancels) {
@@ -110,6 +114,24 @@ TEST_F(WindowInputTest, TheKeyboardCreatesACharacter) {
   KeyDown(SDLK_KP_ENTER);
   EXPECT_EQ(Field("GameManager.dataNew.player.name"), "Al E");
   EXPECT_TRUE(Visible("tutorialPanel"));
+}
+
+TEST_F(WindowInputTest, TheWindowsOwnOverlayTakesTheKeysWhileItShows) {
+  const platform::Share share{"subject", "Play lifesim!", "Share Via", "text/plain"};
+  window::Chrome::State state;
+  state.share = &share;
+  chrome->Update(state);
+  KeyDown(SDLK_TAB);
+  KeyDown(SDLK_RETURN);
+  ASSERT_EQ(choices.size(), 1u) << "a share option was chosen by the keyboard";
+  EXPECT_EQ(choices[0], platform::DesktopShareSheet::Options()[1].choice) << "Tab went from the first to the second";
+  EXPECT_EQ(Focused(), "GameManager.OnClickChooseAvatar 1") << "the game's focus stayed where it was";
+  chrome->Update(state);  // another chooser
+  KeyDown(SDLK_ESCAPE);
+  EXPECT_EQ(dismissals, 1);
+  chrome->Update({});
+  KeyDown(SDLK_RIGHT);
+  EXPECT_EQ(Focused(), "GameManager.OnClickChooseAvatar 2") << "with the overlay gone, keys reach the game";
 }
 
 TEST_F(WindowInputTest, AControllerPluggedInWhileTheGameRunsPlaysIt) {
