@@ -20,6 +20,7 @@
 #include "services/ShareAndRate.h"
 #include "shell/Log.h"
 #include "shell/SettingsPanelScript.h"
+#include "shell/Keyboard.h"
 #include "shell/Tutorial.h"
 
 namespace app {
@@ -54,6 +55,7 @@ struct Game::Objects {
   std::unique_ptr<services::ShareAndRate> shareAndRate;
   std::unique_ptr<shell::SettingsPanelScript> settings;
   std::unique_ptr<shell::Tutorial> tutorial;
+  std::unique_ptr<shell::Keyboard> keyboard;
   std::unique_ptr<screens::MainPanelScript> mainPanel;
   std::unique_ptr<screens::ItemsPanelScript> itemsPanel;
   std::unique_ptr<screens::SkillsPanelScript> skillsPanel;
@@ -99,6 +101,7 @@ Game::Game(Backends& b) : objects_(std::make_unique<Objects>(b)) {
   o.shareAndRate = std::make_unique<services::ShareAndRate>(o.platform);
   o.settings = std::make_unique<shell::SettingsPanelScript>(o.platform);
   o.tutorial = std::make_unique<shell::Tutorial>(o.platform);
+  o.keyboard = std::make_unique<shell::Keyboard>(o.platform);
   o.mainPanel = std::make_unique<screens::MainPanelScript>(o.platform);
   o.itemsPanel = std::make_unique<screens::ItemsPanelScript>(o.platform);
   o.skillsPanel = std::make_unique<screens::SkillsPanelScript>(o.platform);
@@ -120,6 +123,7 @@ Game::Game(Backends& b) : objects_(std::make_unique<Objects>(b)) {
   o.shareAndRate->Bind(o.bindings);
   o.settings->Bind(o.bindings);
   o.tutorial->Bind(o.bindings);
+  o.keyboard->Bind(o.bindings);
   o.mainPanel->Bind(o.bindings);
   o.itemsPanel->Bind(o.bindings);
   o.skillsPanel->Bind(o.bindings);
@@ -127,7 +131,9 @@ Game::Game(Backends& b) : objects_(std::make_unique<Objects>(b)) {
   o.lifePanel->Bind(o.bindings);
   o.gameManager->Bind(o.bindings);
   CheckBindings(o.ui, o.bindings);
-  o.keys = std::make_unique<Keys>(o.ui, GameKeyRules(o.ui),
+  Keys::Rules keyRules = GameKeyRules(o.ui);
+  keyRules.keyboard = [&o](Element& input) { o.loop.Run([&o, &input] { o.keyboard->Open(input); }); };
+  o.keys = std::make_unique<Keys>(o.ui, std::move(keyRules),
                                   [this](const platform::ui::Binding& b) { Press(b.handler, b.arg.value_or("")); });
   if (o.log) o.loop.OnFrame([&o] { o.log->Draw(); });
   // A revival after a death in the food or medicine shop leaves that shop open.

@@ -86,7 +86,13 @@ bool Keys::Handle(Key key) {
     case Key::PadRight: focus_.Move(Direction::Right); return at != nullptr;
     // A space in an input arrives as typed text.
     case Key::Space: return at && (inInput || Activate(*at));
-    case Key::Return: case Key::PadA: return at && Activate(*at);
+    case Key::PadA:
+      if (inInput && rules_.keyboard) {
+        rules_.keyboard(*at);
+        return true;
+      }
+      return at && Activate(*at);
+    case Key::Return: return at && Activate(*at);
     case Key::Escape: case Key::PadB:
       // The first Escape leaves the input being typed into; the next is back.
       if (inInput) {
@@ -173,16 +179,21 @@ Keys::Rules GameKeyRules(const platform::ui::Tree& ui) {
     if (layer.name() != "playerInfoPanel") return nullptr;
     const Element* name = ui->Find("nameText");
     const Element* preview = ui->Find("avatarImageInfo");
-    const bool complete = name && !name->text().empty() && preview && preview->picture();
+    const bool named = name && !name->text().empty();
+    const bool portrait = preview && preview->picture();
+    // Focus goes to what the form still lacks: a portrait, then a name, then "Start Life".
     for (Element* stop : stops) {
+      if (portrait && !named && stop == name) return stop;
       if (stop->kind() != Kind::Button || !stop->binding()) continue;
       const std::string& handler = stop->binding()->handler;
-      if (complete ? handler == "GameManager.OnClickProceed" : handler == "GameManager.OnClickChooseAvatar") return stop;
+      if (portrait && named && handler == "GameManager.OnClickProceed") return stop;
+      if (!portrait && handler == "GameManager.OnClickChooseAvatar") return stop;
     }
     return nullptr;
   };
   rules.isBack = [](const Binding& b) {
-    return EndsWith(b.handler, ".OnClickBack") || b.handler == "SettingsPanelScript.OnClickCloseStore";
+    return EndsWith(b.handler, ".OnClickBack") || b.handler == "SettingsPanelScript.OnClickCloseStore" ||
+           b.handler == "Keyboard.OnClickDone";
   };
   rules.start = Binding{"GameManager.OnClickSettings", std::nullopt};
   return rules;

@@ -31,6 +31,9 @@ class Keys {
     std::function<bool(const platform::ui::Binding&)> isBack;
     // What a controller's Start presses, when a button bound to it can be clicked.
     std::optional<platform::ui::Binding> start;
+    // What a controller's A does on an input: opens the on-screen keyboard,
+    // since a controller has no keys to type with.
+    std::function<void(platform::ui::Element& input)> keyboard;
   };
   // Presses a button by its binding, as a click on it would.
   using Press = std::function<void(const platform::ui::Binding&)>;
@@ -72,9 +75,10 @@ class Keys {
 };
 
 // The game's own rules: the bars, the message box and the log overlay belong to every screen;
-// character creation starts on the first portrait, or on "Start Life" when
-// the form is already complete; the sub-panels' back buttons and the coin
-// store's close button are back; Start opens the settings screen.
+// character creation starts on what its form still lacks (the first
+// portrait, then the name field, then "Start Life"); the sub-panels' back buttons, the coin
+// store's close button and the on-screen keyboard's Done are back; Start
+// opens the settings screen.
 Keys::Rules GameKeyRules(const platform::ui::Tree& ui);
 
 // Drops the control characters (C0, DEL and C1) from UTF-8 text, one by one.

@@ -2,6 +2,7 @@
 
 #include "screens/JobLocks.h"
 #include "screens/JobTable.h"
+#include "shell/Keyboard.h"
 
 namespace app {
 
@@ -331,6 +332,30 @@ void Bars(Builder& b, Element& root) {
   }
 }
 
+// The on-screen keyboard over the lower half of the screen, with a line
+// above its keys that shows what the input holds.
+void OnScreenKeyboard(Builder& b, Element& root) {
+  Element& panel = b.Panel(root, "keyboardPanel", {0, 0, W, H}, "overlay", false);
+  panel.SetBlocksInput(true);
+  // The keys and the line lie on the card, so the theme colours them for it.
+  Element& card = b.Panel(panel, "keyboardPanel.card", {8, 292, W - 16, 340}, "dialog");
+  b.Label(card, "keyboardText", {24, 304, W - 48, 36}, "", "value");
+  const auto& keys = shell::Keyboard::Keys();
+  const float kw = (W - 32) / 10;
+  // Four rows of ten small keys, then the space, delete and Done across the bottom.
+  const float bottom = 348 + 4 * 48;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const float row = static_cast<float>(i / 10), column = static_cast<float>(i % 10);
+    Rect r{16 + column * kw, 348 + row * 48, kw - 4, 42};
+    if (keys[i] == shell::Keyboard::kSpace) r = {16, bottom, 130, 44};
+    if (keys[i] == shell::Keyboard::kDelete) r = {150, bottom, 76, 44};
+    b.Button(card, "keyboardKey" + std::to_string(i), r, keys[i], "Keyboard.OnClickKey", std::to_string(i),
+             "button.small");
+  }
+  b.Button(card, "keyboardDone", {230, bottom, W - 230 - 16, 44}, "Done", "Keyboard.OnClickDone", std::nullopt,
+           "button.primary");
+}
+
 void Overlays(Builder& b, Element& root, const core::Content& c, bool logOverlay) {
   // Above every screen, beside the message box rather than over it; placed near each press.
   b.Label(root, "feedbackText", {kMargin, 0, W - 2 * kMargin, 22}, "", "feedback").Hide();
@@ -360,6 +385,8 @@ void Overlays(Builder& b, Element& root, const core::Content& c, bool logOverlay
           "note");
   // The life that ended, summed up before the record forgets it.
   b.Label(die, "dieSummaryText", {kMargin, 498, W - 2 * kMargin, 74}, "", "summary");
+
+  OnScreenKeyboard(b, root);
 
   // The message box lies above every overlay of the game, so no message is
   // ever hidden behind the tutorial or the death panel. It takes the taps

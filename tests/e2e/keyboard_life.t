@@ -9,8 +9,8 @@
 > key return
 > picture avatarImageInfo
 = "Profile2"
-# Up from the portraits is the name field; typing goes there, and Return in it presses "Start Life".
-> key up
+# With a portrait chosen, focus goes to what the form still lacks, the name
+# field; typing goes there, and Return in it presses "Start Life".
 > focus
 = null
 > type nameText Alex

@@ -100,8 +100,7 @@ TEST_F(WindowInputTest, TheKeyboardCreatesACharacter) {
   KeyDown(SDLK_SPACE);
   TextEvent(" ");  // the text of the same key, which a button press does not type
   EXPECT_EQ(ui("avatarImageInfo").picture(), std::optional<std::string>("Profile2"));
-  KeyDown(SDLK_UP);
-  EXPECT_EQ(Focused(), "nameText");
+  EXPECT_EQ(Focused(), "nameText") << "what the form lacks now";
   TextEvent("Al");
   KeyDown(SDLK_SPACE);
   TextEvent(" ");

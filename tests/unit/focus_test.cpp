@@ -208,6 +208,36 @@ TEST_F(Focus, TheNameFieldTakesTextAsOneLine) {
   EXPECT_EQ(Text("nameText").back(), 'x');
 }
 
+TEST_F(Focus, AControllerAloneTypesANameOnTheScreensKeyboard) {
+  Boot();
+  Key(Key::PadRight);
+  Key(Key::PadA);  // the second portrait; the name is what the form lacks now
+  EXPECT_EQ(Focused(), "input nameText");
+  Key(Key::PadA);
+  ASSERT_TRUE(Visible("keyboardPanel"));
+  EXPECT_EQ(Focused(), "Keyboard.OnClickKey 0") << "the keyboard starts on its first key";
+  // Down to the row that starts with Q, then A below it: a capital, then small letters.
+  Key(Key::PadDown);
+  Key(Key::PadDown);
+  EXPECT_EQ(Focused(), "Keyboard.OnClickKey 20");
+  Key(Key::PadA);
+  Key(Key::PadRight);
+  Key(Key::PadRight);
+  Key(Key::PadA);  // D
+  Key(Key::PadA);
+  EXPECT_EQ(Text("nameText"), "Add");
+  EXPECT_EQ(Text("keyboardText"), "Add") << "the keyboard shows what the field holds";
+  MustPress("Keyboard.OnClickKey", "40");  // delete
+  MustPress("Keyboard.OnClickKey", "39");  // space
+  MustPress("Keyboard.OnClickKey", "36");  // M, a capital after a space
+  EXPECT_EQ(Text("nameText"), "Ad M");
+  Key(Key::PadB);  // Done
+  EXPECT_FALSE(Visible("keyboardPanel"));
+  EXPECT_EQ(Focused(), "GameManager.OnClickProceed") << "the form is complete";
+  Key(Key::PadA);
+  EXPECT_EQ(Field("GameManager.dataNew.player.name"), "Ad M");
+}
+
 TEST(KeyNames, EveryNameOfTheContractIsAKey) {
   for (const char* name : {"tab", "shift+tab", "up", "down", "left", "right", "return", "space", "escape",
                            "backspace", "pad:a", "pad:b", "pad:start", "pad:up", "pad:down", "pad:left",

@@ -47,8 +47,8 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1
 xdotool windowfocus --sync "$window" || fail "the window cannot take the keyboard focus"
 
 press() { xdotool key --delay 40 "$@"; }
-# Right: the second portrait; Return chooses it; Up: the name field.
-press Right Return Up
+# Right: the second portrait; Return chooses it, and the focus goes on to the name field.
+press Right Return
 xdotool type --delay 40 "Kenji"
 # Return in the name field starts the life; three pages of the tutorial.
 press Return Return space Return
