@@ -233,14 +233,16 @@ class Contrast : public ::testing::Test {
 
 TEST_F(Contrast, EveryTextOfEveryScreenAndOverlayIsReadable) {
   walk.Run([&](const std::string& screen) { Check(screen, walk.currentPanel(), nullptr); });
-  // The window's own overlays, over the screen the walk ends on and over the main screen.
+  // The window's own overlays, over the main screen of a new life.
   const platform::Share share{"lifesim", "https://play.google.com/store/apps/details?id=org.lifesim.game",
                               "Share Via", "text/plain"};
   ASSERT_EQ(walk.driver().Handle("press GameManager.RestartLife"), "\"ok\"");
   for (const char* line : {"wait 3", "type nameText Maya", "call GameManager.OnClickChooseAvatar 1",
-                           "press GameManager.OnClickProceed", "press Tutorial.OnClick", "press Tutorial.OnClick",
-                           "press Tutorial.OnClick"}) {
+                           "press GameManager.OnClickProceed"}) {
     ASSERT_EQ(walk.driver().Handle(line), "\"ok\"") << line;
+  }
+  while (walk.driver().Handle("visible tutorialPanel") == "true") {
+    ASSERT_EQ(walk.driver().Handle("press Tutorial.OnClick"), "\"ok\"");
   }
   for (const auto& [name, state] : sdltest::ChromeStates(share)) {
     window::Chrome chrome = sdltest::IdleChrome();
