@@ -147,6 +147,24 @@ TEST_F(RunLogTest, TheLongestStretchRunsBetweenNewThingsOrToTheEndWhenNotDone) {
   EXPECT_EQ(stretch.to, "the end of the run");
 }
 
+// The opening's stretch looks only at its window: a new thing past the
+// window's end closes the stretch at that end, not at the thing.
+TEST_F(RunLogTest, TheOpeningsStretchEndsAtItsWindow) {
+  Work(30);                                                           // presses 1..30
+  Own(Owned::Transport, 1, 1, "ItemsPanelScript.OnClickBuyTransport");   // press 31
+  Work(20);                                                           // presses 32..51
+  Own(Owned::Weapon, 0, 1, "ItemsPanelScript.OnClickBuyWeapon");         // press 52
+  Work(100);                                                          // presses 53..152
+  Own(Owned::Weapon, 1, 1, "ItemsPanelScript.OnClickBuyWeapon");         // press 153
+  run.finished = true;
+  EXPECT_EQ(balance::LongestStretch(run).presses, 101);
+  const auto early = balance::LongestStretch(run, 80);
+  EXPECT_EQ(early.presses, 31);  // from the start to the shoes; 28 presses from the knife to the window's end
+  const auto wider = balance::LongestStretch(run, 100);
+  EXPECT_EQ(wider.presses, 48);
+  EXPECT_EQ(wider.to, "press 100");
+}
+
 TEST_F(RunLogTest, ANewLifeHavingJobOneAgainIsNothingNew) {
   Work(150);
   Press("JobsPanelScript.OnClickJob1", NewLife(), true);  // press 151

@@ -58,7 +58,9 @@ TEST(BrokenContent, EachTargetCatchesTheChangeThatBreaksIt) {
       {"shoes a new life cannot earn quickly", [](core::Content& c) { c.catalogue.transportPrices[1] = 60; },
        "first purchase"},
       {"an airplane far beyond a lawyer's pay", [](core::Content& c) { c.catalogue.transportPrices[6] = 3000000; },
-       "no stretch"},
+       "no stretch of more than 200"},
+      {"a first degree a shoe shiner saves for over a hundred presses",
+       [](core::Content& c) { c.catalogue.educationSkillsPrice[0] = 150; }, "no stretch of more than 40"},
       {"everything ten times cheaper",
        [](core::Content& c) {
          for (auto* prices : {&c.catalogue.lodgingPrices, &c.catalogue.transportPrices, &c.catalogue.weaponPrices,

@@ -15,20 +15,26 @@ std::string Years(int days) {
 
 }  // namespace
 
-Stretch LongestStretch(const RunResult& run) {
+Stretch LongestStretch(const RunResult& run, long window) {
   Stretch out;
   long last = 0;
   std::string lastText = "the start";
+  const bool windowed = window >= 0;
   for (const auto& m : run.log->milestones()) {
     // Job 1 needs nothing: every life has it from the start, so it is never something new.
     if (m.isJob && m.job == JobRef{false, 1}) continue;
     if (m.press == last && last != 0) continue;  // several new things at one press are one moment
+    if (windowed && m.press > window) {
+      if (window - last > out.presses) out = {window - last, lastText, "press " + std::to_string(window)};
+      return out;
+    }
     if (m.press - last > out.presses) out = {m.press - last, lastText, m.text};
     last = m.press;
     lastText = m.text;
   }
-  if (!run.finished && run.log->presses() - last > out.presses) {
-    out = {run.log->presses() - last, lastText, "the end of the run"};
+  const long end = windowed ? std::min(window, run.log->presses()) : run.log->presses();
+  if ((!run.finished || windowed) && end - last > out.presses) {
+    out = {end - last, lastText, end == run.log->presses() ? "the end of the run" : "press " + std::to_string(end)};
   }
   return out;
 }
@@ -77,6 +83,13 @@ std::vector<Target> CarefulTargets(const RunResult& run, const Limits& limits) {
   out.push_back({"no stretch of more than " + std::to_string(limits.longestStretch) + " presses without something new",
                  stretch.presses <= limits.longestStretch,
                  std::to_string(stretch.presses) + " presses, from \"" + stretch.from + "\" to \"" + stretch.to + "\""});
+
+  const Stretch early = LongestStretch(run, limits.earlyPresses);
+  out.push_back({"no stretch of more than " + std::to_string(limits.earlyStretch) +
+                     " presses without something new within the first " + std::to_string(limits.earlyPresses) +
+                     " presses",
+                 early.presses <= limits.earlyStretch,
+                 std::to_string(early.presses) + " presses, from \"" + early.from + "\" to \"" + early.to + "\""});
 
   out.push_back({"the careful player never dies", log.deaths().empty(),
                  std::to_string(log.deaths().size()) + " deaths"});

@@ -21,6 +21,10 @@ struct Limits {
   int topJobFirstDay = 2 * 365;
   int topJobLastDay = 8 * 365;
   long longestStretch = 200;
+  // The opening must hold a player: something new at least this often...
+  long earlyStretch = 40;
+  // ...over the first this many presses.
+  long earlyPresses = 500;
   int recklessDeathDay = 365;
 };
 
@@ -32,7 +36,9 @@ struct Stretch {
   long presses = 0;
   std::string from, to;
 };
-Stretch LongestStretch(const RunResult& run);
+// With a window, only the first `window` presses are looked at: a stretch
+// still open at the window's end is counted to that end.
+Stretch LongestStretch(const RunResult& run, long window = -1);
 
 std::vector<Target> CarefulTargets(const RunResult& run, const Limits& limits = {});
 std::vector<Target> RecklessTargets(const RunResult& run, const Limits& limits = {});
