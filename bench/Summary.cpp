@@ -105,13 +105,12 @@ void Summary::Print(std::ostream& out) const {
                   "a bare SQLite transaction upserting the same keys: " + Time(bare),
                   Ratio(sqlitePress, bare), "≤ 1.5×", missing(sqlitePress, bare) ? "—" : yes(sqlitePress <= 1.5 * bare)});
   // The file store at the game's own durability: neither flushes a press
-  // to the disk, so a killed game loses nothing and a power cut may lose the
-  // last presses.
+  // to the disk as it is saved, so a killed game loses nothing.
   const double unflushed = Ns("BM_JobPress_RewriteStore_Unflushed");
-  rows.push_back({"the same press, not flushed (safe when the game is killed; a power cut may lose the last presses): " +
-                      Time(sqlitePress),
+  rows.push_back({"the same press, not flushed at the press (safe when the game is killed; the game makes it durable "
+                  "when idle, at most once a second): " + Time(sqlitePress),
                   "the usual file store at the same durability: the whole file rewritten once per press and renamed "
-                  "over the old one, not flushed: " + Time(unflushed),
+                  "over the old one, not flushed (left to the system's cache): " + Time(unflushed),
                   Ratio(unflushed, sqlitePress) + " faster", "≥ 2× faster",
                   missing(sqlitePress, unflushed) ? "—" : yes(unflushed >= 2 * sqlitePress)});
   // Both flushed at every press: no power cut loses a saved press.
