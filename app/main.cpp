@@ -29,9 +29,9 @@ std::string Screenshot(app::Game& game, const app::Covering& covering, const std
 // Benchmarks click the window without a display: LIFESIM_TAPS="x,y;x,y"
 // (fractions of the window's width and height) is queued as finger taps,
 // which the window handles, in order, before it draws its first frame.
-bool QueueTaps(const char* spec) {
+bool QueueTaps(const char* taps) {
   if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return false;
-  for (const char* p = spec; *p;) {
+  for (const char* p = taps; *p;) {
     char* end = nullptr;
     const float x = std::strtof(p, &end);
     if (end == p || *end != ',') return false;

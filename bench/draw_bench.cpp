@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/window/Offscreen.h"
 #include "app/window/Window.h"
 #include "bench/DrawBench.h"

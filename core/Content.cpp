@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "core/ContentFile.h"
 
 namespace core {
@@ -145,7 +147,7 @@ void LoadSettings(Content& c, const ContentFile& f) {
   s.bannerUnitId = f.String(ads, "bannerUnitId", "ads");
   s.interstitialUnitId = f.String(ads, "interstitialUnitId", "ads");
   s.rewardedVideoUnitId = f.String(ads, "rewardedVideoUnitId", "ads");
-  s.adStandIn = ads.value("standIn", nlohmann::json::object());
+  s.adStandIn = ads.value("standIn", nlohmann::json::object()).dump();
   s.packageId = PackageId(f, f.At(root, "packageId", ""), "packageId");
   s.productName = f.String(root, "productName", "");
   const auto& packs = f.Array(root, "coinPacks", "", 1);

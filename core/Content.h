@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "core/Data.h"
 #include "core/DataManager.h"
 
@@ -40,7 +38,7 @@ struct Settings {
   std::string productName;  // the app's display name on the desktop
   std::vector<int> coinPacks;
   bool logOverlay = false;     // whether the window shows the log overlay
-  nlohmann::json adStandIn;    // timing and fill of the window's advert stand-in
+  std::string adStandIn;       // timing and fill of the window's advert stand-in, as JSON text
 };
 
 struct Content {

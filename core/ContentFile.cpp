@@ -4,6 +4,8 @@
 #include <fstream>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 namespace core {
 
 std::string ReadContentText(const std::string& path) {
@@ -42,11 +44,14 @@ std::string ReadContentText(const std::string& path) {
 ContentFile::ContentFile(const std::string& dir, const std::string& name) : name_(dir + "/" + name) {
   const std::string text = ReadContentText(name_);
   try {
-    json_ = nlohmann::json::parse(text);
+    json_ = std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
   } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number too large for any type
     throw ContentError("content file " + name_ + " is not valid JSON: " + e.what());
   }
 }
+
+ContentFile::ContentFile(nlohmann::json json, std::string name)
+    : name_(std::move(name)), json_(std::make_shared<const nlohmann::json>(std::move(json))) {}
 
 ContentFile ContentFile::FromText(const std::string& name, const std::string& text) {
   try {

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <memory>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace core {
 
@@ -33,7 +35,7 @@ class ContentFile {
   static ContentFile FromText(const std::string& name, const std::string& text);
 
   const std::string& name() const { return name_; }
-  const nlohmann::json& json() const { return json_; }
+  const nlohmann::json& json() const { return *json_; }
   [[noreturn]] void Fail(const std::string& entry, const std::string& what) const;
 
   const nlohmann::json& At(const nlohmann::json& object, const std::string& key, const std::string& path) const;
@@ -43,9 +45,10 @@ class ContentFile {
                               std::size_t minLength = 0) const;
 
  private:
-  ContentFile(nlohmann::json json, std::string name) : name_(std::move(name)), json_(std::move(json)) {}
+  ContentFile(nlohmann::json json, std::string name);
   std::string name_;
-  nlohmann::json json_;
+  // Held by pointer so that readers of this header need only JSON's forward declarations.
+  std::shared_ptr<const nlohmann::json> json_;
 };
 
 }  // namespace core

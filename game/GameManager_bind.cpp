@@ -1,5 +1,7 @@
 // What the controller offers buttons and the driver: its handlers by name
 // and its fields by path.
+#include <nlohmann/json.hpp>
+
 #include "game/GameManager.h"
 #include "game/StringData.h"
 

@@ -1,5 +1,7 @@
 #include "game/SoundManager.h"
 
+#include <nlohmann/json.hpp>
+
 namespace game {
 
 SoundManager* SoundManager::instance = nullptr;

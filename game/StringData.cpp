@@ -1,5 +1,7 @@
 #include "game/StringData.h"
 
+#include <nlohmann/json.hpp>
+
 namespace game {
 
 void StringData::Start() {

@@ -1,13 +1,16 @@
 #pragma once
-// Handlers and fields by name, as the engine's inspector would give them:
-// buttons are bound to handlers by name ("GameManager.OnClickJobs"), and the
-// driver reads any field by its path ("GameManager.dataNew.health").
+// Handlers and fields by name. Every object of the game registers its
+// operations under "<Class>.<Operation>" and its fields under a path rooted
+// at its class, once, when the game is put together: the scene's buttons
+// name the handler they call ("GameManager.OnClickJobs"), and the driver
+// reads any field by its path ("GameManager.dataNew.health"), each value
+// read at the moment of asking.
 #include <functional>
 #include <map>
 #include <string>
 #include <variant>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/ui.h"
 

@@ -38,7 +38,7 @@
 #include <thread>
 #include <utility>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/ads.h"
 #include "platform/clock.h"

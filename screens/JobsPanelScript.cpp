@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/SafeInt.h"
 #include "game/Feedback.h"
 #include "game/GameManager.h"

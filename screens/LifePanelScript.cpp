@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "game/GameManager.h"
 #include "game/SoundManager.h"
 

@@ -1,5 +1,7 @@
 #include "screens/SkillsPanelScript.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/SafeInt.h"
 #include "game/GameManager.h"
 #include "screens/ItemNumber.h"

@@ -1,5 +1,7 @@
 #include "services/ShareAndRate.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/address.h"
 
 namespace services {

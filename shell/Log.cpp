@@ -1,5 +1,7 @@
 #include "shell/Log.h"
 
+#include <nlohmann/json.hpp>
+
 namespace shell {
 
 Log::Log(game::Platform& platform) : platform_(platform) {

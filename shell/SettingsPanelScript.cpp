@@ -1,5 +1,7 @@
 #include "shell/SettingsPanelScript.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/SafeInt.h"
 #include "game/GameManager.h"
 #include "platform/address.h"

@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include <nlohmann/json.hpp>
+
 #include "app/window/Offscreen.h"
 #include "app/window/Window.h"
 

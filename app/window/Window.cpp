@@ -9,6 +9,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "app/core/Game.h"
 #include "app/window/Chrome.h"
 #include "app/window/Fonts.h"
@@ -228,7 +230,7 @@ std::unique_ptr<Fonts> LoadFonts() {
 
 platform::ads::StandInConfig AdvertConfig(const core::Content& content) {
   try {
-    return platform::ads::StandInConfig::FromJson(content.settings.adStandIn);
+    return platform::ads::StandInConfig::FromJson(nlohmann::json::parse(content.settings.adStandIn));
   } catch (const std::exception& e) {
     throw CannotStart(std::string("content file settings.json, entry ") + e.what());
   }

@@ -20,6 +20,8 @@
 #include <sstream>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "app/core/Driver.h"
 #include "app/window/View.h"
 #include "app/window/Window.h"

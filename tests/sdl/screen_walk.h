@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/core/Driver.h"
 #include "app/window/Chrome.h"
 #include "app/window/Window.h"

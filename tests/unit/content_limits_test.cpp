@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "core/Content.h"
 #include "core/ContentFile.h"
 #include "tools/source_tree.h"

@@ -5,6 +5,8 @@
 #include <functional>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "core/Content.h"
 #include "core/ContentFile.h"
 #include "tools/source_tree.h"

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/core/Game.h"
 #include "app/core/Headless.h"
 #include "core/Content.h"
