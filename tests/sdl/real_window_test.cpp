@@ -238,4 +238,52 @@ TEST_F(RealWindow, ARealPointerCreatesACharacterAndWorksAJob) {
   EXPECT_EQ(saved.GetString("Name", ""), "Alex");
 }
 
+// A window mapped while its renderer is made is unmapped and mapped again
+// (SDL makes it anew), and a click in that moment is lost. The window is
+// made hidden and shown once its first frame is drawn: the X server sees it
+// mapped once, and never unmapped while the game runs.
+TEST_F(RealWindow, TheWindowIsMappedOnceWhenItsFirstFrameIsDrawn) {
+  if (!OnPath("xev")) GTEST_SKIP() << "xev (x11-utils) is not installed";
+  // xev reports every window the root gets, mapped or unmapped.
+  const std::string events = dir + "/events.txt";
+  const int out = open(events.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_GE(out, 0);
+  const pid_t xev = Start({"xev", "-root", "-event", "substructure"}, Env(), out);
+  close(out);
+  ASSERT_GT(xev, 0);
+  auto stopXev = [&] {
+    kill(xev, SIGTERM);
+    waitpid(xev, nullptr, 0);
+  };
+  // xev has its root window chosen once it answers a query of the server.
+  ASSERT_TRUE(Xdotool({"getmouselocation"}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+  std::vector<std::string> gameEnv = Env();
+  for (const char* e : {"SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}) {
+    gameEnv.emplace_back(e);
+  }
+  game = Start({LIFESIM_GAME_BINARY, "--store", dir + "/window.db"}, gameEnv);
+  ASSERT_GT(game, 0);
+  bool shown = false;
+  for (const auto until = Clock::now() + kPatience; !shown && Clock::now() < until;) {
+    const auto found = Xdotool({"search", "--onlyvisible", "--name", "^lifesim$"});
+    shown = found && !found->empty();
+    if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  // A window made anew would be mapped again within moments of the first.
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  stopXev();
+  ASSERT_TRUE(shown) << "the window never appeared";
+
+  std::ifstream in(events);
+  int maps = 0, unmaps = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("MapNotify event", 0) == 0) ++maps;
+    if (line.rfind("UnmapNotify event", 0) == 0) ++unmaps;
+  }
+  EXPECT_EQ(maps, 1);
+  EXPECT_EQ(unmaps, 0);
+}
+
 }  // namespace
