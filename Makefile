@@ -73,10 +73,12 @@ bench: build
 screens: build
 	sh docs/screens/make-screens.sh $(BUILD)
 
-# Every fuzz target for FUZZ_SECONDS, side by side, with clang's libFuzzer
-# under AddressSanitizer and UndefinedBehaviorSanitizer (see fuzz/run.sh).
+# Every fuzz target for FUZZ_SECONDS, side by side (one core each), with
+# clang's libFuzzer, built without the sanitizers for speed; `make test`
+# replays the corpus with them (see fuzz/README.md and fuzz/run.sh).
 fuzz: deps-test
-	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DLIFESIM_FUZZ_SANITIZE=OFF >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	sh fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_BUILD)/corpus
 

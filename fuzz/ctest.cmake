@@ -1,6 +1,7 @@
 # Included by tests/CMakeLists.txt when clang++ is on the machine: builds the
 # fuzz targets as a project of their own (they need clang and every source
-# compiled with the sanitizers) and runs each for a few seconds, label fuzz.
+# compiled with the sanitizers) and replays each one's corpus under
+# AddressSanitizer and UndefinedBehaviorSanitizer, label fuzz.
 
 # The fuzzer's runtime comes in a package of its own: without it, no fuzz tests.
 set(_probe ${CMAKE_BINARY_DIR}/fuzz-probe)
@@ -23,6 +24,6 @@ ExternalProject_Add(lifesim_fuzz
 
 foreach(target fuzz_bank_amount fuzz_content fuzz_driver fuzz_store_load)
   add_test(NAME fuzz.${target}
-    COMMAND sh ${CMAKE_SOURCE_DIR}/fuzz/run.sh ${CMAKE_BINARY_DIR}/fuzz 5 ${CMAKE_BINARY_DIR}/fuzz-work --fresh ${target})
+    COMMAND sh ${CMAKE_SOURCE_DIR}/fuzz/run.sh ${CMAKE_BINARY_DIR}/fuzz --replay ${CMAKE_BINARY_DIR}/fuzz-work ${target})
   set_tests_properties(fuzz.${target} PROPERTIES LABELS fuzz TIMEOUT 120)
 endforeach()

@@ -1,20 +1,19 @@
 // The driver's command reader: any lines, answered one by one by
-// app::Driver::Handle on a store file of its own, fresh for every input.
-// Blank lines and comments get no answer; every other line gets one line of
-// valid JSON, and nothing a command says reaches undefined behaviour.
+// app::Driver::Handle, on a new game for every input: the shipped content,
+// loaded once, and a store in memory (the store's files have a target of
+// their own). Blank lines and comments get no answer; every other line gets
+// one line of valid JSON, and nothing a command says reaches undefined
+// behaviour. Fuzzing keeps inputs to a kilobyte (fuzz/run.sh): every command
+// is short, and a long input mostly repeats what a short one reaches.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "app/core/Driver.h"
-#include "fuzz/ScratchDir.h"
 #include "tools/source_tree.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -25,9 +24,9 @@ namespace {
   std::abort();
 }
 
-fs::path StorePath() {
-  static const fuzz::ScratchDir dir("fuzz-driver");
-  return dir.path() / "store.db";
+const core::Content& Shipped() {
+  static const core::Content content = core::Content::Load(source_tree::ContentDir());
+  return content;
 }
 
 bool Quiet(const std::string& line) {
@@ -40,10 +39,11 @@ bool Quiet(const std::string& line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fs::path store = StorePath();
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(store.string() + suffix);
   const std::string input(reinterpret_cast<const char*>(data), size);
-  app::Driver driver({store.string(), source_tree::ContentDir(), nullptr});
+  app::Driver::Options options;
+  options.content = &Shipped();
+  options.storeInMemory = true;
+  app::Driver driver(std::move(options));
   std::size_t start = 0;
   while (start <= input.size()) {
     auto end = input.find('\n', start);

@@ -1,12 +1,15 @@
 #!/bin/sh
 # Runs the fuzz targets side by side, each for a set time, and tells how
-# many inputs each tried and whether one crashed.
+# many inputs each tried, how many a second, and whether one crashed.
 #   sh fuzz/run.sh BUILD SECONDS WORK [--fresh] [TARGET...]
+#   sh fuzz/run.sh BUILD --replay WORK [TARGET...]
 # BUILD holds the targets (see fuzz/CMakeLists.txt). New inputs worth keeping
 # go to WORK/<target> (emptied first with --fresh); fuzz/corpus/<target> is
 # read as the seed corpus and never written. Crashing inputs are saved in
 # WORK/<target>-crashes/; once the fault is fixed, copy them into
 # fuzz/corpus/<target>/ so that every later run tries them again.
+# --replay runs every input of fuzz/corpus/<target> once and stops: with the
+# sanitizers built in, that is the regression run of `make test`.
 set -u
 build=$1
 seconds=$2
@@ -24,15 +27,24 @@ fuzz() {
   t=$1
   dict=""
   [ -f "$here/$t.dict" ] && dict="-dict=$here/$t.dict"
+  # Every driver command is short: a kilobyte of them reaches what longer inputs would, sooner.
+  maxlen=65536
+  [ "$t" = fuzz_driver ] && maxlen=1024
+  if [ "$seconds" = --replay ]; then
+    time="-runs=0"
+    maxlen=0  # seeds of any length, as they are
+  else
+    time="-max_total_time=$seconds"
+  fi
   # The game's diagnostics go to standard error: -close_fd_mask=2 keeps them
   # out of the way, and libFuzzer still reports a crash.
-  "$build/$t" $dict -max_total_time="$seconds" -print_final_stats=1 -close_fd_mask=2 -max_len=65536 -timeout=20 \
+  "$build/$t" $dict $time -print_final_stats=1 -close_fd_mask=2 -max_len=$maxlen -timeout=20 \
     -rss_limit_mb=4096 -artifact_prefix="$work/$t-crashes/" "$work/$t" "$here/corpus/$t" >"$work/$t.log" 2>&1
   echo $? >"$work/$t.status"
 }
 
 for t in $targets; do
-  [ "$fresh" = 1 ] && rm -rf "$work/$t" "$work/$t-crashes"
+  [ "$fresh" = 1 ] || [ "$seconds" = --replay ] && rm -rf "$work/$t" "$work/$t-crashes"
   mkdir -p "$work/$t" "$work/$t-crashes"
   rm -f "$work/$t.status"
   fuzz "$t" &
@@ -44,8 +56,13 @@ for t in $targets; do
   log="$work/$t.log"
   status=$(cat "$work/$t.status" 2>/dev/null || echo 1)
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
   if [ "$status" -eq 0 ]; then
-    echo "$t: ${runs:-0} executions in ${seconds} s, no crash"
+    if [ "$seconds" = --replay ]; then
+      echo "$t: the corpus replayed ($runs executions), no crash"
+    else
+      echo "$t: ${runs:-0} executions in ${seconds} s (${rate:-0} a second), no crash"
+    fi
   else
     failed=1
     echo "$t: CRASHED after ${runs:-?} executions (exit $status); inputs in $work/$t-crashes/, log in $log:"

@@ -63,8 +63,12 @@ std::string Unescape(const std::string& text) {
 
 Driver::Driver(Options options)
     : options_(std::move(options)),
-      content_(core::Content::Load(options_.contentDir)) {
-  if (options_.storePath.empty()) options_.storePath = platform::SqlitePrefStore::DefaultPath();
+      ownContent_(options_.content ? nullptr
+                                   : std::make_unique<core::Content>(core::Content::Load(options_.contentDir))),
+      content_(options_.content ? *options_.content : *ownContent_) {
+  if (options_.storePath.empty() && !options_.storeInMemory) {
+    options_.storePath = platform::SqlitePrefStore::DefaultPath();
+  }
   world_.log.AddCallback([this](const std::string& message, const std::string&, platform::LogType) {
     logLines_.push_back(message);
   });
@@ -74,7 +78,13 @@ Driver::Driver(Options options)
 Driver::~Driver() { Stop(); }
 
 void Driver::Start() {
-  store_ = std::make_unique<platform::SqlitePrefStore>(options_.storePath);
+  if (options_.storeInMemory) {
+    if (!memoryStore_) memoryStore_ = std::make_unique<platform::MemoryPrefStore>();
+    store_ = memoryStore_.get();
+  } else {
+    fileStore_ = std::make_unique<platform::SqlitePrefStore>(options_.storePath);
+    store_ = fileStore_.get();
+  }
   // Each run starts with an advertising SDK of its own, as a new start of the app has.
   world_.RenewAdvertising();
   backends_ = std::make_unique<Backends>(world_.BackendsFor(
@@ -107,7 +117,8 @@ void Driver::Stop() {
   openAdverts_.clear();
   for (auto& call : world_.ads().TakeCalls()) adCalls_.push_back(std::move(call));
   backends_.reset();
-  store_.reset();
+  store_ = nullptr;
+  fileStore_.reset();
 }
 
 void Driver::Run(std::istream& in, std::ostream& out) {

@@ -35,6 +35,11 @@ class Driver {
     std::function<std::string(Game&, const Covering&, const std::string&)> screenshot;
     // Window pixels per logical unit at the window's default size, for `rect`.
     float pixelScale = 1.0f;
+    // For the fuzz target, which makes a driver for every input: content
+    // loaded once (it must outlive the driver; contentDir is then not read),
+    // and a store in memory instead of a file, which lasts across `restart`.
+    const core::Content* content = nullptr;
+    bool storeInMemory = false;
   };
 
   // Opens the store and starts the game. Throws platform::StoreError or
@@ -65,9 +70,12 @@ class Driver {
   void CoverWhileAdvertOpen(const std::string& format, const std::string& event);
 
   Options options_;
-  core::Content content_;
+  std::unique_ptr<core::Content> ownContent_;
+  const core::Content& content_;
   Headless world_;
-  std::unique_ptr<platform::SqlitePrefStore> store_;
+  std::unique_ptr<platform::MemoryPrefStore> memoryStore_;
+  std::unique_ptr<platform::SqlitePrefStore> fileStore_;
+  platform::PrefStore* store_ = nullptr;
   std::unique_ptr<Backends> backends_;
   std::unique_ptr<Game> game_;
   std::vector<std::string> logLines_;
