@@ -8,8 +8,6 @@
 namespace game {
 
 namespace {
-nlohmann::json Name(const Element* e) { return e ? nlohmann::json(e->name()) : nlohmann::json(nullptr); }
-
 nlohmann::json Player(const core::PlayerData& p) {
   return {{"name", p.name}, {"gender", p.gender}, {"years", p.years}, {"days", p.days}, {"avatar", p.avatar}};
 }
@@ -137,10 +135,10 @@ void GameManager::Bind(platform::Bindings& b) {
   };
   for (const auto& entry : elements) {
     Element* const* field = entry.second;
-    b.Field(c + entry.first, [field] { return Name(*field); });
+    b.Field(c + entry.first, [field] { return platform::NameOf(*field); });
   }
   b.Field(c + "topPanelInfo", [this] {
-    return nlohmann::json{{"cashText", Name(topPanelInfo.cashText)}, {"bankCashText", Name(topPanelInfo.bankCashText)}};
+    return nlohmann::json{{"cashText", platform::NameOf(topPanelInfo.cashText)}, {"bankCashText", platform::NameOf(topPanelInfo.bankCashText)}};
   });
   b.Field(c + "stringData", [this] {
     return nlohmann::json{{"jobRequirements", stringData->jobRequirements},
@@ -149,7 +147,7 @@ void GameManager::Bind(platform::Bindings& b) {
   b.Field(c + "stringData.jobRequirements", [this] { return stringData->jobRequirements; });
   b.Field(c + "stringData.criminalJobRequirements", [this] { return stringData->criminalJobRequirements; });
 
-  b.Field(c + "currentPanel", [this] { return Name(currentPanel); });
+  b.Field(c + "currentPanel", [this] { return platform::NameOf(currentPanel); });
   b.Field(c + "tickSprite", [this] { return tickSprite; });
   b.Field(c + "crossSprite", [this] { return crossSprite; });
   b.Field(c + "slashString", [this] { return slashString; });

@@ -1,5 +1,9 @@
 #include "game/PanelInfo.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/bindings.h"
+
 namespace game {
 
 PanelInfo FindPanelInfo(const platform::ui::Tree& ui, const std::string& group) {
@@ -9,6 +13,17 @@ PanelInfo FindPanelInfo(const platform::ui::Tree& ui, const std::string& group) 
 
 PanelInfoSmall FindPanelInfoSmall(const platform::ui::Tree& ui, const std::string& group) {
   return {&ui.Get(group + ".cashText"), &ui.Get(group + ".bankCashText")};
+}
+
+nlohmann::json Names(const PanelInfo& info) {
+  using platform::NameOf;
+  return {{"cashText", NameOf(info.cashText)},       {"bankCashText", NameOf(info.bankCashText)},
+          {"hungerProgress", NameOf(info.hungerProgress)}, {"hungerText", NameOf(info.hungerText)},
+          {"healthProgress", NameOf(info.healthProgress)}, {"healthText", NameOf(info.healthText)}};
+}
+
+nlohmann::json Names(const PanelInfoSmall& info) {
+  return {{"cashText", platform::NameOf(info.cashText)}, {"bankCashText", platform::NameOf(info.bankCashText)}};
 }
 
 namespace {

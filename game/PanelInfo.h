@@ -3,6 +3,8 @@
 // hunger and health, overwritten by the refresh rules at fixed moments.
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "core/Data.h"
 #include "core/DataManager.h"
 #include "platform/ui.h"
@@ -28,6 +30,10 @@ struct PanelInfoSmall {
 // Finds a group's labels by their names "<group>.<field>".
 PanelInfo FindPanelInfo(const platform::ui::Tree& ui, const std::string& group);
 PanelInfoSmall FindPanelInfoSmall(const platform::ui::Tree& ui, const std::string& group);
+
+// A group as a field's value: the names of its labels by field.
+nlohmann::json Names(const PanelInfo& info);
+nlohmann::json Names(const PanelInfoSmall& info);
 
 // The three refresh rules. They read the life record and the catalogue they
 // are given at the moment they run; `slash` stands between a need and its total.

@@ -1,8 +1,12 @@
 #include "platform/bindings.h"
 
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 
 namespace platform {
+
+nlohmann::json NameOf(const ui::Element* e) { return e ? nlohmann::json(e->name()) : nlohmann::json(nullptr); }
 
 namespace {
 void Insert(std::map<std::string, Handler>& map, const std::string& name, Handler h) {

@@ -24,6 +24,9 @@ struct Handler {
   std::function<void(const HandlerArg&)> run;
 };
 
+// An element as a field's value: its name, or null when there is none.
+nlohmann::json NameOf(const ui::Element* e);
+
 class Bindings {
  public:
   void Add(const std::string& name, std::function<void()> fn);

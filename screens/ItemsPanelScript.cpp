@@ -17,12 +17,6 @@ constexpr int kRentedLodging2 = 2;
 
 game::GameManager& Gm() { return *game::GameManager::instance; }
 
-nlohmann::json Name(const Element* e) { return e ? nlohmann::json(e->name()) : nlohmann::json(nullptr); }
-
-nlohmann::json Names(const game::PanelInfoSmall& info) {
-  return {{"cashText", Name(info.cashText)}, {"bankCashText", Name(info.bankCashText)}};
-}
-
 }  // namespace
 
 struct ItemsPanelScript::Shop {
@@ -190,17 +184,17 @@ void ItemsPanelScript::Bind(platform::Bindings& b) {
   b.AddInt(c + "OnClickBuyTransport", [this](int num) { OnClickBuyTransport(num); });
   b.AddInt(c + "OnClickBuyWeapon", [this](int num) { OnClickBuyWeapon(num); });
 
-  b.Field(c + "lodgingPanel", [this] { return Name(lodgingPanel); });
-  b.Field(c + "transportPanel", [this] { return Name(transportPanel); });
-  b.Field(c + "weaponsPanel", [this] { return Name(weaponsPanel); });
-  b.Field(c + "lodgingContent", [this] { return Name(lodgingContent); });
-  b.Field(c + "lodgingPanelInfo", [this] { return Names(lodgingPanelInfo); });
-  b.Field(c + "transportPanelInfo", [this] { return Names(transportPanelInfo); });
-  b.Field(c + "weaponPanelInfo", [this] { return Names(weaponPanelInfo); });
+  b.Field(c + "lodgingPanel", [this] { return platform::NameOf(lodgingPanel); });
+  b.Field(c + "transportPanel", [this] { return platform::NameOf(transportPanel); });
+  b.Field(c + "weaponsPanel", [this] { return platform::NameOf(weaponsPanel); });
+  b.Field(c + "lodgingContent", [this] { return platform::NameOf(lodgingContent); });
+  b.Field(c + "lodgingPanelInfo", [this] { return game::Names(lodgingPanelInfo); });
+  b.Field(c + "transportPanelInfo", [this] { return game::Names(transportPanelInfo); });
+  b.Field(c + "weaponPanelInfo", [this] { return game::Names(weaponPanelInfo); });
   b.Field(c + "lodgingNames", [this] { return lodgingNames; });
   b.Field(c + "transportNames", [this] { return transportNames; });
   b.Field(c + "weaponNames", [this] { return weaponNames; });
-  b.Field(c + "itemsPanel", [this] { return Name(itemsPanel_); });
+  b.Field(c + "itemsPanel", [this] { return platform::NameOf(itemsPanel_); });
 }
 
 }  // namespace screens

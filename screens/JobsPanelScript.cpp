@@ -42,14 +42,6 @@ std::optional<int> ParseAmount(const std::string& text) {
   return amount;
 }
 
-nlohmann::json Name(const Element* e) { return e ? nlohmann::json(e->name()) : nlohmann::json(nullptr); }
-
-nlohmann::json Names(const game::PanelInfo& p) {
-  return {{"cashText", Name(p.cashText)},       {"bankCashText", Name(p.bankCashText)},
-          {"hungerProgress", Name(p.hungerProgress)}, {"hungerText", Name(p.hungerText)},
-          {"healthProgress", Name(p.healthProgress)}, {"healthText", Name(p.healthText)}};
-}
-
 }  // namespace
 
 JobsPanelScript::JobsPanelScript(game::Platform& platform) : platform_(platform) {
@@ -86,14 +78,14 @@ void JobsPanelScript::Bind(platform::Bindings& b) {
   b.Add(c + "OnClickDeposit", [this] { OnClickDeposit(); });
   b.Add(c + "OnClickWithdraw", [this] { OnClickWithdraw(); });
 
-  b.Field(c + "officeJobsPanel", [this] { return Name(officeJobsPanel); });
-  b.Field(c + "criminalJobsPanel", [this] { return Name(criminalJobsPanel); });
-  b.Field(c + "bankPanel", [this] { return Name(bankPanel); });
-  b.Field(c + "officeJobsPanelInfo", [this] { return Names(officeJobsPanelInfo); });
-  b.Field(c + "criminalJobsPanelInfo", [this] { return Names(criminalJobsPanelInfo); });
-  b.Field(c + "bankPanelInfo", [this] { return Names(bankPanelInfo); });
-  b.Field(c + "inputFieldText", [this] { return Name(inputFieldText); });
-  b.Field(c + "jobsPanel", [this] { return Name(jobsPanel_); });
+  b.Field(c + "officeJobsPanel", [this] { return platform::NameOf(officeJobsPanel); });
+  b.Field(c + "criminalJobsPanel", [this] { return platform::NameOf(criminalJobsPanel); });
+  b.Field(c + "bankPanel", [this] { return platform::NameOf(bankPanel); });
+  b.Field(c + "officeJobsPanelInfo", [this] { return game::Names(officeJobsPanelInfo); });
+  b.Field(c + "criminalJobsPanelInfo", [this] { return game::Names(criminalJobsPanelInfo); });
+  b.Field(c + "bankPanelInfo", [this] { return game::Names(bankPanelInfo); });
+  b.Field(c + "inputFieldText", [this] { return platform::NameOf(inputFieldText); });
+  b.Field(c + "jobsPanel", [this] { return platform::NameOf(jobsPanel_); });
 }
 
 // Each row shows at a glance whether its job can be worked now, and when

@@ -18,8 +18,6 @@ constexpr float kMargin = 16;
 
 game::GameManager& Gm() { return *game::GameManager::instance; }
 
-nlohmann::json Name(const Element* e) { return e ? nlohmann::json(e->name()) : nlohmann::json(nullptr); }
-
 std::string When(const platform::HistoryEntry& e) {
   return "Life " + std::to_string(e.life) + " \xC2\xB7 age " + std::to_string(e.years) + ", day " +
          std::to_string(e.days);
@@ -43,8 +41,8 @@ void LifePanelScript::Bind(platform::Bindings& b) {
   b.Add(c + "OnClickOlder", [this] { OnClickOlder(); });
   b.Add(c + "OnClickNewer", [this] { OnClickNewer(); });
   b.AddElement(c + "OnClickBack", [this](Element& obj) { OnClickBack(obj); });
-  b.Field(c + "lifePanel", [this] { return Name(lifePanel); });
-  b.Field(c + "lifeContent", [this] { return Name(lifeContent); });
+  b.Field(c + "lifePanel", [this] { return platform::NameOf(lifePanel); });
+  b.Field(c + "lifeContent", [this] { return platform::NameOf(lifeContent); });
   b.Field(c + "skip", [this] { return skip_; });
 }
 

@@ -27,14 +27,6 @@ std::string RowName(const Element* list, int index) {
   return label ? label->text() : "";
 }
 
-nlohmann::json Name(const Element* e) { return e ? nlohmann::json(e->name()) : nlohmann::json(nullptr); }
-
-nlohmann::json Names(const game::PanelInfo& info) {
-  return {{"cashText", Name(info.cashText)},       {"bankCashText", Name(info.bankCashText)},
-          {"hungerProgress", Name(info.hungerProgress)}, {"hungerText", Name(info.hungerText)},
-          {"healthProgress", Name(info.healthProgress)}, {"healthText", Name(info.healthText)}};
-}
-
 }  // namespace
 
 // Food restores hunger and may cost health; medicine restores health and may
@@ -233,21 +225,21 @@ void MainPanelScript::Bind(platform::Bindings& b) {
   b.AddInt(c + "OnClickBuyMedicine", [this](int num) { OnClickBuyMedicine(num); });
   b.AddElement(c + "OnClickBack", [this](Element& obj) { OnClickBack(obj); });
 
-  b.Field(c + "hungerPanel", [this] { return Name(hungerPanel); });
-  b.Field(c + "healthPanel", [this] { return Name(healthPanel); });
-  b.Field(c + "ageText", [this] { return Name(ageText); });
-  b.Field(c + "educationText", [this] { return Name(educationText); });
-  b.Field(c + "transportText", [this] { return Name(transportText); });
-  b.Field(c + "lodgingText", [this] { return Name(lodgingText); });
-  b.Field(c + "avatarImage", [this] { return Name(avatarImage); });
-  b.Field(c + "mainPanelInfo", [this] { return Names(mainPanelInfo); });
-  b.Field(c + "hungerPanelInfo", [this] { return Names(hungerPanelInfo); });
-  b.Field(c + "healthPanelInfo", [this] { return Names(healthPanelInfo); });
+  b.Field(c + "hungerPanel", [this] { return platform::NameOf(hungerPanel); });
+  b.Field(c + "healthPanel", [this] { return platform::NameOf(healthPanel); });
+  b.Field(c + "ageText", [this] { return platform::NameOf(ageText); });
+  b.Field(c + "educationText", [this] { return platform::NameOf(educationText); });
+  b.Field(c + "transportText", [this] { return platform::NameOf(transportText); });
+  b.Field(c + "lodgingText", [this] { return platform::NameOf(lodgingText); });
+  b.Field(c + "avatarImage", [this] { return platform::NameOf(avatarImage); });
+  b.Field(c + "mainPanelInfo", [this] { return game::Names(mainPanelInfo); });
+  b.Field(c + "hungerPanelInfo", [this] { return game::Names(hungerPanelInfo); });
+  b.Field(c + "healthPanelInfo", [this] { return game::Names(healthPanelInfo); });
   b.Field(c + "healthGain", [this] { return healthGain; });
   b.Field(c + "healthLost", [this] { return healthLost; });
   b.Field(c + "hungerGain", [this] { return hungerGain; });
   b.Field(c + "hungerLost", [this] { return hungerLost; });
-  b.Field(c + "mainPanel", [this] { return Name(mainPanel_); });
+  b.Field(c + "mainPanel", [this] { return platform::NameOf(mainPanel_); });
   b.Field(c + "avatarLoaded", [this] { return avatarShown_.has_value(); });
 }
 

@@ -13,12 +13,6 @@ namespace {
 
 game::GameManager& Gm() { return *game::GameManager::instance; }
 
-nlohmann::json Name(const Element* e) { return e ? nlohmann::json(e->name()) : nlohmann::json(nullptr); }
-
-nlohmann::json Names(const game::PanelInfoSmall& info) {
-  return {{"cashText", Name(info.cashText)}, {"bankCashText", Name(info.bankCashText)}};
-}
-
 }  // namespace
 
 struct SkillsPanelScript::SkillKind {
@@ -156,13 +150,13 @@ void SkillsPanelScript::Bind(platform::Bindings& b) {
   b.AddInt(c + "OnClickUnlockCriminalSkills", [this](int num) { OnClickUnlockCriminalSkills(num); });
   b.AddInt(c + "OnClickUnlockSpecialSkills", [this](int num) { OnClickUnlockSpecialSkills(num); });
 
-  b.Field(c + "educationPanel", [this] { return Name(educationPanel); });
-  b.Field(c + "criminalSkillsPanel", [this] { return Name(criminalSkillsPanel); });
-  b.Field(c + "specialSkillsPanel", [this] { return Name(specialSkillsPanel); });
-  b.Field(c + "educationPanelInfo", [this] { return Names(educationPanelInfo); });
-  b.Field(c + "criminalSkillsPanelInfo", [this] { return Names(criminalSkillsPanelInfo); });
-  b.Field(c + "specialSkillsPanelInfo", [this] { return Names(specialSkillsPanelInfo); });
-  b.Field(c + "skillsPanel", [this] { return Name(skillsPanel_); });
+  b.Field(c + "educationPanel", [this] { return platform::NameOf(educationPanel); });
+  b.Field(c + "criminalSkillsPanel", [this] { return platform::NameOf(criminalSkillsPanel); });
+  b.Field(c + "specialSkillsPanel", [this] { return platform::NameOf(specialSkillsPanel); });
+  b.Field(c + "educationPanelInfo", [this] { return game::Names(educationPanelInfo); });
+  b.Field(c + "criminalSkillsPanelInfo", [this] { return game::Names(criminalSkillsPanelInfo); });
+  b.Field(c + "specialSkillsPanelInfo", [this] { return game::Names(specialSkillsPanelInfo); });
+  b.Field(c + "skillsPanel", [this] { return platform::NameOf(skillsPanel_); });
 }
 
 }  // namespace screens

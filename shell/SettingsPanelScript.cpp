@@ -13,8 +13,6 @@ namespace {
 
 game::GameManager& Gm() { return *game::GameManager::instance; }
 
-nlohmann::json Name(const Element* e) { return e ? nlohmann::json(e->name()) : nlohmann::json(nullptr); }
-
 }  // namespace
 
 SettingsPanelScript::SettingsPanelScript(game::Platform& platform) : platform_(platform) {
@@ -105,8 +103,8 @@ void SettingsPanelScript::Bind(platform::Bindings& b) {
   b.Add(c + "Policy", [this] { Policy(); });
   b.Field(c + "soundOn", [this] { return soundOn; });
   b.Field(c + "soundOff", [this] { return soundOff; });
-  b.Field(c + "soundImage", [this] { return Name(soundImage); });
-  b.Field(c + "settingsPanel", [this] { return Name(settingsPanel_); });
+  b.Field(c + "soundImage", [this] { return platform::NameOf(soundImage); });
+  b.Field(c + "settingsPanel", [this] { return platform::NameOf(settingsPanel_); });
   b.Field(c + "pictureSet", [this] { return pictureSet_; });
 }
 
