@@ -36,10 +36,24 @@ using Input = WindowInput;
 // The shortest time between two frames: 60 a second.
 constexpr Uint32 kFrameMs = 16;
 
-constexpr const char* kNoDisplay =
-    "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set), so the window cannot open. "
-    "Start the game from a desktop session, under a virtual display with \"xvfb-run -a lifesim\", "
-    "or play headless with \"lifesim --drive\" (see lifesim --help)";
+constexpr const char* kWhereToPlay =
+    "Start the game from a desktop session, under a virtual display with \"xvfb-run -a lifesim\" "
+    "(Debian's xvfb package), or play headless with \"lifesim --drive\" (see lifesim --help)";
+
+std::string NoDisplay() {
+  return std::string("no display found (neither DISPLAY nor WAYLAND_DISPLAY is set), so the window cannot open. ") +
+         kWhereToPlay;
+}
+
+// DISPLAY or WAYLAND_DISPLAY is set, but SDL could reach neither and fell
+// back to a driver that draws nowhere: the message names what was tried.
+std::string DisplayUnreachable() {
+  std::string tried;
+  for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+    if (const char* value = std::getenv(name)) tried += std::string(tried.empty() ? "" : " or ") + name + "=" + value;
+  }
+  return "cannot connect to the display (" + tried + "), so the window cannot open. " + kWhereToPlay;
+}
 
 // The desktop matches the window to the game's desktop entry and icon by the
 // application id: the X11 window class and the Wayland app id. The menu game
@@ -169,7 +183,7 @@ bool DriverChosen() { return std::getenv("SDL_VIDEODRIVER") != nullptr; }
 // the game would run unseen and never end, so this is known before any file
 // is opened.
 void RequireDisplay() {
-  if (!DriverChosen() && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) throw CannotStart(kNoDisplay);
+  if (!DriverChosen() && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) throw CannotStart(NoDisplay());
 }
 
 // What the game stands on, checked before a window appears, so that a
@@ -201,7 +215,7 @@ void OpenWindow(SdlSession& sdl, const core::Content& content) {
   // Without a display (the offscreen and dummy drivers), the software
   // renderer keeps graphics drivers from loading at all.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if (!driverChosen && (driver == "offscreen" || driver == "dummy")) throw CannotStart(kNoDisplay);
+  if (!driverChosen && (driver == "offscreen" || driver == "dummy")) throw CannotStart(DisplayUnreachable());
   if (driver == "offscreen" || driver == "dummy") {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
@@ -399,9 +413,11 @@ int RunWindow(const WindowOptions& options) {
   try {
     RequireDisplay();
     const core::Content content = LoadContent(options);
-    const auto store = OpenStore(options);
+    // The display is reached before the store is opened, so that a game
+    // that cannot show itself leaves no save behind.
     SdlSession sdl;
     OpenWindow(sdl, content);
+    const auto store = OpenStore(options);
     const auto fonts = LoadFonts();
     CreateWindow(sdl, content);
     Desktop desktop(options.assetsDir, content, sdl.window);

@@ -24,6 +24,13 @@ status=$?
 grep -q "no display" "$work/err" && grep -q -- "--drive" "$work/err" || fail "no word of the missing display: $(cat "$work/err")"
 [ ! -e "$work/none.db" ] || fail "the game made a save with no display to play on"
 
+# A display that is named but cannot be reached is told as such, not as none.
+env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:9999 "$lifesim" --store "$work/none.db" 2>"$work/err"
+status=$?
+[ "$status" = 1 ] || fail "with an unreachable display the game exited with $status, not 1"
+grep -q "cannot connect to the display (DISPLAY=:9999)" "$work/err" || fail "the unreachable display is not named: $(cat "$work/err")"
+[ ! -e "$work/none.db" ] || fail "the game made a save with no display it could reach"
+
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing: skipped"; exit 77; }
 # Xvfb picks a free display itself and writes its number.
 Xvfb -displayfd 3 -screen 0 640x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
