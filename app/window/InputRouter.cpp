@@ -126,8 +126,10 @@ WindowInput::WindowInput(app::Game& game, Chrome& chrome)
       chromeKeys_(chrome.ui(), {},
                   [&chrome](const platform::ui::Binding& b) { chrome.Press(b.handler, b.arg.value_or("")); }),
       game_(game.ui(), game.keys(), [&game](float x, float y) { game.ClickAt(x, y); }),
-      chromeRouter_(chrome.ui(), chromeKeys_, [&chrome](float x, float y) { chrome.ClickAt(x, y); }) {
-  controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+      chromeRouter_(chrome.ui(), chromeKeys_, [&chrome](float x, float y) { chrome.ClickAt(x, y); }) {}
+
+void WindowInput::StartControllers() {
+  if (!controllers_) controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
 WindowInput::~WindowInput() {

@@ -68,8 +68,6 @@ std::optional<app::Key> KeyOf(const SDL_Event& ev);
 // to focus, else to the game.
 class WindowInput {
  public:
-  // Starts SDL's game controller support; controllers plugged in before or
-  // while the game runs are opened as SDL reports them.
   WindowInput(app::Game& game, Chrome& chrome);
   ~WindowInput();
   WindowInput(const WindowInput&) = delete;
@@ -79,6 +77,11 @@ class WindowInput {
   // output pixels; they differ on high-density screens.
   void Handle(const SDL_Event& ev, const View& view, float pointsToPixels);
   void Key(app::Key key);
+  // Starts SDL's game controller support; controllers plugged in before or
+  // while the game runs are opened as SDL reports them. Finding them takes
+  // about a millisecond, so the window starts them once its first frame
+  // shows; a second call does nothing.
+  void StartControllers();
 
   InputRouter& game() { return game_; }
   InputRouter& chrome() { return chromeRouter_; }

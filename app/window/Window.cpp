@@ -343,6 +343,8 @@ class Session {
         // in that moment would be lost.
         SDL_ShowWindow(sdl_.window);
         drawn_ = true;
+        // Controllers already plugged in arrive as events, handled with the next ones.
+        input_.StartControllers();
       }
     }
     game_.loop().OnPost(nullptr);

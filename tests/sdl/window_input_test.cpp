@@ -133,13 +133,20 @@ TEST_F(WindowInputTest, TheWindowsOwnOverlayTakesTheKeysWhileItShows) {
   EXPECT_EQ(Focused(), "GameManager.OnClickChooseAvatar 2") << "with the overlay gone, keys reach the game";
 }
 
-TEST_F(WindowInputTest, AControllerPluggedInWhileTheGameRunsPlaysIt) {
+// A virtual pad that SDL takes for a game controller.
+SDL_VirtualJoystickDesc TestPad() {
   SDL_VirtualJoystickDesc desc{};
   desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
   desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
   desc.naxes = SDL_CONTROLLER_AXIS_MAX;
   desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
   desc.name = "lifesim test pad";
+  return desc;
+}
+
+TEST_F(WindowInputTest, AControllerPluggedInWhileTheGameRunsPlaysIt) {
+  input->StartControllers();
+  const SDL_VirtualJoystickDesc desc = TestPad();
   const int device = SDL_JoystickAttachVirtualEx(&desc);
   ASSERT_GE(device, 0) << SDL_GetError();
   Pump();  // the game sees it plugged in and opens it
@@ -191,6 +198,33 @@ TEST_F(WindowInputTest, AControllerPluggedInWhileTheGameRunsPlaysIt) {
   EXPECT_EQ(Field("GameManager.currentPanel"), "settingsPanel");
   SDL_JoystickDetachVirtual(again);
   Pump();
+}
+
+TEST_F(WindowInputTest, AControllerPluggedInBeforeTheControllersStartIsPickedUpWhenTheyDo) {
+  // The window starts its controllers only after its first frame; a pad
+  // already plugged in then must play as one plugged in later does.
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+  const SDL_VirtualJoystickDesc desc = TestPad();
+  const int device = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  Pump();
+  EXPECT_FALSE(SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device))) << "not opened before";
+
+  input->StartControllers();
+  input->StartControllers();  // a second start changes nothing
+  Pump();
+  SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+  ASSERT_NE(pad, nullptr) << "the game opened the controller once they started";
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1);
+  Pump();
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0);
+  Pump();
+  EXPECT_EQ(Focused(), "GameManager.OnClickChooseAvatar 2");
+
+  SDL_JoystickDetachVirtual(device);
+  Pump();
+  input.reset();
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
 }  // namespace
