@@ -1,8 +1,14 @@
 #include "game/Feedback.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace game {
+
+using platform::ui::Kind;
+using platform::ui::Rect;
 
 namespace {
 
@@ -11,6 +17,8 @@ constexpr const char* kMinus = "\xE2\x88\x92";
 constexpr const char* kSeparator = " \xC2\xB7 ";
 constexpr float kLineHeight = 22;
 constexpr float kGap = 4;
+// The least width the line is drawn in: narrower, its text would shrink past reading.
+constexpr float kMinWidth = 240;
 
 std::string Signed(long long delta) { return (delta < 0 ? kMinus : "+") + std::to_string(delta < 0 ? -delta : delta); }
 
@@ -19,6 +27,50 @@ std::string Money(long long delta) {
 }
 
 long long Delta(int before, int after) { return static_cast<long long>(after) - before; }
+
+// Where the line may not lie: the readouts it is read together with (the
+// labels and bars of the readout groups, named "<group>.<field>" with a group
+// such as "officeJobsPanelInfo"), every control but the one pressed, and the
+// message box, which is kept clear even while hidden so that a message that
+// comes during the line's moment finds its place free.
+bool IsReadout(const Element& e) {
+  const std::string& name = e.name();
+  const auto dot = name.find('.');
+  constexpr std::string_view kGroup = "PanelInfo";
+  return dot != std::string::npos && dot >= kGroup.size() &&
+         std::string_view(name).substr(dot - kGroup.size(), kGroup.size()) == kGroup;
+}
+
+// Collects the shown obstacles of e's subtree; a hidden element hides all beneath it.
+void Obstacles(const Element& e, const Element* pressed, std::vector<Rect>& out) {
+  if (!e.shown() || &e == pressed) return;
+  if (e.kind() == Kind::Button || e.kind() == Kind::Input || IsReadout(e)) out.push_back(e.rect());
+  for (const auto& child : e.children()) Obstacles(*child, pressed, out);
+}
+
+// The widest stretch of [left, right] that no obstacle crosses at the band's height.
+std::pair<float, float> WidestFreeSpan(float left, float right, float y, float h, const std::vector<Rect>& obstacles) {
+  std::vector<std::pair<float, float>> taken;
+  for (const Rect& o : obstacles) {
+    if (o.y < y + h && y < o.y + o.h && o.x < right && left < o.x + o.w) taken.emplace_back(o.x - kGap, o.x + o.w + kGap);
+  }
+  std::sort(taken.begin(), taken.end());
+  std::pair<float, float> best{left, left};
+  float from = left;
+  for (const auto& [a, b] : taken) {
+    if (a - from > best.second - best.first) best = {from, a};
+    from = std::max(from, b);
+  }
+  if (right - from > best.second - best.first) best = {from, right};
+  return best;
+}
+
+// The screen an element is on: its ancestor just below the root.
+const Element* ScreenOf(const Element& e) {
+  const Element* screen = &e;
+  while (screen->parent() && screen->parent()->parent()) screen = screen->parent();
+  return screen;
+}
 
 }  // namespace
 
@@ -47,7 +99,8 @@ std::string WithName(const std::string& change, const Element* row) {
   return change.empty() ? label->text() : change + kSeparator + label->text();
 }
 
-Feedback::Feedback(Platform& platform) : feedbackText(&platform.ui.Get("feedbackText")), platform_(platform) {}
+Feedback::Feedback(Platform& platform)
+    : feedbackText(&platform.ui.Get("feedbackText")), platform_(platform), home_(feedbackText->rect()) {}
 
 void Feedback::Note(const std::string& note) {
   notes_ += (notes_.empty() ? "" : "\n") + note;
@@ -74,28 +127,61 @@ void Feedback::Display(const std::string& line, const Element* near) {
   platform_.scheduler.After(kHideAfter, [this, mine] {
     if (mine != generation_) return;
     feedbackText->Hide();
+    Uncover();
     notes_.clear();
   });
 }
 
-// Just above the element pressed (below it at the top of the screen), and
-// never over the message box.
+// Near the press and clear of every readout and control: just above the
+// element pressed when that is free, else just below it, else in the
+// screen's title strip, above its readouts, which every sub-panel keeps. In a
+// list of rows the neighbours are rows too, so there the line takes the
+// title's place for its moment: the title's words step aside rather than
+// peek out around the line (its band stays), and come back when it goes.
 void Feedback::Place(const Element* near, int lines) {
-  platform::ui::Rect r = feedbackText->rect();
+  if (near) anchor_ = near;
+  Uncover();
+  Rect r = feedbackText->rect();
   r.h = kLineHeight * static_cast<float>(lines);
-  if (near) {
-    const platform::ui::Rect n = near->rect();
-    r.y = n.y - r.h - kGap;
-    if (r.y < kGap) r.y = n.y + n.h + kGap;
+  if (!anchor_) {
+    feedbackText->SetRect(r);
+    return;
   }
-  if (const Element* info = platform_.ui.Find("infoPanel")) {
-    const platform::ui::Rect box = info->rect();
-    if (r.y + r.h > box.y && r.y < box.y + box.h) {
-      const float above = box.y - r.h - kGap, below = box.y + box.h + kGap;
-      r.y = (r.y + r.h / 2 < box.y + box.h / 2) ? above : below;
+  const Element* screen = ScreenOf(*anchor_);
+  std::vector<Rect> obstacles;
+  Obstacles(platform_.ui.root(), anchor_, obstacles);
+  if (const Element* info = platform_.ui.Find("infoPanel")) obstacles.push_back(info->rect());
+
+  const Rect n = anchor_->rect();
+  Element* title = platform_.ui.Find(screen->name() + ".title");
+  const float inTitle = title ? title->rect().y + (title->rect().h - r.h) / 2 : n.y + n.h + kGap;
+  const Rect bounds = screen->rect();
+  const float left = home_.x, right = home_.x + home_.w;
+  const float tops[] = {n.y - r.h - kGap, n.y + n.h + kGap, inTitle};
+  for (const float& y : tops) {
+    if (y < bounds.y || y + r.h > bounds.y + bounds.h) continue;
+    const auto [from, to] = WidestFreeSpan(left, right, y, r.h, obstacles);
+    if (to - from >= kMinWidth) {
+      feedbackText->SetRect({from, y, to - from, r.h});
+      if (&y == &tops[2]) Cover(title);
+      return;
     }
   }
-  feedbackText->SetRect(r);
+  // Nowhere free (a line of many notes): in the title strip all the same, on the screen.
+  feedbackText->SetRect({left, std::max(bounds.y, inTitle), home_.w, r.h});
+  Cover(title);
+}
+
+void Feedback::Cover(Element* title) {
+  if (!title) return;
+  coveredText_ = title->text();
+  title->SetText("");
+  covered_ = title;
+}
+
+void Feedback::Uncover() {
+  if (covered_) covered_->SetText(coveredText_);
+  covered_ = nullptr;
 }
 
 }  // namespace game

@@ -2,7 +2,8 @@
 // The feedback line: a short line that says what a press changed ("+$5 ·
 // −6 health · −6 hunger · day 14"), shown near the button pressed and gone
 // by itself a moment later. It is its own element, never the message box,
-// and it keeps clear of the message box, so neither hides the other.
+// and it keeps clear of the message box, the readouts it is read with and
+// every control but the one pressed, so it hides nothing the player needs.
 #include <string>
 
 #include "core/Data.h"
@@ -52,7 +53,16 @@ class Feedback {
  private:
   void Display(const std::string& line, const Element* near);
   void Place(const Element* near, int lines);
+  // The screen title the line lies in, its words taken away while it does.
+  void Cover(Element* title);
+  void Uncover();
   Platform& platform_;
+  // The line's place as the scene lays it out: its width is the most it takes.
+  const platform::ui::Rect home_;
+  // The element the line was last shown near; elements live as long as the scene.
+  const Element* anchor_ = nullptr;
+  Element* covered_ = nullptr;
+  std::string coveredText_;
   std::string notes_;
   unsigned generation_ = 0;
 };
