@@ -82,6 +82,10 @@ const Element* Focus::TopLevel(const Element& e) const {
   return at;
 }
 
+bool Focus::Shared(const Element& layer) const {
+  return std::find(rules_.sharedPanels.begin(), rules_.sharedPanels.end(), layer.name()) != rules_.sharedPanels.end();
+}
+
 const Element* Focus::FrontLayer(const std::vector<Element*>& stops) const {
   // Top-level panels are drawn in the order of the root's children: the last one holding a stop is in front.
   const Element* front = nullptr;
@@ -89,9 +93,7 @@ const Element* Focus::FrontLayer(const std::vector<Element*>& stops) const {
   const auto& panels = ui_.root().children();
   for (const Element* stop : stops) {
     const Element* top = TopLevel(*stop);
-    if (std::find(rules_.sharedPanels.begin(), rules_.sharedPanels.end(), top->name()) != rules_.sharedPanels.end()) {
-      continue;
-    }
+    if (Shared(*top)) continue;
     const auto it = std::find_if(panels.begin(), panels.end(), [top](const auto& p) { return p.get() == top; });
     const auto index = static_cast<std::size_t>(it - panels.begin());
     if (!front || index > frontIndex) {
@@ -174,6 +176,18 @@ Element* Focus::Choice() {
 void Focus::Set(Element* stop) {
   Current();
   if (stop && Contains(FocusStops(ui_), stop)) Place(stop);
+}
+
+void Focus::Clicked(Element& button) {
+  if (!ui_.WhyNotClickable(button).empty()) return;
+  current_ = &button;
+  // Only the layer in front holds buttons that can be clicked, besides the
+  // shared panels: the screens hide one another and every overlay takes the
+  // clicks beneath it. So the button's own layer is the one in front.
+  const Element* layer = TopLevel(button);
+  if (Shared(*layer)) return;
+  layer_ = layer;
+  last_[layer] = &button;
 }
 
 }  // namespace platform::ui

@@ -57,13 +57,22 @@ class Focus {
   // Forgets where focus was in the layer of an element (a sub-panel closed by
   // its back button starts afresh when it opens again).
   void Forget(const Element& e) { last_.erase(TopLevel(e)); }
-  // Puts focus on a stop (a pointer pressed it); ignored for an element that
-  // is no stop now.
+  // Puts focus on a stop (a key press chose it), bringing focus up to date
+  // with the tree first; ignored for an element that is no stop now.
   void Set(Element* stop);
+  // A button is about to be clicked: it takes the focus, as Set would, but
+  // without bringing the focus up to date with the whole tree first, so that
+  // a click costs no walk over every element. Focus then rests in the
+  // button's own layer (a clicked button lies in the layer in front, or in a
+  // shared panel, which leaves the layer as it was), and the next Current
+  // repairs it against whatever the click changed. Ignored for a button that
+  // cannot be clicked by its middle, which is no stop.
+  void Clicked(Element& button);
 
  private:
   // The top-level panel of an element: its ancestor just below the root.
   const Element* TopLevel(const Element& e) const;
+  bool Shared(const Element& layer) const;
   // The frontmost top-level panel holding a stop, not counting shared panels.
   const Element* FrontLayer(const std::vector<Element*>& stops) const;
   void Place(Element* stop);

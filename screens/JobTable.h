@@ -13,6 +13,7 @@ enum class Owned { Transport, Lodging, Weapon, Education, CriminalSkill, Special
 struct Requirement {
   Owned kind;
   int index;
+  friend bool operator==(const Requirement&, const Requirement&) = default;
 };
 
 enum class JobStep { Save, Age, Refresh, Check };

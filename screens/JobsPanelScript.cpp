@@ -55,11 +55,12 @@ JobsPanelScript::JobsPanelScript(game::Platform& platform) : platform_(platform)
   inputFieldText = &ui.Get("inputFieldText");
   jobsPanel_ = &ui.Get("jobsPanel");
   for (std::size_t n = 1; n <= OfficeJobs().size(); ++n) {
-    officeRows_.push_back({&ui.Get("officeJob" + std::to_string(n)), &ui.Get("officeJob" + std::to_string(n) + "Lock")});
+    officeRows_.push_back(
+        {&ui.Get("officeJob" + std::to_string(n)), &ui.Get("officeJob" + std::to_string(n) + "Lock"), {}, 0});
   }
   for (std::size_t n = 1; n <= CriminalJobs().size(); ++n) {
     criminalRows_.push_back(
-        {&ui.Get("criminalJob" + std::to_string(n)), &ui.Get("criminalJob" + std::to_string(n) + "Lock")});
+        {&ui.Get("criminalJob" + std::to_string(n)), &ui.Get("criminalJob" + std::to_string(n) + "Lock"), {}, 0});
   }
 }
 
@@ -92,21 +93,24 @@ void JobsPanelScript::Bind(platform::Bindings& b) {
 // it cannot, a lock and the items still missing, read from the same table
 // the jobs test.
 template <std::size_t N>
-void JobsPanelScript::MarkJobRows(const std::array<JobRow, N>& jobs, const std::vector<JobButton>& rows,
+void JobsPanelScript::MarkJobRows(const std::array<JobRow, N>& jobs, std::vector<JobButton>& rows,
                                   const std::vector<std::string>& titles) {
   const core::Data& d = *Gm().dataNew;
   for (std::size_t i = 0; i < N && i < rows.size(); ++i) {
-    const auto missing = MissingNeeds(d, jobs[i]);
+    JobButton& row = rows[i];
+    auto missing = MissingNeeds(d, jobs[i]);
+    row.button->SetStyle(missing.empty() ? "row.job" : "row.job:locked");
+    row.lock->SetActive(!missing.empty());
+    if (row.writtenFor == missing && row.writtenAt == row.button->textReplacements()) continue;
     const std::string title = i < titles.size() ? titles[i] : "Job " + std::to_string(i + 1);
     if (missing.empty()) {
-      rows[i].button->SetText(title + "\n" + PaysText(jobs[i]));
-      rows[i].button->SetStyle("row.job");
+      row.button->SetText(title + "\n" + PaysText(jobs[i]));
     } else {
-      rows[i].button->SetText(title + " \xC2\xB7 pays $" + std::to_string(jobs[i].pay) + "\n" +
-                              NeedsText(platform_.content, missing));
-      rows[i].button->SetStyle("row.job:locked");
+      row.button->SetText(title + " \xC2\xB7 pays $" + std::to_string(jobs[i].pay) + "\n" +
+                          NeedsText(platform_.content, missing));
     }
-    rows[i].lock->SetActive(!missing.empty());
+    row.writtenFor = std::move(missing);
+    row.writtenAt = row.button->textReplacements();
   }
 }
 

@@ -1,18 +1,19 @@
 #pragma once
 // The job screen: office jobs, criminal jobs and the bank.
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/Platform.h"
 #include "platform/bindings.h"
 #include "game/PanelInfo.h"
+#include "screens/JobTable.h"
 
 namespace screens {
 
 using platform::ui::Element;
-
-struct JobRow;
 
 class JobsPanelScript {
  public:
@@ -44,9 +45,15 @@ class JobsPanelScript {
   struct JobButton {
     Element* button;
     Element* lock;
+    // What the row's text was last written for: the needs then missing, and
+    // the button's count of text replacements just after. A working day
+    // refreshes every row, and a row whose needs are as they were keeps its
+    // text unless something else has written it since.
+    std::optional<std::vector<Requirement>> writtenFor;
+    std::uint64_t writtenAt = 0;
   };
   template <std::size_t N>
-  void MarkJobRows(const std::array<JobRow, N>& jobs, const std::vector<JobButton>& rows,
+  void MarkJobRows(const std::array<JobRow, N>& jobs, std::vector<JobButton>& rows,
                    const std::vector<std::string>& titles);
   void Work(const JobRow& row, JobKind kind, int job);
   // Returns true when the check ended the life.

@@ -157,7 +157,7 @@ void Keys::Clicked(Element& button) {
   if (button.binding() && rules_.isBack && rules_.isBack(*button.binding())) {
     focus_.Forget(button);
   } else {
-    focus_.Set(&button);
+    focus_.Clicked(button);
   }
 }
 
