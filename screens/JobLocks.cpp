@@ -44,6 +44,16 @@ std::vector<Requirement> MissingNeeds(const core::Data& d, const JobRow& row) {
   return missing;
 }
 
+bool MissingNeedsAre(const core::Data& d, const JobRow& row, const std::vector<Requirement>& missing) {
+  std::size_t n = 0;
+  for (const Requirement& r : row.needs) {
+    if (Owns(d, r)) continue;
+    if (n == missing.size() || !(missing[n] == r)) return false;
+    ++n;
+  }
+  return n == missing.size();
+}
+
 std::string ItemName(const core::Content& content, const Requirement& r) {
   const auto& names = Names(content, r.kind);
   if (r.index < 0 || static_cast<std::size_t>(r.index) >= names.size()) return "item " + std::to_string(r.index);

@@ -17,6 +17,8 @@ bool Owns(const core::Data& d, const Requirement& r);
 
 // The requirements of a job that the record does not meet, in the order the job tests them.
 std::vector<Requirement> MissingNeeds(const core::Data& d, const JobRow& row);
+// Whether those are exactly `missing`, found without building the list.
+bool MissingNeedsAre(const core::Data& d, const JobRow& row, const std::vector<Requirement>& missing);
 
 // The shown name of the item a requirement reads ("Bicycle", "Basic Mathematics").
 std::string ItemName(const core::Content& content, const Requirement& r);

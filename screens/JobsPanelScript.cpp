@@ -98,19 +98,23 @@ void JobsPanelScript::MarkJobRows(const std::array<JobRow, N>& jobs, std::vector
   const core::Data& d = *Gm().dataNew;
   for (std::size_t i = 0; i < N && i < rows.size(); ++i) {
     JobButton& row = rows[i];
-    auto missing = MissingNeeds(d, jobs[i]);
-    row.button->SetStyle(missing.empty() ? "row.job" : "row.job:locked");
-    row.lock->SetActive(!missing.empty());
-    if (row.writtenFor == missing && row.writtenAt == row.button->textReplacements()) continue;
-    const std::string title = i < titles.size() ? titles[i] : "Job " + std::to_string(i + 1);
-    if (missing.empty()) {
-      row.button->SetText(title + "\n" + PaysText(jobs[i]));
-    } else {
-      row.button->SetText(title + " \xC2\xB7 pays $" + std::to_string(jobs[i].pay) + "\n" +
-                          NeedsText(platform_.content, missing));
+    const bool same = row.writtenFor && row.writtenAt == row.button->textReplacements() &&
+                      MissingNeedsAre(d, jobs[i], *row.writtenFor);
+    if (!same) {
+      auto missing = MissingNeeds(d, jobs[i]);
+      const std::string title = i < titles.size() ? titles[i] : "Job " + std::to_string(i + 1);
+      if (missing.empty()) {
+        row.button->SetText(title + "\n" + PaysText(jobs[i]));
+      } else {
+        row.button->SetText(title + " \xC2\xB7 pays $" + std::to_string(jobs[i].pay) + "\n" +
+                            NeedsText(platform_.content, missing));
+      }
+      row.writtenFor = std::move(missing);
+      row.writtenAt = row.button->textReplacements();
     }
-    row.writtenFor = std::move(missing);
-    row.writtenAt = row.button->textReplacements();
+    const bool locked = !row.writtenFor->empty();
+    row.button->SetStyle(locked ? "row.job:locked" : "row.job");
+    row.lock->SetActive(locked);
   }
 }
 

@@ -93,6 +93,30 @@ TEST_F(JobRowsTest, RentRunningOutLocksTheRowAtTheJobsRefresh) {
   EXPECT_EQ(Text("infoPanelText"), "You Need\nShoes\nRent Basement\nBasic Mathematics\n");
 }
 
+// A working day writes anew only the rows whose missing needs changed: a
+// need met since the rows were shown opens its row at the next day, and the
+// rows whose needs stayed keep their text.
+TEST_F(JobRowsTest, ANeedMetSinceTheRowsWereShownShowsAtTheNextDay) {
+  Boot();
+  CreateCharacter();
+  MustPress("GameManager.OnClickJobs");
+  MustPress("JobsPanelScript.OnClickJobs");
+  ASSERT_NE(Text("officeJob3").find("Needs: Shoes, Rent Basement, Basic Mathematics"), std::string::npos);
+  const auto job1Written = ui("officeJob1").textReplacements();
+  auto& d = record();
+  d.transport[1] = 1;
+  MustPress("JobsPanelScript.OnClickJob1");
+  EXPECT_NE(Text("officeJob3").find("Needs: Rent Basement, Basic Mathematics"), std::string::npos);
+  d.lodging[1] = d.educationSkills[0] = 1;
+  d.currentLodging = 1;
+  d.daysInRent = 10;
+  MustPress("JobsPanelScript.OnClickJob1");
+  EXPECT_EQ(Text("officeJob3").substr(Text("officeJob3").find('\n') + 1), "Pays $20, costs 8 health and 8 hunger");
+  EXPECT_FALSE(ui("officeJob3Lock").shown());
+  EXPECT_EQ(ui("officeJob3").style(), "row.job");
+  EXPECT_EQ(ui("officeJob1").textReplacements(), job1Written) << "job 1 needs nothing, so its row stays as written";
+}
+
 TEST_F(JobRowsTest, CurrentLodgingAndTransportAreMarked) {
   Boot();
   CreateCharacter();
