@@ -72,4 +72,10 @@ std::string PaysText(const JobRow& row) {
          std::to_string(row.cost) + " hunger";
 }
 
+std::string RowText(const core::Content& content, const std::string& title, const JobRow& row,
+                    const std::vector<Requirement>& missing) {
+  if (missing.empty()) return title + "\n" + PaysText(row);
+  return title + " \xC2\xB7 pays $" + std::to_string(row.pay) + "\n" + NeedsText(content, missing);
+}
+
 }  // namespace screens

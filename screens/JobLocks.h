@@ -29,4 +29,9 @@ std::string NeedsText(const core::Content& content, const std::vector<Requiremen
 // The detail line of an open job's row: what it pays and costs.
 std::string PaysText(const JobRow& row);
 
+// A job row's two lines: "Title" over what it pays and costs when nothing
+// is missing, else "Title · pays $N" over what it still needs.
+std::string RowText(const core::Content& content, const std::string& title, const JobRow& row,
+                    const std::vector<Requirement>& missing);
+
 }  // namespace screens

@@ -103,12 +103,7 @@ void JobsPanelScript::MarkJobRows(const std::array<JobRow, N>& jobs, std::vector
     if (!same) {
       auto missing = MissingNeeds(d, jobs[i]);
       const std::string title = i < titles.size() ? titles[i] : "Job " + std::to_string(i + 1);
-      if (missing.empty()) {
-        row.button->SetText(title + "\n" + PaysText(jobs[i]));
-      } else {
-        row.button->SetText(title + " \xC2\xB7 pays $" + std::to_string(jobs[i].pay) + "\n" +
-                            NeedsText(platform_.content, missing));
-      }
+      row.button->SetText(RowText(platform_.content, title, jobs[i], missing));
       row.writtenFor = std::move(missing);
       row.writtenAt = row.button->textReplacements();
     }

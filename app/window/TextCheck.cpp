@@ -17,7 +17,8 @@ ElementText LayOutElementText(Fonts& fonts, const platform::ui::Element& e, cons
     t.block = FieldLine(fonts, e.text(), static_cast<int>(std::lround(fit.size)), fit.weight, t.box.w);
     t.fits = t.block.fits;
   } else if (t.titled) {
-    t.parts = LayOutTitledText(fonts, e.text(), fit, view.Px(t.look.detailSize), t.box.w, t.box.h);
+    t.parts = LayOutTitledText(fonts, e.text(), fit, view.Px(t.look.detailSize),
+                               view.Px(t.look.detailMinSize), t.box.w, t.box.h);
     t.fits = t.parts.fits;
   } else {
     t.block = LayOutText(fonts, e.text(), fit, t.box.w, t.box.h);

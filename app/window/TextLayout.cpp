@@ -121,7 +121,12 @@ TextBlock LayOutText(Fonts& fonts, const std::string& text, const TextFit& fit, 
   while (true) {
     TextBlock block = WrapText(fonts, text, size, fit.weight, boxWidth, fit.lineSpacing);
     block.fits = block.width <= maxWidth && block.height <= maxHeight;
-    if ((block.fits && !block.brokeWord) || size <= smallest) return block;
+    if ((block.fits && !block.brokeWord) || size <= smallest) {
+      if (!block.fits && fit.tooLong == TooLong::Cut) {
+        return CutToFit(fonts, text, size, fit.weight, boxWidth, boxHeight, fit.lineSpacing);
+      }
+      return block;
+    }
     // Steps of about 6 percent: small enough to keep the largest size that fits.
     size = std::max(smallest, std::min(size - 1, static_cast<int>(std::floor(size * 0.94f))));
   }
@@ -165,8 +170,77 @@ TextBlock FieldLine(Fonts& fonts, const std::string& text, int pixelSize, Weight
 
 namespace window {
 
+namespace {
+
+constexpr const char* kEllipsis = "\xE2\x80\xA6";
+
+// The lines of a block past `lines` are dropped and the last one kept ends
+// with an ellipsis, shortened a character at a time until it fits.
+void EndWithEllipsis(Fonts& fonts, TextBlock& block, std::size_t lines, int maxWidth) {
+  const Measurer measure{fonts, block.pixelSize, block.weight};
+  block.lines.resize(lines);
+  std::string last = block.lines.back();
+  while (!last.empty() && measure(last + kEllipsis) > maxWidth) {
+    std::size_t cut = last.size() - 1;
+    while (cut > 0 && (static_cast<unsigned char>(last[cut]) & 0xC0) == 0x80) --cut;  // a whole character
+    last.resize(cut);
+  }
+  while (!last.empty() && last.back() == ' ') last.pop_back();
+  block.lines.back() = last + kEllipsis;
+}
+
+void Measure(Fonts& fonts, TextBlock& block) {
+  const Measurer measure{fonts, block.pixelSize, block.weight};
+  block.widths.clear();
+  block.width = 0;
+  for (const std::string& line : block.lines) {
+    block.widths.push_back(measure(line));
+    block.width = std::max(block.width, block.widths.back());
+  }
+  block.height = block.lineHeight * static_cast<int>(block.lines.size());
+}
+
+}  // namespace
+
+TextBlock CutToFit(Fonts& fonts, const std::string& text, int pixelSize, Weight weight, float boxWidth,
+                   float boxHeight, float lineSpacing) {
+  const int maxWidth = std::max(1, static_cast<int>(std::floor(boxWidth)));
+  const int maxHeight = static_cast<int>(std::floor(boxHeight)) + 1;
+  TextBlock block = WrapText(fonts, text, pixelSize, weight, boxWidth, lineSpacing);
+  if (block.lines.empty()) return block;
+  const std::size_t room = static_cast<std::size_t>(std::max(1, maxHeight / block.lineHeight));
+  const auto fitsRoom = [&](const TextBlock& b) {
+    return b.lines.size() <= room && b.width <= maxWidth && !b.brokeWord;
+  };
+  block.fits = fitsRoom(block);
+  if (block.fits) return block;
+  // A list after a colon gives up its last items whole, and says how many.
+  const std::size_t colon = text.find(": ");
+  if (colon != std::string::npos && text.find('\n') == std::string::npos) {
+    const std::string head = text.substr(0, colon + 2);
+    std::vector<std::string> items;
+    for (std::size_t at = colon + 2; at <= text.size();) {
+      const std::size_t comma = std::min(text.find(", ", at), text.size());
+      items.push_back(text.substr(at, comma - at));
+      at = comma + 2;
+    }
+    for (std::size_t keep = items.size() - 1; items.size() > 1 && keep >= 1; --keep) {
+      std::string shorter = head;
+      for (std::size_t i = 0; i < keep; ++i) shorter += items[i] + ", ";
+      shorter += "+" + std::to_string(items.size() - keep) + " more";
+      TextBlock b = WrapText(fonts, shorter, pixelSize, weight, boxWidth, lineSpacing);
+      b.fits = fitsRoom(b);
+      if (b.fits) return b;
+    }
+  }
+  EndWithEllipsis(fonts, block, std::min(room, block.lines.size()), maxWidth);
+  Measure(fonts, block);
+  block.fits = block.width <= maxWidth && block.height <= maxHeight;
+  return block;
+}
+
 TitledBlock LayOutTitledText(Fonts& fonts, const std::string& text, const TextFit& fit, float detailSize,
-                             float boxWidth, float boxHeight) {
+                             float detailMinSize, float boxWidth, float boxHeight) {
   const std::size_t newline = text.find('\n');
   const std::string title = text.substr(0, newline);
   const std::string detail = newline == std::string::npos ? std::string() : text.substr(newline + 1);
@@ -186,7 +260,21 @@ TitledBlock LayOutTitledText(Fonts& fonts, const std::string& text, const TextFi
     b.height = b.title.height + b.gap + b.detail.height;
     b.fits = b.width <= maxWidth && b.height <= maxHeight;
     const bool whole = !b.title.brokeWord && !b.detail.brokeWord;
-    if ((b.fits && whole) || fit.size * k <= fit.minSize) return b;
+    const bool smallest = fit.size * k <= fit.minSize || (!detail.empty() && detailSize * k <= detailMinSize);
+    if ((b.fits && whole) || smallest) {
+      if (!(b.fits && whole) && fit.tooLong == TooLong::Cut) {
+        b.title = CutToFit(fonts, title, b.title.pixelSize, fit.weight, boxWidth,
+                           static_cast<float>(b.title.lineHeight), fit.lineSpacing);
+        if (!detail.empty()) {
+          const float left = boxHeight - static_cast<float>(b.title.height + b.gap);
+          b.detail = CutToFit(fonts, detail, b.detail.pixelSize, Weight::Regular, boxWidth, left, fit.lineSpacing);
+        }
+        b.width = std::max(b.title.width, b.detail.width);
+        b.height = b.title.height + b.gap + b.detail.height;
+        b.fits = b.title.fits && (detail.empty() || b.detail.fits) && b.width <= maxWidth && b.height <= maxHeight;
+      }
+      return b;
+    }
     k *= 0.94f;
   }
 }

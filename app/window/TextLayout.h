@@ -21,16 +21,24 @@ struct TextBlock {
   bool brokeWord = false;  // a word had to be cut to fit a line
 };
 
+// What becomes of a text that does not fit its box even at the smallest size.
+enum class TooLong {
+  Overflow,  // laid out whole, said not to fit: the renderer cuts it at its element's edges
+  Cut,       // cut to the lines that fit, ending "…", or a list ending "+N more"
+};
+
 struct TextFit {
   float size = 14;     // wanted size, in pixels
   float minSize = 9;   // smallest size tried, in pixels
   Weight weight = Weight::Regular;
   float lineSpacing = 1.0f;  // times the font's own line height
+  TooLong tooLong = TooLong::Overflow;
 };
 
 // Lays text out to fit a box of boxWidth x boxHeight pixels. A smaller size
 // is preferred to cutting a word in two; when even the smallest size does
-// not fit, the block at that size is returned with fits == false.
+// not fit, the block at that size is returned with fits == false, or cut
+// to fit when fit.tooLong says so.
 TextBlock LayOutText(Fonts& fonts, const std::string& text, const TextFit& fit, float boxWidth, float boxHeight);
 
 // Wraps text at one pixel size; the lines and widths of the result.
@@ -42,6 +50,13 @@ TextBlock WrapText(Fonts& fonts, const std::string& text, int pixelSize, Weight 
 // the text up to its caret at the end. Line breaks and other control
 // characters show as spaces.
 TextBlock FieldLine(Fonts& fonts, const std::string& text, int pixelSize, Weight weight, float boxWidth);
+
+// The text at one pixel size in as many whole lines as the box holds (at
+// least one). What does not fit is cut: a list ("Needs: Car, House, Laws")
+// names the items that fit and ends "+N more"; any other text ends with
+// "…". The block fits unless even one line of "…" is too wide.
+TextBlock CutToFit(Fonts& fonts, const std::string& text, int pixelSize, Weight weight, float boxWidth,
+                   float boxHeight, float lineSpacing = 1.0f);
 
 }  // namespace window
 
@@ -57,8 +72,10 @@ struct TitledBlock {
 };
 
 // Lays out a titled text in a box, making both parts smaller together until
-// they fit, down to fit.minSize for the title.
+// they fit, down to fit.minSize for the title or detailMinSize for the
+// detail, whichever comes first; past that, fit.tooLong says what is done.
+// A cut keeps the title's first line and gives the detail what room is left.
 TitledBlock LayOutTitledText(Fonts& fonts, const std::string& text, const TextFit& fit, float detailSize,
-                             float boxWidth, float boxHeight);
+                             float detailMinSize, float boxWidth, float boxHeight);
 
 }  // namespace window

@@ -141,10 +141,20 @@ TextLook TextLookOf(const Element& e) {
       l.valign = VAlign::Bottom;
       return l;
     }
-    if (s.role == Role::Row) {
-      TextLook l = Look(s.variant == "job" ? 14 : 15, Weight::Bold, Align::Left, palette::kInk, 8);
+    if (s.role == Role::Row && s.variant == "job") {
+      // Every job row of a screen keeps the same sizes, large enough to read:
+      // a list of needs too long for its line names what fits and how many more.
+      TextLook l = Look(kJobTitleSize, Weight::Bold, Align::Left, palette::kInk, kJobTitleSize);
       l.titled = true;
-      l.detailSize = s.variant == "job" ? 11 : 12;
+      l.detailSize = l.detailMinSize = kSmallestReadText;
+      l.fit.tooLong = TooLong::Cut;
+      if (s.arg == "locked") l.detailColor = palette::kLockedDetail;
+      return l;
+    }
+    if (s.role == Role::Row) {
+      TextLook l = Look(15, Weight::Bold, Align::Left, palette::kInk, 8);
+      l.titled = true;
+      l.detailSize = 12;
       // A locked job's detail names what is missing, in a warm brown that
       // reads as "not yet", not as an error.
       if (s.arg == "locked") l.detailColor = palette::kLockedDetail;
@@ -196,7 +206,11 @@ TextLook TextLookOf(const Element& e) {
   if (s.role == Role::Row) {
     if (s.variant == "current") return Look(11, Weight::Bold, Align::Right, palette::kAccent, 8);
     if (s.variant == "price") return Look(14, Weight::Bold, Align::Right, palette::kMoney, 8);
-    return Look(15, Weight::Regular, Align::Left, palette::kInk, 8);
+    // A name too long for its row (a long character name in the life story)
+    // is cut with an ellipsis rather than made too small to read.
+    TextLook l = Look(15, Weight::Regular, Align::Left, palette::kInk, kSmallestReadText);
+    l.fit.tooLong = TooLong::Cut;
+    return l;
   }
   if (s.role == Role::Info) {
     TextLook l = Look(18, Weight::Regular, Align::Center, palette::kWhite, 9);
@@ -245,7 +259,8 @@ Rect TextBoxOf(const Element& e) {
   }
   if (s.role == Role::Row) {
     // Text keeps clear of a picture shown at the row's right (a job's lock).
-    Rect box = Inset(r, 14, 3);
+    // A job row's two lines need all its height.
+    Rect box = Inset(r, 14, s.variant == "job" ? 1 : 3);
     for (const auto& child : e.children()) {
       const Rect c = child->rect();
       if (child->shown() && child->kind() == Kind::Image && c.x > r.x + r.w / 2) {

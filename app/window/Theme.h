@@ -48,6 +48,12 @@ inline constexpr Rgba kDim = Hex(0x0b0a1a, 160);
 inline constexpr Rgba kAdvertDim = Hex(0x000000, 220);
 }  // namespace palette
 
+// The smallest size, in logical units, that a row's secondary text is drawn
+// at: a text that does not fit at it is cut, never made smaller.
+inline constexpr float kSmallestReadText = 11;
+// A job row's title, the same on every row of a job screen.
+inline constexpr float kJobTitleSize = 13;
+
 // What an element is to the look of the game: the first word of its style tag.
 enum class Role {
   Other,  // no style, or a word the theme does not know: drawn plainly
@@ -81,6 +87,7 @@ struct TextLook {
   // smaller, quieter detail ("Pizza" over "Hunger +30  Health -2  $5").
   bool titled = false;
   float detailSize = 12;
+  float detailMinSize = 0;  // the detail is made no smaller than this
   Rgba detailColor = palette::kMuted;
 };
 
