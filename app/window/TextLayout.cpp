@@ -178,8 +178,11 @@ constexpr const char* kEllipsis = "\xE2\x80\xA6";
 // with an ellipsis, shortened a character at a time until it fits.
 void EndWithEllipsis(Fonts& fonts, TextBlock& block, std::size_t lines, int maxWidth) {
   const Measurer measure{fonts, block.pixelSize, block.weight};
+  // The last line kept is filled from the first line dropped, so the cut
+  // uses all of its room.
+  std::string last = block.lines[lines - 1];
+  if (lines < block.lines.size()) last += " " + block.lines[lines];
   block.lines.resize(lines);
-  std::string last = block.lines.back();
   while (!last.empty() && measure(last + kEllipsis) > maxWidth) {
     std::size_t cut = last.size() - 1;
     while (cut > 0 && (static_cast<unsigned char>(last[cut]) & 0xC0) == 0x80) --cut;  // a whole character
