@@ -16,7 +16,9 @@ const std::vector<int>& Flags(const core::Data& d, Owned kind) {
   return d.transport;
 }
 
-const std::vector<std::string>& Names(const core::Content& c, Owned kind) {
+}  // namespace
+
+const std::vector<std::string>& ItemNames(const core::Content& c, Owned kind) {
   switch (kind) {
     case Owned::Transport: return c.transportNames;
     case Owned::Lodging: return c.lodgingNames;
@@ -27,8 +29,6 @@ const std::vector<std::string>& Names(const core::Content& c, Owned kind) {
   }
   return c.transportNames;
 }
-
-}  // namespace
 
 bool Owns(const core::Data& d, const Requirement& r) {
   const auto& flags = Flags(d, r.kind);
@@ -55,7 +55,7 @@ bool MissingNeedsAre(const core::Data& d, const JobRow& row, const std::vector<R
 }
 
 std::string ItemName(const core::Content& content, const Requirement& r) {
-  const auto& names = Names(content, r.kind);
+  const auto& names = ItemNames(content, r.kind);
   if (r.index < 0 || static_cast<std::size_t>(r.index) >= names.size()) return "item " + std::to_string(r.index);
   return names[static_cast<std::size_t>(r.index)];
 }

@@ -20,6 +20,9 @@ std::vector<Requirement> MissingNeeds(const core::Data& d, const JobRow& row);
 // Whether those are exactly `missing`, found without building the list.
 bool MissingNeedsAre(const core::Data& d, const JobRow& row, const std::vector<Requirement>& missing);
 
+// The names of one kind of item, as the shops list them.
+const std::vector<std::string>& ItemNames(const core::Content& content, Owned kind);
+
 // The shown name of the item a requirement reads ("Bicycle", "Basic Mathematics").
 std::string ItemName(const core::Content& content, const Requirement& r);
 

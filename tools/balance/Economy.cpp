@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "screens/JobLocks.h"
+
 namespace balance {
 
 using screens::Owned;
@@ -26,18 +28,6 @@ const std::vector<int>& Prices(const core::DataManager& c, Owned kind) {
     case Owned::SpecialSkill: return c.specialSkillsPrice;
   }
   return c.transportPrices;
-}
-
-const std::vector<std::string>& Names(const core::Content& c, Owned kind) {
-  switch (kind) {
-    case Owned::Transport: return c.transportNames;
-    case Owned::Lodging: return c.lodgingNames;
-    case Owned::Weapon: return c.weaponNames;
-    case Owned::Education: return c.educationNames;
-    case Owned::CriminalSkill: return c.criminalSkillNames;
-    case Owned::SpecialSkill: return c.specialSkillNames;
-  }
-  return c.transportNames;
 }
 
 // Finds the price of a point of hunger and of health at once: each food's
@@ -91,7 +81,7 @@ int Economy::Price(const ItemRef& item) const {
 }
 
 std::string Economy::Name(const ItemRef& item) const {
-  const auto& names = Names(content_, item.kind);
+  const auto& names = screens::ItemNames(content_, item.kind);
   if (item.index < 0 || static_cast<std::size_t>(item.index) >= names.size()) return "?";
   return names[static_cast<std::size_t>(item.index)];
 }
