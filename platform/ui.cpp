@@ -34,13 +34,14 @@ Tree::Tree() : root_(std::make_unique<Element>("root", Kind::Panel)) {
 }
 
 Element& Tree::Add(Element& parent, std::string name, Kind kind, Rect rect) {
-  if (byName_.count(name)) throw std::invalid_argument("duplicate element name: " + name);
+  auto [slot, added] = byName_.try_emplace(name, nullptr);
+  if (!added) throw std::invalid_argument("duplicate element name: " + name);
   auto element = std::make_unique<Element>(name, kind);
   element->parent_ = &parent;
   element->rect_ = rect;
   Element& ref = *element;
   parent.children_.push_back(std::move(element));
-  byName_[name] = &ref;
+  slot->second = &ref;
   return ref;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::ui {
@@ -139,7 +140,9 @@ class Tree {
 
  private:
   std::unique_ptr<Element> root_;
-  std::map<std::string, Element*> byName_;
+  // Looked up by name only, never walked in order: a hash map builds the
+  // scene's few hundred elements with a fraction of the string comparisons.
+  std::unordered_map<std::string, Element*> byName_;
 };
 
 }  // namespace platform::ui
