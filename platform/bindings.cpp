@@ -9,7 +9,7 @@ namespace platform {
 nlohmann::json NameOf(const ui::Element* e) { return e ? nlohmann::json(e->name()) : nlohmann::json(nullptr); }
 
 namespace {
-void Insert(std::map<std::string, Handler>& map, const std::string& name, Handler h) {
+void Insert(std::unordered_map<std::string, Handler>& map, const std::string& name, Handler h) {
   if (!map.emplace(name, std::move(h)).second) throw std::invalid_argument("handler bound twice: " + name);
 }
 }  // namespace

@@ -6,8 +6,8 @@
 // reads any field by its path ("GameManager.dataNew.health"), each value
 // read at the moment of asking.
 #include <functional>
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <variant>
 
 #include <nlohmann/json_fwd.hpp>
@@ -33,17 +33,17 @@ class Bindings {
   void AddInt(const std::string& name, std::function<void(int)> fn);
   void AddElement(const std::string& name, std::function<void(ui::Element&)> fn);
   const Handler* Find(const std::string& name) const;
-  const std::map<std::string, Handler>& handlers() const { return handlers_; }
 
   // A field's value as JSON, read at the moment of asking. Arrays answer
   // JSON arrays; the driver indexes them itself.
   void Field(const std::string& path, std::function<nlohmann::json()> get);
   const std::function<nlohmann::json()>* FindField(const std::string& path) const;
-  const std::map<std::string, std::function<nlohmann::json()>>& fields() const { return fields_; }
 
  private:
-  std::map<std::string, Handler> handlers_;
-  std::map<std::string, std::function<nlohmann::json()>> fields_;
+  // Found by name only, never walked in order: hash maps put the game's few
+  // hundred bindings together with a fraction of the string comparisons.
+  std::unordered_map<std::string, Handler> handlers_;
+  std::unordered_map<std::string, std::function<nlohmann::json()>> fields_;
 };
 
 }  // namespace platform
