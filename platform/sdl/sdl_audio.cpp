@@ -31,7 +31,7 @@ SdlAudio::SdlAudio(std::string dir, Logger& log) : dir_(std::move(dir)), log_(lo
   wanted.callback = &SdlAudio::Mix;
   wanted.userdata = this;
   // SDL converts to whatever the device really takes.
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &spec_, 0);
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &output_, 0);
   if (device_ == 0) {
     log_.Warning(std::string("no sound device (") + SDL_GetError() + "): the game plays silently");
     return;
@@ -47,12 +47,12 @@ SdlAudio::~SdlAudio() {
 
 void SdlAudio::Mix(void* self, Uint8* stream, int len) {
   auto& audio = *static_cast<SdlAudio*>(self);
-  SDL_memset(stream, audio.spec_.silence, static_cast<std::size_t>(len));
+  SDL_memset(stream, audio.output_.silence, static_cast<std::size_t>(len));
   for (Voice& voice : audio.voices_) {
     if (!voice.samples) continue;
     const std::size_t left = voice.samples->size() - voice.at;
     const std::size_t n = std::min(left, static_cast<std::size_t>(len));
-    SDL_MixAudioFormat(stream, voice.samples->data() + voice.at, audio.spec_.format, static_cast<Uint32>(n),
+    SDL_MixAudioFormat(stream, voice.samples->data() + voice.at, audio.output_.format, static_cast<Uint32>(n),
                        SDL_MIX_MAXVOLUME);
     voice.at += n;
     if (voice.at >= voice.samples->size()) voice = {};
@@ -70,8 +70,8 @@ const SdlAudio::Samples* SdlAudio::Load(const std::string& clip) {
     const std::string path = (std::filesystem::path(dir_) / (clip + ".wav")).string();
     if (SDL_LoadWAV(path.c_str(), &file, &data, &length)) {
       SDL_AudioCVT cvt;
-      const int built = SDL_BuildAudioCVT(&cvt, file.format, file.channels, file.freq, spec_.format, spec_.channels,
-                                          spec_.freq);
+      const int built = SDL_BuildAudioCVT(&cvt, file.format, file.channels, file.freq, output_.format, output_.channels,
+                                          output_.freq);
       if (built >= 0) {
         samples.resize(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
         std::copy(data, data + length, samples.begin());

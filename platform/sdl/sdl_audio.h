@@ -56,7 +56,7 @@ class SdlAudio : public Audio {
   Logger& log_;
   bool subsystem_ = false;
   SDL_AudioDeviceID device_ = 0;
-  SDL_AudioSpec spec_{};
+  SDL_AudioSpec output_{};
   std::map<std::string, Samples> clips_;
   std::set<std::string> missing_;
   // Read and changed on the audio thread while the device is unlocked.

@@ -61,12 +61,12 @@ TEST(Assets, TheTickAndCrossDifferAndTheIconsAreDrawn) {
 
 TEST(Assets, TheClickIsShortAndAudible) {
   const std::string file = source_tree::AssetsDir() + "/click.wav";
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  ASSERT_NE(SDL_LoadWAV(file.c_str(), &spec, &buffer, &length), nullptr) << SDL_GetError();
-  EXPECT_EQ(spec.format, AUDIO_S16LSB);
-  const double seconds = static_cast<double>(length) / (spec.freq * spec.channels * 2);
+  ASSERT_NE(SDL_LoadWAV(file.c_str(), &wav, &buffer, &length), nullptr) << SDL_GetError();
+  EXPECT_EQ(wav.format, AUDIO_S16LSB);
+  const double seconds = static_cast<double>(length) / (wav.freq * wav.channels * 2);
   EXPECT_GT(seconds, 0.01);
   EXPECT_LT(seconds, 0.3);
   int loudest = 0;
