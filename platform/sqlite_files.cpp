@@ -19,6 +19,16 @@ std::string ReadFile(const char* path) {
   return content;
 }
 
+// SQLite's own file layer. Before SQLite is first used in the process, it is
+// told to take the pages of its cache one by one as they are read: by
+// default every database opened sets aside room for twenty pages at once,
+// more than a whole store, and more memory than the store ever reads.
+sqlite3_vfs* SystemFiles() {
+  static const int configured = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+  static_cast<void>(configured);
+  return sqlite3_vfs_find(nullptr);
+}
+
 }  // namespace
 
 // What SQLite calls: each file is SQLite's own, with the layer's header in front of it.
@@ -119,7 +129,7 @@ const sqlite3_io_methods SqliteFileMethods::kMethods = {
     },
 };
 
-SqliteFiles::SqliteFiles() : real_(sqlite3_vfs_find(nullptr)), vfs_(new sqlite3_vfs{}) {
+SqliteFiles::SqliteFiles() : real_(SystemFiles()), vfs_(new sqlite3_vfs{}) {
   using M = SqliteFileMethods;
   static std::atomic<int> counter{0};
   name_ = "lifesim-" + std::to_string(++counter);
