@@ -107,24 +107,24 @@ bool Painter::DrawKept(Shape shape, const PixelRect& r, float radius, float blur
   Append(key, bottom);
   const bool opaque = top.a == 255 && bottom.a == 255;
   if (shape == Shape::Round && radius <= 0 && opaque && DrawStrip(key, local, ox, oy, w, h, top, bottom)) return true;
-  SDL_Texture* texture = shapes_->Get(key, w, h, [&](Painter& p) {
+  const ShapeCache::Kept kept = shapes_->Get(key, w, h, [&](Painter& p) {
     if (shape == Shape::Round) {
       p.DrawRoundRect(local, radius, top, bottom);
     } else {
       p.DrawShadow(local, radius, blur, top);
     }
   });
-  if (!texture) return false;
+  if (!kept) return false;
   const int x = static_cast<int>(ox), y = static_cast<int>(oy);
   if (shape == Shape::Round && opaque) {
     // An opaque shape is opaque but for its corners and edges: its middle is
     // copied without blending, which runs several times faster.
-    CopyAround(texture, x, y, w, h, OpaqueInside(r, radius), true);
+    CopyAround(kept, x, y, w, h, OpaqueInside(r, radius), true);
   } else if (cover) {
     // Under an opaque card only the rim of its shadow shows.
-    CopyAround(texture, x, y, w, h, OpaqueInside(cover->rect, cover->radius), false);
+    CopyAround(kept, x, y, w, h, OpaqueInside(cover->rect, cover->radius), false);
   } else {
-    CopyAround(texture, x, y, w, h, {}, false);
+    CopyAround(kept, x, y, w, h, {}, false);
   }
   return true;
 }
@@ -239,12 +239,12 @@ Painter::Cross Painter::OpaqueInside(const PixelRect& r, float radius) {
           WholePixels(r.x + k, r.y + 1, r.x + r.w - k, r.y + r.h - 1)};
 }
 
-void Painter::CopyAround(SDL_Texture* texture, int x, int y, int w, int h, const Cross& hole, bool fillHole) {
+void Painter::CopyAround(const ShapeCache::Kept& kept, int x, int y, int w, int h, const Cross& hole, bool fillHole) {
   auto copy = [&](int sx, int sy, int sw, int sh, SDL_BlendMode mode) {
     if (sw <= 0 || sh <= 0) return;
     const SDL_Rect src{sx, sy, sw, sh}, dst{x + sx, y + sy, sw, sh};
-    SDL_SetTextureBlendMode(texture, mode);
-    SDL_RenderCopy(renderer_, texture, &src, &dst);
+    SDL_SetTextureBlendMode(kept.texture, mode);
+    ShapeCache::Copy(renderer_, kept, src, dst);
   };
   // Both arms of the cross in the texture's own pixels, within it.
   struct Span {
@@ -280,7 +280,7 @@ void Painter::CopyAround(SDL_Texture* texture, int x, int y, int w, int h, const
     copy(hx1, y0, w - hx1, y1 - y0, SDL_BLENDMODE_BLEND);
     if (fillHole) copy(hx0, y0, hx1 - hx0, y1 - y0, SDL_BLENDMODE_NONE);
   }
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(kept.texture, SDL_BLENDMODE_BLEND);
 }
 
 void Painter::DrawRoundRect(const PixelRect& r, float radius, Rgba top, Rgba bottom) {

@@ -61,7 +61,7 @@ class Painter {
   // it is not kept and must be drawn directly.
   bool DrawKept(Shape shape, const PixelRect& r, float radius, float blur, Rgba top, Rgba bottom,
                 const std::optional<Cover>& cover = {});
-  // Copies a w x h texture to (x, y): the part on `hole` (output pixels)
+  // Copies a w x h kept shape to (x, y): the part on `hole` (output pixels)
   // without blending when `fillHole`, else not at all; the rest blended.
   // The whole pixels that an opaque rounded rectangle paints fully, as a
   // cross: its middle rows across its width and its middle columns down its
@@ -70,7 +70,7 @@ class Painter {
     SDL_Rect rows{0, 0, 0, 0}, columns{0, 0, 0, 0};
   };
   static Cross OpaqueInside(const PixelRect& r, float radius);
-  void CopyAround(SDL_Texture* texture, int x, int y, int w, int h, const Cross& hole, bool fillHole);
+  void CopyAround(const ShapeCache::Kept& kept, int x, int y, int w, int h, const Cross& hole, bool fillHole);
   // An opaque plain rectangle wider than its edges, kept as a narrow strip
   // (ShapeCache::GetStrip) and stretched; false when it cannot be kept.
   bool DrawStrip(const std::string& key, const PixelRect& local, float ox, float oy, int w, int h, Rgba top,

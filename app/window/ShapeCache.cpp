@@ -1,5 +1,7 @@
 #include "app/window/ShapeCache.h"
 
+#include <algorithm>
+
 #include "app/window/Painter.h"
 
 namespace window {
@@ -24,12 +26,39 @@ Uint32 OutputFormat(SDL_Renderer* renderer) {
   return SDL_PIXELFORMAT_RGB888;
 }
 
+// A run of alike columns is cut when it is at least this long, down to a
+// tile of at least kShortestTile columns and at most a kTilesInRun-th of it:
+// the bytes saved against the copies a frame makes to repeat the tile.
+constexpr int kShortestRun = 32;
+constexpr int kShortestTile = 8;
+constexpr int kTilesInRun = 4;
+
+bool ColumnsAlike(const SDL_Surface* s, int a, int b) {
+  const auto* row = static_cast<const Uint8*>(s->pixels);
+  for (int y = 0; y < s->h; ++y, row += s->pitch) {
+    const auto* px = reinterpret_cast<const Uint32*>(row);
+    if (px[a] != px[b]) return false;
+  }
+  return true;
+}
+
+// The longest run of columns alike in every row of a 32-bit picture.
+void LongestAlikeRun(const SDL_Surface* s, int& first, int& run) {
+  first = 0, run = 0;
+  int start = 0;
+  for (int x = 1; x <= s->w; ++x) {
+    if (x < s->w && ColumnsAlike(s, x - 1, x)) continue;
+    if (x - start > run) first = start, run = x - start;
+    start = x;
+  }
+}
+
 }  // namespace
 
 ShapeCache::~ShapeCache() { Clear(); }
 
 void ShapeCache::Clear() {
-  for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.texture);
+  for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.kept.texture);
   entries_.clear();
   seenOnce_.clear();
   bytes_ = 0;
@@ -40,7 +69,7 @@ void ShapeCache::Evict(std::size_t wanted) {
   for (auto it = entries_.begin(); it != entries_.end();) {
     // Kept when used in this frame or the one before (the window draws two layers a frame).
     if (it->second.lastUsed < frame_ - 2) {
-      SDL_DestroyTexture(it->second.texture);
+      SDL_DestroyTexture(it->second.kept.texture);
       bytes_ -= it->second.bytes;
       it = entries_.erase(it);
     } else {
@@ -58,11 +87,11 @@ bool ShapeCache::KeepNow(const std::string& key) {
   return false;
 }
 
-SDL_Texture* ShapeCache::Find(const std::string& key) {
+ShapeCache::Kept ShapeCache::Find(const std::string& key) {
   auto it = entries_.find(key);
-  if (it == entries_.end()) return nullptr;
+  if (it == entries_.end()) return {};
   it->second.lastUsed = frame_;
-  return it->second.texture;
+  return it->second.kept;
 }
 
 SDL_Surface* ShapeCache::Paint(int w, int h, const std::function<void(Painter&)>& draw) {
@@ -86,27 +115,74 @@ SDL_Surface* ShapeCache::Paint(int w, int h, const std::function<void(Painter&)>
   return surface;
 }
 
-SDL_Texture* ShapeCache::Add(const std::string& key, SDL_Surface* surface) {
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  if (!texture) return nullptr;
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+ShapeCache::Kept ShapeCache::Add(const std::string& key, SDL_Surface* surface, Kept layout) {
+  layout.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (!layout.texture) return {};
+  SDL_SetTextureBlendMode(layout.texture, SDL_BLENDMODE_BLEND);
   const std::size_t bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
-  entries_.emplace(key, Entry{texture, bytes, frame_});
+  entries_.emplace(key, Entry{layout, bytes, frame_});
   bytes_ += bytes;
-  return texture;
+  return layout;
 }
 
-SDL_Texture* ShapeCache::Get(const std::string& key, int w, int h, const std::function<void(Painter&)>& draw) {
-  if (SDL_Texture* kept = Find(key)) return kept;
-  if (w <= 0 || h <= 0 || !KeepNow(key)) return nullptr;
+ShapeCache::Kept ShapeCache::AddCut(const std::string& key, SDL_Surface* surface) {
+  Kept layout;
+  LongestAlikeRun(surface, layout.first, layout.run);
+  if (layout.run < kShortestRun) return Add(key, surface, Kept{});
+  layout.tile = std::max(kShortestTile, (layout.run + kTilesInRun - 1) / kTilesInRun);
+  const int w = surface->w, h = surface->h, after = layout.first + layout.run;
+  SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, w - layout.run + layout.tile, h, 32, surface->format->format);
+  if (!cut) return {};
+  SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+  SDL_Rect before{0, 0, layout.first + layout.tile, h}, rest{after, 0, w - after, h};
+  SDL_Rect restAt{layout.first + layout.tile, 0, 0, 0};
+  Kept kept;
+  if (SDL_BlitSurface(surface, &before, cut, nullptr) == 0 && SDL_BlitSurface(surface, &rest, cut, &restAt) == 0) {
+    kept = Add(key, cut, layout);
+  }
+  SDL_FreeSurface(cut);
+  return kept;
+}
+
+ShapeCache::Kept ShapeCache::Get(const std::string& key, int w, int h, const std::function<void(Painter&)>& draw) {
+  if (const Kept kept = Find(key)) return kept;
+  if (w <= 0 || h <= 0 || !KeepNow(key)) return {};
   const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
   Evict(bytes);
-  if (bytes_ + bytes > kByteLimit) return nullptr;
+  if (bytes_ + bytes > kByteLimit) return {};
   SDL_Surface* surface = Paint(w, h, draw);
-  if (!surface) return nullptr;
-  SDL_Texture* texture = Add(key, surface);
+  if (!surface) return {};
+  const Kept kept = AddCut(key, surface);
   SDL_FreeSurface(surface);
-  return texture;
+  return kept;
+}
+
+void ShapeCache::Copy(SDL_Renderer* renderer, const Kept& kept, const SDL_Rect& from, const SDL_Rect& to) {
+  // Each piece is copied pixel for pixel: a stretched copy would blend
+  // otherwise than a plain one.
+  auto piece = [&](int x, int textureX, int w) {
+    const SDL_Rect src{textureX, from.y, w, from.h}, dst{to.x + x - from.x, to.y, w, from.h};
+    SDL_RenderCopy(renderer, kept.texture, &src, &dst);
+  };
+  const int end = from.x + from.w, after = kept.first + kept.run;
+  for (int x = from.x; x < end;) {
+    int n = 0;
+    if (kept.run == 0) {
+      n = end - x;
+      piece(x, x, n);
+    } else if (x < kept.first) {
+      n = std::min(end, kept.first) - x;
+      piece(x, x, n);
+    } else if (x < after) {
+      const int at = (x - kept.first) % kept.tile;
+      n = std::min({end, after, x + kept.tile - at}) - x;
+      piece(x, kept.first + at, n);
+    } else {
+      n = end - x;
+      piece(x, x - kept.run + kept.tile, n);
+    }
+    x += n;
+  }
 }
 
 SDL_Texture* ShapeCache::AddPiece(const std::string& key, SDL_Surface* surface, SDL_Rect piece, Uint32 format) {
@@ -114,7 +190,7 @@ SDL_Texture* ShapeCache::AddPiece(const std::string& key, SDL_Surface* surface, 
   if (!part) return nullptr;
   SDL_Texture* texture = nullptr;
   SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
-  if (SDL_BlitSurface(surface, &piece, part, nullptr) == 0) texture = Add(key, part);
+  if (SDL_BlitSurface(surface, &piece, part, nullptr) == 0) texture = Add(key, part, Kept{}).texture;
   SDL_FreeSurface(part);
   return texture;
 }
@@ -122,7 +198,8 @@ SDL_Texture* ShapeCache::AddPiece(const std::string& key, SDL_Surface* surface, 
 ShapeCache::Strip ShapeCache::GetStrip(const std::string& key, int w, int h, const std::function<void(Painter&)>& draw,
                                        int left, int right, int y0, int y1) {
   const std::string names[] = {key + "|top", key + "|bottom", key + "|left", key + "|right", key + "|middle"};
-  Strip strip{Find(names[0]), Find(names[1]), Find(names[2]), Find(names[3]), Find(names[4])};
+  Strip strip{Find(names[0]).texture, Find(names[1]).texture, Find(names[2]).texture, Find(names[3]).texture,
+              Find(names[4]).texture};
   if (strip.top && strip.bottom && strip.left && strip.right && strip.middle) return strip;
   strip = {};
   if (left <= 0 || right <= 0 || left + right >= w || y0 <= 0 || y1 >= h || y1 <= y0 || !KeepNow(key)) return strip;

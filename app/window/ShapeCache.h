@@ -30,11 +30,25 @@ class ShapeCache {
   ShapeCache(const ShapeCache&) = delete;
   ShapeCache& operator=(const ShapeCache&) = delete;
 
-  // The texture for `key`, w x h pixels, made by `draw` (which paints onto
-  // a transparent picture of that size). Null when the shape is not kept
+  // A kept shape. A card or a button is mostly a run of columns alike from
+  // its left edge to its right one: the texture keeps `tile` of the `run`
+  // columns alike from `first` on, and the columns after them, and Copy
+  // repeats the tile across the run, so the shape takes a fraction of its
+  // bytes and copies exactly the pixels it was painted with.
+  struct Kept {
+    SDL_Texture* texture = nullptr;
+    int first = 0, run = 0, tile = 0;
+    explicit operator bool() const { return texture != nullptr; }
+  };
+
+  // The shape for `key`, w x h pixels, made by `draw` (which paints onto a
+  // transparent picture of that size). Empty when the shape is not kept
   // (yet), the cache is full of shapes in use or SDL cannot make it: draw
   // directly then.
-  SDL_Texture* Get(const std::string& key, int w, int h, const std::function<void(Painter&)>& draw);
+  Kept Get(const std::string& key, int w, int h, const std::function<void(Painter&)>& draw);
+  // Copies the part `from` of a kept shape (in the whole shape's pixels) to
+  // `to`, of the same size, in the texture's blend mode.
+  static void Copy(SDL_Renderer* renderer, const Kept& kept, const SDL_Rect& from, const SDL_Rect& to);
 
   // A wide opaque shape whose columns are all alike between its edges (a
   // plain gradient) is kept in pieces, cut from the shape w x h as `draw`
@@ -60,7 +74,7 @@ class ShapeCache {
 
  private:
   struct Entry {
-    SDL_Texture* texture = nullptr;
+    Kept kept;
     std::size_t bytes = 0;
     long long lastUsed = 0;
   };
@@ -68,8 +82,10 @@ class ShapeCache {
   bool KeepNow(const std::string& key);
   // The shape drawn onto a transparent picture; null when SDL cannot.
   static SDL_Surface* Paint(int w, int h, const std::function<void(Painter&)>& draw);
-  SDL_Texture* Find(const std::string& key);
-  SDL_Texture* Add(const std::string& key, SDL_Surface* surface);
+  Kept Find(const std::string& key);
+  Kept Add(const std::string& key, SDL_Surface* surface, Kept layout);
+  // Keeps a painted shape with its run of alike columns cut down to a tile.
+  Kept AddCut(const std::string& key, SDL_Surface* surface);
   // Keeps a piece of a painted shape, in `format`; null when SDL cannot.
   SDL_Texture* AddPiece(const std::string& key, SDL_Surface* surface, SDL_Rect piece, Uint32 format);
   void Evict(std::size_t wanted);

@@ -170,12 +170,12 @@ TEST(KeptShapes, AWideGradientKeptAsAStripCopiesWhatItsWholeTextureCopied) {
     const float ox = std::floor(c.r.x) - 2, oy = std::floor(c.r.y) - 2;
     const int w = static_cast<int>(std::ceil(c.r.x + c.r.w + 2) - ox), h = static_cast<int>(std::ceil(c.r.y + c.r.h + 2) - oy);
     const PixelRect local{c.r.x - ox, c.r.y - oy, c.r.w, c.r.h};
-    SDL_Texture* texture = cache.Get("whole", w, h, [&](Painter& p) { p.RoundRect(local, 0, c.top, c.bottom); });
-    ASSERT_NE(texture, nullptr);
+    const auto kept = cache.Get("whole", w, h, [&](Painter& p) { p.RoundRect(local, 0, c.top, c.bottom); });
+    ASSERT_TRUE(kept);
     Painter ground(whole.renderer, SDL_BLENDMODE_BLEND, window::KeepShapes::Never);
     ground.Clear(Rgba{200, 210, 230, 255});
     const SDL_Rect at{static_cast<int>(ox), static_cast<int>(oy), w, h};
-    SDL_RenderCopy(whole.renderer, texture, nullptr, &at);
+    window::ShapeCache::Copy(whole.renderer, kept, {0, 0, w, h}, at);
     const auto expected = whole.Pixels();
     int off = 0, first = -1;
     for (std::size_t i = 0; i < drawn.size(); ++i) {
@@ -186,6 +186,72 @@ TEST(KeptShapes, AWideGradientKeptAsAStripCopiesWhatItsWholeTextureCopied) {
     }
     EXPECT_EQ(off, 0) << c.what << ": first at x " << (first / 4) % kW << " y " << first / 4 / kW << " "
                       << (first >= 0 ? int(drawn[first]) : 0) << " vs " << (first >= 0 ? int(expected[first]) : 0);
+  }
+}
+
+// The whole texture of a shape, painted as the cache paints one.
+SDL_Texture* WholeTexture(SDL_Renderer* renderer, int w, int h, const Scene& draw) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(surface, nullptr, 0);
+  SDL_Renderer* scratch = SDL_CreateSoftwareRenderer(surface);
+  {
+    Painter p(scratch, SDL_BLENDMODE_NONE);
+    draw(p);
+  }
+  SDL_RenderFlush(scratch);
+  SDL_DestroyRenderer(scratch);
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+  SDL_FreeSurface(surface);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  return texture;
+}
+
+// A wide shape is kept with its run of alike columns cut down to a tile
+// that is repeated: any part of it, copied blended or not, must show
+// exactly the pixels its whole texture shows, in a fraction of the bytes.
+TEST(KeptShapes, AWideShapeKeptCutCopiesWhatItsWholeTextureCopied) {
+  constexpr int w = 190, h = 90;
+  const struct {
+    const char* what;
+    Scene draw;
+  } shapes[] = {
+      {"opaque card", [](Painter& p) { p.RoundRect({4.5f, 5.25f, 180, 76}, 18, Rgba{255, 255, 255, 255}); }},
+      {"see-through card", [](Painter& p) { p.RoundRect({2.7f, 3.3f, 181, 80}, 12, Rgba{0, 0, 0, 110}); }},
+      {"shadow", [](Painter& p) { p.Shadow({14, 14, 160, 60}, 18, 12, Rgba{31, 36, 55, 60}); }},
+  };
+  const struct {
+    const char* what;
+    SDL_Rect from;
+    SDL_BlendMode mode;
+  } parts[] = {
+      {"whole", {0, 0, w, h}, SDL_BLENDMODE_BLEND},
+      {"a band across", {0, 20, w, 30}, SDL_BLENDMODE_BLEND},
+      {"the middle unblended", {25, 10, 140, 60}, SDL_BLENDMODE_NONE},
+      {"within the run", {61, 0, 37, h}, SDL_BLENDMODE_BLEND},
+      {"the right edge", {150, 0, 40, h}, SDL_BLENDMODE_BLEND},
+  };
+  for (const auto& shape : shapes) {
+    Canvas cut, whole;
+    ASSERT_TRUE(cut.renderer && whole.renderer) << SDL_GetError();
+    window::ShapeCache cache(cut.renderer, window::KeepShapes::AtFirstUse);
+    const auto kept = cache.Get("shape", w, h, shape.draw);
+    ASSERT_TRUE(kept) << shape.what;
+    EXPECT_LT(cache.bytes(), std::size_t{w * h * 4 * 2 / 3}) << shape.what << ": not cut";
+    SDL_Texture* texture = WholeTexture(whole.renderer, w, h, shape.draw);
+    ASSERT_NE(texture, nullptr) << SDL_GetError();
+    for (const auto& part : parts) {
+      for (Canvas* c : {&cut, &whole}) {
+        SDL_SetRenderDrawColor(c->renderer, 200, 210, 230, 255);
+        SDL_RenderClear(c->renderer);
+      }
+      const SDL_Rect to{part.from.x + 5, part.from.y + 7, part.from.w, part.from.h};
+      SDL_SetTextureBlendMode(kept.texture, part.mode);
+      window::ShapeCache::Copy(cut.renderer, kept, part.from, to);
+      SDL_SetTextureBlendMode(texture, part.mode);
+      SDL_RenderCopy(whole.renderer, texture, &part.from, &to);
+      EXPECT_TRUE(cut.Pixels() == whole.Pixels()) << shape.what << ", " << part.what;
+    }
+    SDL_DestroyTexture(texture);
   }
 }
 
