@@ -4,35 +4,96 @@
 
 namespace window {
 
+namespace {
+
+// The whole pixels the software renderer copies onto: each of the float
+// rectangle's numbers cut to a whole one.
+SDL_Rect CopiedOnto(const PixelRect& to) {
+  return {static_cast<int>(to.x), static_cast<int>(to.y), static_cast<int>(to.w), static_cast<int>(to.h)};
+}
+
+bool Inside(const SDL_Rect& r, const SDL_Rect& bounds) {
+  return r.x >= bounds.x && r.y >= bounds.y && r.x + r.w <= bounds.x + bounds.w && r.y + r.h <= bounds.y + bounds.h;
+}
+
+}  // namespace
+
 PictureCache::PictureCache(SDL_Renderer* renderer, const platform::sdl::SdlPictures& pictures, Warn warn)
     : renderer_(renderer), pictures_(pictures), warn_(std::move(warn)) {}
 
 PictureCache::~PictureCache() {
-  for (auto& [name, texture] : textures_) {
-    if (texture) SDL_DestroyTexture(texture);
+  for (auto& [name, picture] : known_) {
+    for (auto& [size, texture] : picture.textures) {
+      if (texture) SDL_DestroyTexture(texture);
+    }
   }
 }
 
-SDL_Texture* PictureCache::Get(const std::string& name) {
-  if (auto it = textures_.find(name); it != textures_.end()) return it->second;
-  SDL_Texture* texture = nullptr;
-  const std::string path = pictures_.PathOf(name);
+PictureCache::Picture& PictureCache::Find(const std::string& name) {
+  if (auto it = known_.find(name); it != known_.end()) return it->second;
+  Picture& picture = known_[name];
+  picture.path = pictures_.PathOf(name);
   std::string error;
-  if (path.empty()) {
+  if (picture.path.empty()) {
     warn_("no picture named \"" + name + "\": not a picture name");
-  } else if (SDL_Surface* surface = platform::sdl::LoadPng(path, error)) {
-    texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
-    if (texture) {
-      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    } else {
-      warn_("picture \"" + name + "\" cannot be drawn: " + SDL_GetError());
-    }
+  } else if (platform::sdl::PngSize(picture.path, picture.w, picture.h, error)) {
+    picture.readable = true;
   } else {
-    warn_("picture \"" + name + "\" is missing or unreadable (" + path + "): " + error);
+    warn_("picture \"" + name + "\" is missing or unreadable (" + picture.path + "): " + error);
   }
-  textures_[name] = texture;
+  return picture;
+}
+
+bool PictureCache::Size(const std::string& name, int& w, int& h) {
+  const Picture& picture = Find(name);
+  w = picture.w, h = picture.h;
+  return picture.readable;
+}
+
+SDL_Texture* PictureCache::Make(Picture& picture, const std::string& name, int w, int h) {
+  std::string error;
+  SDL_Surface* whole = platform::sdl::LoadPng(picture.path, error);
+  if (!whole) {
+    warn_("picture \"" + name + "\" is missing or unreadable (" + picture.path + "): " + error);
+    picture.readable = false;
+    return nullptr;
+  }
+  SDL_Surface* surface = whole;
+  if (w != whole->w || h != whole->h) {
+    // Stretched as SDL stretches a texture of this format for a copy.
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, whole->format->format);
+    if (surface && SDL_SoftStretchLinear(whole, nullptr, surface, nullptr) != 0) {
+      SDL_FreeSurface(surface);
+      surface = nullptr;
+    }
+    SDL_FreeSurface(whole);
+  }
+  SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+  if (surface) SDL_FreeSurface(surface);
+  if (texture) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  } else {
+    warn_("picture \"" + name + "\" cannot be drawn: " + SDL_GetError());
+  }
+  return texture;
+}
+
+SDL_Texture* PictureCache::Get(const std::string& name, const PixelRect& to) {
+  Picture& picture = Find(name);
+  if (!picture.readable) return nullptr;
+  const SDL_Rect onto = CopiedOnto(to);
+  SDL_Rect clip{0, 0, 0, 0};
+  SDL_RenderGetClipRect(renderer_, &clip);
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  if (SDL_RectEmpty(&clip)) clip = {0, 0, outW, outH};
+  const bool stretched = onto.w > 0 && onto.h > 0 && onto.w <= picture.w && onto.h <= picture.h &&
+                         Inside(onto, clip);
+  const std::pair<int, int> size = stretched ? std::pair{onto.w, onto.h} : std::pair{picture.w, picture.h};
+  if (auto it = picture.textures.find(size); it != picture.textures.end()) return it->second;
+  SDL_Texture* texture = Make(picture, name, size.first, size.second);
+  if (picture.readable) picture.textures[size] = texture;
   return texture;
 }
 

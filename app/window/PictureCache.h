@@ -7,7 +7,9 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
+#include "app/window/View.h"
 #include "platform/sdl/sdl_pictures.h"
 
 namespace window {
@@ -20,14 +22,31 @@ class PictureCache {
   PictureCache(const PictureCache&) = delete;
   PictureCache& operator=(const PictureCache&) = delete;
 
-  // The picture's texture, or nullptr when it cannot be had.
-  SDL_Texture* Get(const std::string& name);
+  // The picture's own size in pixels; false when it cannot be had.
+  bool Size(const std::string& name, int& w, int& h);
+  // The texture to copy the picture onto `to` with, or nullptr when it
+  // cannot be had. The software renderer copies a picture to another size
+  // by stretching it to the whole pixels of `to` first; a picture drawn
+  // smaller than it is, where nothing clips it, is kept stretched so, and
+  // then copied pixel for pixel, which draws exactly the same in a fraction
+  // of the memory. Clipped, or drawn at its own size or larger, it is kept whole.
+  SDL_Texture* Get(const std::string& name, const PixelRect& to);
 
  private:
+  struct Picture {
+    bool readable = false;
+    int w = 0, h = 0;
+    std::string path;
+    // By the size each texture holds; the picture's own size is the whole picture.
+    std::map<std::pair<int, int>, SDL_Texture*> textures;  // nullptr: SDL could not make it
+  };
+  Picture& Find(const std::string& name);
+  SDL_Texture* Make(Picture& picture, const std::string& name, int w, int h);
+
   SDL_Renderer* renderer_;
   const platform::sdl::SdlPictures& pictures_;
   Warn warn_;
-  std::map<std::string, SDL_Texture*> textures_;  // nullptr: known to be missing
+  std::map<std::string, Picture> known_;
 };
 
 }  // namespace window

@@ -149,7 +149,7 @@ void Renderer::DrawImage(const Element& e, const PixelRect& p) {
     painter_.Shadow(Moved(p, 3 * s), radius, 12 * s, Hex(0x1f2437, 50), CoverOf(p, radius, palette::kCard));
     painter_.RoundRect(p, radius, palette::kCard);
     const PixelRect inner = Inset(p, 4 * s, 4 * s);
-    SDL_Texture* picture = e.picture() ? pictures_.Get(*e.picture()) : nullptr;
+    SDL_Texture* picture = e.picture() ? pictures_.Get(*e.picture(), inner) : nullptr;
     if (picture) {
       painter_.Texture(picture, inner);
     } else {
@@ -298,14 +298,13 @@ void Renderer::DrawInput(const Element& e, const PixelRect& p) {
 }
 
 void Renderer::DrawPicture(const std::string& name, const PixelRect& box, Rgba tint) {
-  SDL_Texture* texture = pictures_.Get(name);
-  if (!texture) return;
   int w = 0, h = 0;
-  if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  if (!pictures_.Size(name, w, h) || w <= 0 || h <= 0) return;
   // Fitted inside the box, keeping the picture's shape.
   const float k = std::min(box.w / static_cast<float>(w), box.h / static_cast<float>(h));
   const float dw = static_cast<float>(w) * k, dh = static_cast<float>(h) * k;
-  painter_.Texture(texture, {box.x + (box.w - dw) / 2, box.y + (box.h - dh) / 2, dw, dh}, tint);
+  const PixelRect to{box.x + (box.w - dw) / 2, box.y + (box.h - dh) / 2, dw, dh};
+  painter_.Texture(pictures_.Get(name, to), to, tint);
 }
 
 const ElementText& Renderer::GrowingLayout(const Element& e) {

@@ -33,6 +33,20 @@ SDL_Surface* LoadPng(const std::string& file, std::string& error) {
   return surface;
 }
 
+bool PngSize(const std::string& file, int& w, int& h, std::string& error) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) {
+    error = image.message;
+    return false;
+  }
+  w = static_cast<int>(image.width);
+  h = static_cast<int>(image.height);
+  png_image_free(&image);
+  return true;
+}
+
 namespace {
 
 // libpng reports a fault by jumping back to where the write began.

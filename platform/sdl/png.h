@@ -12,6 +12,10 @@ namespace platform::sdl {
 // null with `error` saying why.
 SDL_Surface* LoadPng(const std::string& file, std::string& error);
 
+// The picture's size in pixels, read from its file's header; false with
+// `error` saying why when it cannot be read.
+bool PngSize(const std::string& file, int& w, int& h, std::string& error);
+
 // Writes the surface as an 8-bit PNG, with its transparency when it has
 // any; returns an error text naming the file, or empty.
 std::string SavePng(const SDL_Surface& surface, const std::string& file);

@@ -1,0 +1,118 @@
+// Pictures kept at the size they are drawn copy exactly the pixels that the
+// whole picture, stretched by SDL at every copy, copied; a clipped one is
+// drawn from the whole picture; a missing one is said once.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/window/Painter.h"
+#include "app/window/PictureCache.h"
+#include "platform/sdl/png.h"
+#include "tools/source_tree.h"
+
+namespace {
+
+using window::PixelRect;
+using window::Rgba;
+
+constexpr int kW = 300, kH = 300;
+
+struct Canvas {
+  Canvas() {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+    renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  }
+  ~Canvas() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+  std::vector<Uint8> Pixels() {
+    SDL_RenderFlush(renderer);
+    const auto* p = static_cast<const Uint8*>(surface->pixels);
+    return {p, p + surface->pitch * surface->h};
+  }
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+};
+
+TEST(PictureCache, APictureKeptAtItsDrawnSizeCopiesWhatTheWholePictureCopied) {
+  const platform::sdl::SdlPictures pictures(source_tree::AssetsDir());
+  const struct {
+    const char* what;
+    const char* name;
+    PixelRect to;
+    Rgba tint;
+    std::optional<SDL_Rect> clip;
+    bool keptSmaller;
+  } cases[] = {
+      {"a portrait made small", "Profile1", {20.4f, 30.7f, 99.9f, 99.9f}, Rgba{255, 255, 255, 255}, {}, true},
+      {"an icon tinted and see-through", "iconCash", {7.5f, 9.25f, 47.3f, 47.3f}, Rgba{250, 200, 100, 128}, {}, true},
+      {"within the clip", "Profile5", {50, 50, 70, 70}, Rgba{255, 255, 255, 255}, SDL_Rect{40, 40, 100, 100}, true},
+      {"cut by the clip", "Profile5", {50.5f, 50.5f, 70, 70}, Rgba{255, 255, 255, 255}, SDL_Rect{60, 40, 100, 100}, false},
+      {"partly off the output", "iconJobs", {270.2f, 10, 64, 64}, Rgba{255, 255, 255, 255}, {}, false},
+      {"at its own size", "iconCash", {3.3f, 4.4f, 128, 128}, Rgba{255, 255, 255, 255}, {}, false},
+      {"made larger", "iconCash", {0, 0, 200, 200}, Rgba{255, 255, 255, 255}, {}, false},
+  };
+  for (const auto& c : cases) {
+    Canvas kept, whole;
+    ASSERT_TRUE(kept.renderer && whole.renderer) << SDL_GetError();
+    std::vector<std::string> warnings;
+    window::PictureCache cache(kept.renderer, pictures, [&](const std::string& m) { warnings.push_back(m); });
+    std::string error;
+    SDL_Surface* picture = platform::sdl::LoadPng(pictures.PathOf(c.name), error);
+    ASSERT_NE(picture, nullptr) << error;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(whole.renderer, picture);
+    SDL_FreeSurface(picture);
+    ASSERT_NE(texture, nullptr) << SDL_GetError();
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    for (int frame = 0; frame < 2; ++frame) {
+      window::Painter painter(kept.renderer), plain(whole.renderer);
+      for (window::Painter* p : {&painter, &plain}) p->Clear(Rgba{200, 210, 230, 255});
+      if (c.clip) {
+        SDL_RenderSetClipRect(kept.renderer, &*c.clip);
+        SDL_RenderSetClipRect(whole.renderer, &*c.clip);
+      }
+      SDL_Texture* drawn = cache.Get(c.name, c.to);
+      ASSERT_NE(drawn, nullptr) << c.what;
+      painter.Texture(drawn, c.to, c.tint);
+      plain.Texture(texture, c.to, c.tint);
+      EXPECT_TRUE(kept.Pixels() == whole.Pixels()) << c.what << ", frame " << frame + 1;
+      int w = 0, h = 0, ownW = 0, ownH = 0;
+      SDL_QueryTexture(drawn, nullptr, nullptr, &w, &h);
+      ASSERT_TRUE(cache.Size(c.name, ownW, ownH));
+      if (c.keptSmaller) {
+        EXPECT_TRUE(w == static_cast<int>(c.to.w) && h == static_cast<int>(c.to.h)) << c.what << ": " << w << "x" << h;
+      } else {
+        EXPECT_TRUE(w == ownW && h == ownH) << c.what << ": " << w << "x" << h;
+      }
+    }
+    EXPECT_TRUE(warnings.empty()) << c.what;
+    SDL_DestroyTexture(texture);
+  }
+}
+
+TEST(PictureCache, AMissingPictureIsSaidOnceAndDrawsNothing) {
+  Canvas canvas;
+  ASSERT_TRUE(canvas.renderer) << SDL_GetError();
+  const platform::sdl::SdlPictures pictures(source_tree::AssetsDir());
+  std::vector<std::string> warnings;
+  window::PictureCache cache(canvas.renderer, pictures, [&](const std::string& m) { warnings.push_back(m); });
+  for (const char* name : {"Profile9", "../tick"}) {
+    for (int i = 0; i < 3; ++i) {
+      int w = 1, h = 1;
+      EXPECT_FALSE(cache.Size(name, w, h)) << name;
+      EXPECT_EQ(cache.Get(name, {0, 0, 40, 40}), nullptr) << name;
+    }
+  }
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[0].find("\"Profile9\""), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[1].find("\"../tick\""), std::string::npos) << warnings[1];
+}
+
+}  // namespace
