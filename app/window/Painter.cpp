@@ -24,8 +24,6 @@ struct Gradient {
   }
 };
 
-int Segments(float radius) { return std::clamp(static_cast<int>(radius / 2.5f) + 2, 2, 14); }
-
 bool Drawable(const PixelRect& r) { return r.w > 0 && r.h > 0 && std::isfinite(r.x + r.y + r.w + r.h); }
 
 // The inside of a plain rectangle: the pixels whose centres lie in it, as
@@ -33,7 +31,8 @@ bool Drawable(const PixelRect& r) { return r.w > 0 && r.h > 0 && std::isfinite(r
 // colour). The software renderer fills rectangles at the speed of memory;
 // triangles it fills pixel by pixel over their bounding boxes, which cost a
 // full-screen gradient milliseconds a frame.
-void FillRows(SDL_Renderer* renderer, const PixelRect& inside, const Gradient& g, SDL_BlendMode blend) {
+// `dx`, `dy`: whole pixels the rows are moved by on the output.
+void FillRows(SDL_Renderer* renderer, const PixelRect& inside, const Gradient& g, SDL_BlendMode blend, int dx, int dy) {
   const int x0 = static_cast<int>(std::ceil(inside.x - 0.5f));
   const int x1 = static_cast<int>(std::ceil(inside.x + inside.w - 0.5f));
   const int y0 = static_cast<int>(std::ceil(inside.y - 0.5f));
@@ -46,7 +45,7 @@ void FillRows(SDL_Renderer* renderer, const PixelRect& inside, const Gradient& g
     const int h = flat ? y1 - y0 : 1;
     const SDL_Color c = g.At(static_cast<float>(y) + 0.5f, 1);
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-    const SDL_Rect row{x0, y, x1 - x0, h};
+    const SDL_Rect row{x0 + dx, y + dy, x1 - x0, h};
     SDL_RenderFillRect(renderer, &row);
     y += h;
   }
@@ -79,68 +78,121 @@ Painter::Painter(SDL_Renderer* renderer, SDL_BlendMode blend, KeepShapes keep) :
 }
 
 void Painter::BeginFrame(int width, int height, float scale) {
-  if (!shapes_) return;
-  if (width != width_ || height != height_ || scale != scale_) shapes_->Clear();
+  if (shapes_ && (width != width_ || height != height_ || scale != scale_)) shapes_->Clear();
   width_ = width;
   height_ = height;
   scale_ = scale;
-  shapes_->NextFrame();
+  if (shapes_) shapes_->NextFrame();
 }
 
-bool Painter::DrawKept(Shape shape, const PixelRect& r, float radius, float blur, Rgba top, Rgba bottom,
-                       const std::optional<Cover>& cover) {
-  if (!shapes_) return false;
-  if (!(r.w <= kLargestKept && r.h <= kLargestKept && std::abs(r.x) < kFarthestKept &&
-        std::abs(r.y) < kFarthestKept && radius < kLargestKept && blur < kLargestKept)) {
-    return false;
-  }
+void Painter::DrawShape(Shape kind, const RoundShape& shape, const std::optional<Cover>& cover) {
+  const PixelRect& r = shape.rect;
   // The texture covers the shape and its soft edge on whole pixels; the
-  // shape keeps its place within a pixel, so it comes out as if drawn in place.
-  const float margin = std::ceil(std::max(blur / 2, 0.5f)) + 1;
-  const float ox = std::floor(r.x) - margin, oy = std::floor(r.y) - margin;
-  const PixelRect local{r.x - ox, r.y - oy, r.w, r.h};
-  const int w = static_cast<int>(std::ceil(r.x + r.w + margin) - ox);
-  const int h = static_cast<int>(std::ceil(r.y + r.h + margin) - oy);
-  std::string key(1, static_cast<char>(shape));
-  for (float v : {local.x, local.y, local.w, local.h, radius, blur}) Append(key, v);
-  Append(key, top);
-  Append(key, bottom);
-  const bool opaque = top.a == 255 && bottom.a == 255;
-  if (shape == Shape::Round && radius <= 0 && opaque && DrawStrip(key, local, ox, oy, w, h, top, bottom)) return true;
-  const ShapeCache::Kept kept = shapes_->Get(key, w, h, [&](Painter& p) {
-    if (shape == Shape::Round) {
-      p.DrawRoundRect(local, radius, top, bottom);
-    } else {
-      p.DrawShadow(local, radius, blur, top);
+  // shape keeps its place within a pixel, so it comes out as if painted in place.
+  const float margin = std::ceil(std::max(shape.soft, 0.5f)) + 1;
+  const bool keepable = shapes_ && r.w <= kLargestKept && r.h <= kLargestKept && std::abs(r.x) < kFarthestKept &&
+                        std::abs(r.y) < kFarthestKept && shape.radius < kLargestKept && shape.soft < kLargestKept;
+  // A shape far out is painted where it lies, only as far as it shows.
+  const float ox = keepable ? std::floor(r.x) - margin : 0, oy = keepable ? std::floor(r.y) - margin : 0;
+  RoundShape local = shape;
+  local.rect = {r.x - ox, r.y - oy, r.w, r.h};
+  const float right = std::ceil(r.x + r.w + margin), bottom = std::ceil(r.y + r.h + margin);
+  const float left = std::floor(r.x) - margin, top = std::floor(r.y) - margin;
+  const bool opaque = shape.top.a == 255 && shape.bottom.a == 255;
+  if (kind == Shape::Round && shape.radius <= 0) {
+    if (!(opaque && keepable && DrawStrip(local, ox, oy, static_cast<int>(right - ox), static_cast<int>(bottom - oy)))) {
+      DrawPlain(local, static_cast<int>(ox), static_cast<int>(oy), left, top, right, bottom);
     }
-  });
-  if (!kept) return false;
-  const int x = static_cast<int>(ox), y = static_cast<int>(oy);
-  if (shape == Shape::Round && opaque) {
-    // An opaque shape is opaque but for its corners and edges: its middle is
-    // copied without blending, which runs several times faster.
-    CopyAround(kept, x, y, w, h, OpaqueInside(r, radius), true);
-  } else if (cover) {
-    // Under an opaque card only the rim of its shadow shows.
-    CopyAround(kept, x, y, w, h, OpaqueInside(cover->rect, cover->radius), false);
-  } else {
-    CopyAround(kept, x, y, w, h, {}, false);
+    return;
   }
-  return true;
+  const Cross hole = kind == Shape::Round && opaque ? OpaqueInside(r, shape.radius)
+                     : cover                        ? OpaqueInside(cover->rect, cover->radius)
+                                                    : Cross{};
+  const bool fillHole = kind == Shape::Round && opaque;
+  if (keepable) {
+    std::string key(1, static_cast<char>(kind));
+    for (float v : {local.rect.x, local.rect.y, local.rect.w, local.rect.h, shape.radius, shape.soft}) Append(key, v);
+    Append(key, shape.top);
+    Append(key, shape.bottom);
+    const int w = static_cast<int>(right - ox), h = static_cast<int>(bottom - oy);
+    if (const ShapeCache::Kept kept = shapes_->Get(key, w, h, local)) {
+      // An opaque shape is opaque but for its corners and edges: its middle
+      // is copied without blending, which runs several times faster. Under
+      // an opaque card only the rim of its shadow shows.
+      CopyAround(kept, static_cast<int>(ox), static_cast<int>(oy), w, h, hole, fillHole);
+      return;
+    }
+  }
+  // Not kept: painted for this frame, as far as it shows.
+  const SDL_Rect area = Showing(left, top, right, bottom);
+  if (area.w <= 0 || area.h <= 0) return;
+  const SDL_Rect inLocal{area.x - static_cast<int>(ox), area.y - static_cast<int>(oy), area.w, area.h};
+  if (SDL_Texture* texture = PaintedTexture(renderer_, local, inLocal)) {
+    CopyAround(ShapeCache::Kept{texture}, area.x, area.y, area.w, area.h, hole, fillHole);
+    SDL_DestroyTexture(texture);
+  }
 }
 
-bool Painter::DrawStrip(const std::string& key, const PixelRect& local, float ox, float oy, int w, int h, Rgba top,
-                        Rgba bottom) {
+SDL_Rect Painter::Showing(float left, float top, float right, float bottom) const {
+  int ow = width_, oh = height_;
+  if (ow <= 0 || oh <= 0) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  float x0 = std::max(left, 0.0f), y0 = std::max(top, 0.0f);
+  float x1 = std::min(right, static_cast<float>(ow)), y1 = std::min(bottom, static_cast<float>(oh));
+  if (clip_) {
+    x0 = std::max(x0, static_cast<float>(clip_->x));
+    y0 = std::max(y0, static_cast<float>(clip_->y));
+    x1 = std::min(x1, static_cast<float>(clip_->x + clip_->w));
+    y1 = std::min(y1, static_cast<float>(clip_->y + clip_->h));
+  }
+  if (!(x1 > x0 && y1 > y0)) return {0, 0, 0, 0};
+  return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+}
+
+void Painter::DrawPlain(const RoundShape& local, int ox, int oy, float left, float top, float right, float bottom) {
+  // The inside, whole pixels at full colour, is filled row by row; only the
+  // rim around it, where the edges fade, is painted.
+  const PixelRect& r = local.rect;
+  const float e = local.soft;
+  const PixelRect inside{r.x + e, r.y + e, r.w - 2 * e, r.h - 2 * e};
+  FillRows(renderer_, inside, Gradient{r.y, r.h, local.top, local.bottom}, blend_, ox, oy);
+  const int ix0 = static_cast<int>(std::ceil(inside.x - 0.5f)) + ox, ix1 = static_cast<int>(std::ceil(inside.x + inside.w - 0.5f)) + ox;
+  const int iy0 = static_cast<int>(std::ceil(inside.y - 0.5f)) + oy, iy1 = static_cast<int>(std::ceil(inside.y + inside.h - 0.5f)) + oy;
+  const SDL_Rect box = Showing(left, top, right, bottom);
+  const int bx1 = box.x + box.w, by1 = box.y + box.h;
+  auto paint = [&](int x0, int y0, int x1, int y1) {
+    x0 = std::max(x0, box.x), y0 = std::max(y0, box.y), x1 = std::min(x1, bx1), y1 = std::min(y1, by1);
+    if (x1 <= x0 || y1 <= y0) return;
+    const SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
+    if (SDL_Texture* texture = PaintedTexture(renderer_, local, {x0 - ox, y0 - oy, area.w, area.h})) {
+      SDL_RenderCopy(renderer_, texture, nullptr, &area);
+      SDL_DestroyTexture(texture);
+    }
+  };
+  if (ix1 <= ix0 || iy1 <= iy0) {
+    paint(box.x, box.y, bx1, by1);
+    return;
+  }
+  paint(box.x, box.y, bx1, iy0);
+  paint(box.x, iy1, bx1, by1);
+  paint(box.x, iy0, ix0, iy1);
+  paint(ix1, iy0, bx1, iy1);
+}
+
+bool Painter::DrawStrip(const RoundShape& local, float ox, float oy, int w, int h) {
   // The columns that hold the left and right edges (the soft half pixel
   // either side and the margin), and the rows that hold the top and bottom
   // ones; every column between the edges is alike in the rows between them.
-  const int left = static_cast<int>(std::ceil(local.x)) + 2;
-  const int right = w - static_cast<int>(std::floor(local.x + local.w)) + 2;
-  const Cross inside = OpaqueInside(local, 0);
+  const PixelRect& r = local.rect;
+  const int left = static_cast<int>(std::ceil(r.x)) + 2;
+  const int right = w - static_cast<int>(std::floor(r.x + r.w)) + 2;
+  const Cross inside = OpaqueInside(r, 0);
   const int y0 = inside.rows.y, y1 = inside.rows.y + inside.rows.h;
   if (w <= left + right + 8 || inside.rows.h <= 0) return false;
-  const auto strip = shapes_->GetStrip("n" + key, w, h, [&](Painter& p) { p.DrawRoundRect(local, 0, top, bottom); },
-                                       left, right, y0, y1);
+  std::string key("n");
+  for (float v : {r.x, r.y, r.w, r.h, local.soft}) Append(key, v);
+  Append(key, local.top);
+  Append(key, local.bottom);
+  const auto strip = shapes_->GetStrip(key, w, h, local, left, right, y0, y1);
   if (!strip.middle) return false;
   const int x = static_cast<int>(ox), y = static_cast<int>(oy);
   auto copy = [&](SDL_Texture* texture, SDL_Rect to) { SDL_RenderCopy(renderer_, texture, nullptr, &to); };
@@ -155,25 +207,6 @@ bool Painter::DrawStrip(const std::string& key, const PixelRect& local, float ox
 void Painter::Clear(Rgba c) {
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
-}
-
-std::vector<SDL_FPoint> Painter::Outline(const PixelRect& r, float radius, float offset) const {
-  const int n = Segments(radius);
-  // The rectangle grown by offset, with its corners' radius grown alike.
-  const float x0 = r.x - offset, y0 = r.y - offset, x1 = r.x + r.w + offset, y1 = r.y + r.h + offset;
-  const float maxRadius = std::max(0.0f, std::min(x1 - x0, y1 - y0) / 2);
-  const float rr = std::clamp(radius + offset, 0.0f, maxRadius);
-  const SDL_FPoint centers[4] = {{x1 - rr, y0 + rr}, {x1 - rr, y1 - rr}, {x0 + rr, y1 - rr}, {x0 + rr, y0 + rr}};
-  std::vector<SDL_FPoint> points;
-  points.reserve(static_cast<std::size_t>(4 * (n + 1)));
-  for (int corner = 0; corner < 4; ++corner) {
-    const float start = -kPi / 2 + static_cast<float>(corner) * kPi / 2;
-    for (int i = 0; i <= n; ++i) {
-      const float a = start + (kPi / 2) * static_cast<float>(i) / static_cast<float>(n);
-      points.push_back({centers[corner].x + rr * std::cos(a), centers[corner].y + rr * std::sin(a)});
-    }
-  }
-  return points;
 }
 
 void Painter::Fan(const std::vector<SDL_FPoint>& outline, const PixelRect& r, Rgba top, Rgba bottom) {
@@ -226,11 +259,7 @@ void Painter::Band(const std::vector<SDL_FPoint>& inner, const std::vector<SDL_F
 
 void Painter::RoundRect(const PixelRect& r, float radius, Rgba top, Rgba bottom) {
   if (!Drawable(r)) return;
-  // A see-through plain rectangle blends as fast as it is copied; every
-  // other shape is kept.
-  const bool opaque = top.a == 255 && bottom.a == 255;
-  if ((radius > 0 || opaque) && DrawKept(Shape::Round, r, radius, 0, top, bottom)) return;
-  DrawRoundRect(r, radius, top, bottom);
+  DrawShape(Shape::Round, FilledShape(r, radius, top, bottom));
 }
 
 Painter::Cross Painter::OpaqueInside(const PixelRect& r, float radius) {
@@ -283,29 +312,9 @@ void Painter::CopyAround(const ShapeCache::Kept& kept, int x, int y, int w, int 
   SDL_SetTextureBlendMode(kept.texture, SDL_BLENDMODE_BLEND);
 }
 
-void Painter::DrawRoundRect(const PixelRect& r, float radius, Rgba top, Rgba bottom) {
-  // Small shapes get no soft edge: it would eat them.
-  const float edge = std::min(0.5f, std::min(r.w, r.h) / 4);
-  const auto inner = Outline(r, radius, -edge);
-  if (radius <= 0) {
-    FillRows(renderer_, {r.x + edge, r.y + edge, r.w - 2 * edge, r.h - 2 * edge}, Gradient{r.y, r.h, top, bottom}, blend_);
-  } else {
-    Fan(inner, r, top, bottom);
-  }
-  // The soft edge: full colour on the inside, nothing half a pixel outside.
-  Band(inner, Outline(r, radius, edge), r, top, bottom, 1, 0);
-}
-
 void Painter::Shadow(const PixelRect& r, float radius, float blur, Rgba color, const std::optional<Cover>& cover) {
-  if (!Drawable(r) || blur <= 0) return;
-  if (DrawKept(Shape::Shadow, r, radius, blur, color, color, cover)) return;
-  DrawShadow(r, radius, blur, color);
-}
-
-void Painter::DrawShadow(const PixelRect& r, float radius, float blur, Rgba color) {
-  const auto inner = Outline(r, radius, -blur / 2);
-  Fan(inner, r, color, color);
-  Band(inner, Outline(r, radius, blur / 2), r, color, color, 1, 0);
+  if (!Drawable(r) || !(blur > 0)) return;
+  DrawShape(Shape::Shadow, ShadowShape(r, radius, blur, color), cover);
 }
 
 void Painter::BorderedRoundRect(const PixelRect& r, float radius, float border, Rgba borderColor, Rgba fill) {
@@ -343,6 +352,7 @@ void Painter::Texture(SDL_Texture* texture, const PixelRect& dst, Rgba tint) {
 }
 
 void Painter::Clip(const std::optional<PixelRect>& r) {
+  clip_ = std::nullopt;
   if (!r) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
@@ -351,6 +361,7 @@ void Painter::Clip(const std::optional<PixelRect>& r) {
   const SDL_Rect clip{x, y, std::max(1, static_cast<int>(std::ceil(r->x + r->w)) - x),
                       std::max(1, static_cast<int>(std::ceil(r->y + r->h)) - y)};
   SDL_RenderSetClipRect(renderer_, &clip);
+  clip_ = clip;
 }
 
 }  // namespace window

@@ -1,10 +1,10 @@
 #pragma once
 // Drawing primitives on an SDL renderer, in output pixels: rounded
 // rectangles with soft (anti-aliased) edges and vertical gradients, soft
-// shadows, rings, thick lines and tinted textures. Everything is triangles
-// through SDL_RenderGeometry, so the software renderer draws exactly what a
-// graphics card draws. Rounded shapes and shadows are drawn once into a
-// texture and copied after that (ShapeCache.h).
+// shadows, rings, thick lines and tinted textures. Rounded shapes and
+// shadows are painted into pixels of their own (ShapeRaster.h) and copied,
+// kept for later frames once they are used again (ShapeCache.h); lines are
+// triangles through SDL_RenderGeometry.
 #include <SDL.h>
 
 #include <memory>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/window/ShapeCache.h"
+#include "app/window/ShapeRaster.h"
 #include "app/window/Theme.h"
 #include "app/window/View.h"
 
@@ -20,9 +21,9 @@ namespace window {
 
 class Painter {
  public:
-  // `blend` is how shapes meet what is drawn: blended over it, or (for
-  // painting a shape into a texture of its own) replacing it. Only a
-  // blending painter keeps shapes, as `keep` says (ShapeCache.h).
+  // `blend` is how shapes meet what is drawn: blended over it, or
+  // replacing it. Only a blending painter keeps shapes, as `keep` says
+  // (ShapeCache.h).
   explicit Painter(SDL_Renderer* renderer, SDL_BlendMode blend = SDL_BLENDMODE_BLEND,
                    KeepShapes keep = KeepShapes::AtFirstUse);
 
@@ -57,10 +58,15 @@ class Painter {
 
  private:
   enum class Shape : char { Round = 'r', Shadow = 's' };
-  // Copies the kept texture of a shape, made first if need be; false when
-  // it is not kept and must be drawn directly.
-  bool DrawKept(Shape shape, const PixelRect& r, float radius, float blur, Rgba top, Rgba bottom,
-                const std::optional<Cover>& cover = {});
+  // Copies the shape's kept texture, made first if need be, or paints it
+  // for this frame as far as it shows.
+  void DrawShape(Shape kind, const RoundShape& shape, const std::optional<Cover>& cover = {});
+  // The whole output pixels from (left, top) to (right, bottom) that are
+  // inside the output and the clip.
+  SDL_Rect Showing(float left, float top, float right, float bottom) const;
+  // A plain rectangle not kept: its inside filled, its rim painted. `local`
+  // lies (ox, oy) from where it is drawn; it shows within the box given.
+  void DrawPlain(const RoundShape& local, int ox, int oy, float left, float top, float right, float bottom);
   // Copies a w x h kept shape to (x, y): the part on `hole` (output pixels)
   // without blending when `fillHole`, else not at all; the rest blended.
   // The whole pixels that an opaque rounded rectangle paints fully, as a
@@ -72,13 +78,9 @@ class Painter {
   static Cross OpaqueInside(const PixelRect& r, float radius);
   void CopyAround(const ShapeCache::Kept& kept, int x, int y, int w, int h, const Cross& hole, bool fillHole);
   // An opaque plain rectangle wider than its edges, kept as a narrow strip
-  // (ShapeCache::GetStrip) and stretched; false when it cannot be kept.
-  bool DrawStrip(const std::string& key, const PixelRect& local, float ox, float oy, int w, int h, Rgba top,
-                 Rgba bottom);
-  void DrawRoundRect(const PixelRect& r, float radius, Rgba top, Rgba bottom);
-  void DrawShadow(const PixelRect& r, float radius, float blur, Rgba color);
-  // Points around a rounded rectangle grown by `offset` (negative: shrunk).
-  std::vector<SDL_FPoint> Outline(const PixelRect& r, float radius, float offset) const;
+  // (ShapeCache::GetStrip) and stretched; false when it is not kept (yet).
+  // `local` lies (ox, oy) from where it is drawn, on w x h pixels.
+  bool DrawStrip(const RoundShape& local, float ox, float oy, int w, int h);
   // The strip between two outlines of the same number of points, coloured by
   // a vertical gradient over r, with the opacity going from inner to outer.
   void Band(const std::vector<SDL_FPoint>& inner, const std::vector<SDL_FPoint>& outer, const PixelRect& r, Rgba top,
@@ -89,6 +91,7 @@ class Painter {
   std::unique_ptr<ShapeCache> shapes_;
   int width_ = 0, height_ = 0;
   float scale_ = 0;
+  std::optional<SDL_Rect> clip_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/window/Painter.h"
 
 namespace window {
 
@@ -94,24 +93,9 @@ ShapeCache::Kept ShapeCache::Find(const std::string& key) {
   return it->second.kept;
 }
 
-SDL_Surface* ShapeCache::Paint(int w, int h, const std::function<void(Painter&)>& draw) {
-  // Painted by a renderer of its own onto a transparent picture, replacing
-  // rather than blending, so that each pixel holds the shape's own colour and
-  // opacity; copied with blending, it then looks as if drawn in place.
+SDL_Surface* ShapeCache::Paint(int w, int h, const RoundShape& shape) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) return nullptr;
-  SDL_FillRect(surface, nullptr, 0);
-  SDL_Renderer* scratch = SDL_CreateSoftwareRenderer(surface);
-  if (!scratch) {
-    SDL_FreeSurface(surface);
-    return nullptr;
-  }
-  {
-    Painter painter(scratch, SDL_BLENDMODE_NONE);
-    draw(painter);
-  }
-  SDL_RenderFlush(scratch);
-  SDL_DestroyRenderer(scratch);
+  if (surface) PaintShape(shape, {0, 0, w, h}, surface->pixels, surface->pitch);
   return surface;
 }
 
@@ -144,13 +128,13 @@ ShapeCache::Kept ShapeCache::AddCut(const std::string& key, SDL_Surface* surface
   return kept;
 }
 
-ShapeCache::Kept ShapeCache::Get(const std::string& key, int w, int h, const std::function<void(Painter&)>& draw) {
+ShapeCache::Kept ShapeCache::Get(const std::string& key, int w, int h, const RoundShape& shape) {
   if (const Kept kept = Find(key)) return kept;
   if (w <= 0 || h <= 0 || !KeepNow(key)) return {};
   const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
   Evict(bytes);
   if (bytes_ + bytes > kByteLimit) return {};
-  SDL_Surface* surface = Paint(w, h, draw);
+  SDL_Surface* surface = Paint(w, h, shape);
   if (!surface) return {};
   const Kept kept = AddCut(key, surface);
   SDL_FreeSurface(surface);
@@ -195,8 +179,8 @@ SDL_Texture* ShapeCache::AddPiece(const std::string& key, SDL_Surface* surface, 
   return texture;
 }
 
-ShapeCache::Strip ShapeCache::GetStrip(const std::string& key, int w, int h, const std::function<void(Painter&)>& draw,
-                                       int left, int right, int y0, int y1) {
+ShapeCache::Strip ShapeCache::GetStrip(const std::string& key, int w, int h, const RoundShape& shape, int left,
+                                       int right, int y0, int y1) {
   const std::string names[] = {key + "|top", key + "|bottom", key + "|left", key + "|right", key + "|middle"};
   Strip strip{Find(names[0]).texture, Find(names[1]).texture, Find(names[2]).texture, Find(names[3]).texture,
               Find(names[4]).texture};
@@ -208,7 +192,7 @@ ShapeCache::Strip ShapeCache::GetStrip(const std::string& key, int w, int h, con
   Evict(bytes);
   if (bytes_ + bytes > kByteLimit) return strip;
   // Every piece is cut from the one painted shape, so they meet without a seam.
-  SDL_Surface* surface = Paint(w, h, draw);
+  SDL_Surface* surface = Paint(w, h, shape);
   if (!surface) return strip;
   const int m = y1 - y0;
   strip.top = AddPiece(names[0], surface, {0, 0, w, y0}, SDL_PIXELFORMAT_ARGB8888);

@@ -1,26 +1,23 @@
 #pragma once
 // Rounded shapes and soft shadows kept as textures, so a frame copies them
-// rather than filling their triangles again. SDL's software renderer fills
-// every triangle over its whole bounding box, and a blended one through a
-// scratch surface of that size, which cost a screen of cards most of a
-// frame; copying a texture runs at the speed of memory.
+// rather than painting them again: copying a texture runs at the speed of
+// memory, and a kept shape shows the pixels it was painted with.
 #include <SDL.h>
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "app/window/ShapeRaster.h"
+
 namespace window {
 
-class Painter;
-
-// When a shape is kept. Making its texture costs more than drawing it once,
-// so the window keeps a shape only when it is drawn a second time (most are
-// drawn again in the next frame); pictures drawn once, such as screenshots,
-// keep every shape at once, so that they show exactly what every later frame
-// of the window shows.
+// When a shape is kept. A kept shape's texture stays in memory, so the
+// window keeps a shape only when it is drawn a second time (a shape drawn
+// once is painted for that frame and let go); pictures drawn once, such as
+// screenshots, keep every shape at once. Either way a shape shows the same
+// pixels.
 enum class KeepShapes { Never, AtFirstUse, AtSecondUse };
 
 class ShapeCache {
@@ -41,18 +38,17 @@ class ShapeCache {
     explicit operator bool() const { return texture != nullptr; }
   };
 
-  // The shape for `key`, w x h pixels, made by `draw` (which paints onto a
-  // transparent picture of that size). Empty when the shape is not kept
-  // (yet), the cache is full of shapes in use or SDL cannot make it: draw
-  // directly then.
-  Kept Get(const std::string& key, int w, int h, const std::function<void(Painter&)>& draw);
+  // The shape for `key`: the pixels (0, 0) to (w, h) of `shape` painted
+  // (ShapeRaster.h). Empty when the shape is not kept (yet), the cache is
+  // full of shapes in use or SDL cannot make it: paint it for this frame then.
+  Kept Get(const std::string& key, int w, int h, const RoundShape& shape);
   // Copies the part `from` of a kept shape (in the whole shape's pixels) to
   // `to`, of the same size, in the texture's blend mode.
   static void Copy(SDL_Renderer* renderer, const Kept& kept, const SDL_Rect& from, const SDL_Rect& to);
 
   // A wide opaque shape whose columns are all alike between its edges (a
-  // plain gradient) is kept in pieces, cut from the shape w x h as `draw`
-  // paints it: its top rows down to y0 and bottom rows from y1 whole, its
+  // plain gradient) is kept in pieces, cut from the pixels (0, 0) to (w, h)
+  // of the shape painted: its top rows down to y0 and bottom rows from y1 whole, its
   // `left` and `right` columns between them, and one column of its opaque
   // middle in the output's own format, to be stretched across the shape at
   // the speed of memory. All are null when it is not kept (yet).
@@ -63,8 +59,7 @@ class ShapeCache {
     SDL_Texture* right = nullptr;
     SDL_Texture* middle = nullptr;
   };
-  Strip GetStrip(const std::string& key, int w, int h, const std::function<void(Painter&)>& draw, int left, int right,
-                 int y0, int y1);
+  Strip GetStrip(const std::string& key, int w, int h, const RoundShape& shape, int left, int right, int y0, int y1);
 
   // Starts a frame; shapes unused for a few frames may go when space runs out.
   void NextFrame() { ++frame_; }
@@ -80,8 +75,8 @@ class ShapeCache {
   };
   // Whether a shape not kept yet is to be kept now; notes its first use.
   bool KeepNow(const std::string& key);
-  // The shape drawn onto a transparent picture; null when SDL cannot.
-  static SDL_Surface* Paint(int w, int h, const std::function<void(Painter&)>& draw);
+  // The pixels (0, 0) to (w, h) of the shape painted; null when SDL cannot.
+  static SDL_Surface* Paint(int w, int h, const RoundShape& shape);
   Kept Find(const std::string& key);
   Kept Add(const std::string& key, SDL_Surface* surface, Kept layout);
   // Keeps a painted shape with its run of alike columns cut down to a tile.

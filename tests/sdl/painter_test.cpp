@@ -1,6 +1,6 @@
-// Kept shapes: a rounded card or shadow copied from its texture looks as
-// if drawn in place, the same on every frame, and the kept textures are
-// forgotten when the output changes.
+// Kept shapes: a rounded card or shadow copied from its texture shows the
+// very pixels it showed when it was painted for one frame only, the same on
+// every frame, and the kept textures are forgotten when the output changes.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -39,6 +39,8 @@ struct Canvas {
       const Uint8* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
       out.insert(out.end(), row, row + kW * 4);
     }
+    // The fourth byte of each pixel is unused padding.
+    for (std::size_t i = 3; i < out.size(); i += 4) out[i] = 0;
     return out;
   }
   SDL_Surface* surface = nullptr;
@@ -81,26 +83,22 @@ std::vector<Uint8> Draw(Canvas& canvas, Painter& painter, const Scene& scene) {
 
 class KeptShapes : public ::testing::TestWithParam<Case> {};
 
-TEST_P(KeptShapes, LookAsIfDrawnInPlaceAndTheSameEveryFrame) {
-  Canvas kept, direct;
-  ASSERT_TRUE(kept.renderer && direct.renderer) << SDL_GetError();
-  Painter keeping(kept.renderer), drawing(direct.renderer, SDL_BLENDMODE_BLEND, window::KeepShapes::Never);
+// The window's first frame paints every shape for that frame alone, and
+// later frames copy the shapes kept: the player must not see the screen
+// change between the two.
+TEST_P(KeptShapes, ShowTheSamePixelsAsAShapePaintedForOneFrame) {
+  Canvas kept, second, direct;
+  ASSERT_TRUE(kept.renderer && second.renderer && direct.renderer) << SDL_GetError();
+  Painter keeping(kept.renderer);
+  Painter atSecondUse(second.renderer, SDL_BLENDMODE_BLEND, window::KeepShapes::AtSecondUse);
+  Painter never(direct.renderer, SDL_BLENDMODE_BLEND, window::KeepShapes::Never);
   const auto first = Draw(kept, keeping, GetParam().draw);
-  const auto again = Draw(kept, keeping, GetParam().draw);
-  const auto inPlace = Draw(direct, drawing, GetParam().draw);
-  EXPECT_GT(keeping.keptBytes(), 0u) << "the shape was drawn directly, not kept";
-  EXPECT_EQ(first, again) << "a kept shape must copy the same pixels on every frame";
-  ASSERT_EQ(first.size(), inPlace.size());
-  // Copying blends with slightly other rounding than filling triangles;
-  // and a pixel whose centre lies exactly on a shape's outer edge may fall
-  // either side of it, as the shape is worked out at another place.
-  int off = 0;
-  for (std::size_t i = 0; i < first.size(); ++i) {
-    // The fourth byte of each pixel is unused padding.
-    if (i % 4 != 3 && std::abs(first[i] - inPlace[i]) > 2) ++off;
-  }
-  EXPECT_LE(off, 8) << "channels differing by more than 2";
-
+  EXPECT_GT(keeping.keptBytes(), 0u) << "the shape was painted for the frame, not kept";
+  EXPECT_EQ(Draw(kept, keeping, GetParam().draw), first) << "a kept shape must copy the same pixels on every frame";
+  EXPECT_EQ(Draw(second, atSecondUse, GetParam().draw), first) << "the first frame, before the shape is kept";
+  EXPECT_EQ(Draw(second, atSecondUse, GetParam().draw), first) << "the second frame, which keeps it";
+  EXPECT_GT(atSecondUse.keptBytes(), 0u);
+  EXPECT_EQ(Draw(direct, never, GetParam().draw), first) << "a shape never kept";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, KeptShapes, ::testing::ValuesIn(kCases),
@@ -170,7 +168,7 @@ TEST(KeptShapes, AWideGradientKeptAsAStripCopiesWhatItsWholeTextureCopied) {
     const float ox = std::floor(c.r.x) - 2, oy = std::floor(c.r.y) - 2;
     const int w = static_cast<int>(std::ceil(c.r.x + c.r.w + 2) - ox), h = static_cast<int>(std::ceil(c.r.y + c.r.h + 2) - oy);
     const PixelRect local{c.r.x - ox, c.r.y - oy, c.r.w, c.r.h};
-    const auto kept = cache.Get("whole", w, h, [&](Painter& p) { p.RoundRect(local, 0, c.top, c.bottom); });
+    const auto kept = cache.Get("whole", w, h, window::FilledShape(local, 0, c.top, c.bottom));
     ASSERT_TRUE(kept);
     Painter ground(whole.renderer, SDL_BLENDMODE_BLEND, window::KeepShapes::Never);
     ground.Clear(Rgba{200, 210, 230, 255});
@@ -179,7 +177,7 @@ TEST(KeptShapes, AWideGradientKeptAsAStripCopiesWhatItsWholeTextureCopied) {
     const auto expected = whole.Pixels();
     int off = 0, first = -1;
     for (std::size_t i = 0; i < drawn.size(); ++i) {
-      if (i % 4 != 3 && drawn[i] != expected[i]) {
+      if (drawn[i] != expected[i]) {
         if (first < 0) first = static_cast<int>(i);
         ++off;
       }
@@ -189,22 +187,6 @@ TEST(KeptShapes, AWideGradientKeptAsAStripCopiesWhatItsWholeTextureCopied) {
   }
 }
 
-// The whole texture of a shape, painted as the cache paints one.
-SDL_Texture* WholeTexture(SDL_Renderer* renderer, int w, int h, const Scene& draw) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_FillRect(surface, nullptr, 0);
-  SDL_Renderer* scratch = SDL_CreateSoftwareRenderer(surface);
-  {
-    Painter p(scratch, SDL_BLENDMODE_NONE);
-    draw(p);
-  }
-  SDL_RenderFlush(scratch);
-  SDL_DestroyRenderer(scratch);
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-  SDL_FreeSurface(surface);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  return texture;
-}
 
 // A wide shape is kept with its run of alike columns cut down to a tile
 // that is repeated: any part of it, copied blended or not, must show
@@ -213,11 +195,11 @@ TEST(KeptShapes, AWideShapeKeptCutCopiesWhatItsWholeTextureCopied) {
   constexpr int w = 190, h = 90;
   const struct {
     const char* what;
-    Scene draw;
+    window::RoundShape shape;
   } shapes[] = {
-      {"opaque card", [](Painter& p) { p.RoundRect({4.5f, 5.25f, 180, 76}, 18, Rgba{255, 255, 255, 255}); }},
-      {"see-through card", [](Painter& p) { p.RoundRect({2.7f, 3.3f, 181, 80}, 12, Rgba{0, 0, 0, 110}); }},
-      {"shadow", [](Painter& p) { p.Shadow({14, 14, 160, 60}, 18, 12, Rgba{31, 36, 55, 60}); }},
+      {"opaque card", window::FilledShape({4.5f, 5.25f, 180, 76}, 18, Rgba{255, 255, 255, 255}, Rgba{255, 255, 255, 255})},
+      {"see-through card", window::FilledShape({2.7f, 3.3f, 181, 80}, 12, Rgba{0, 0, 0, 110}, Rgba{0, 0, 0, 110})},
+      {"shadow", window::ShadowShape({14, 14, 160, 60}, 18, 12, Rgba{31, 36, 55, 60})},
   };
   const struct {
     const char* what;
@@ -234,10 +216,11 @@ TEST(KeptShapes, AWideShapeKeptCutCopiesWhatItsWholeTextureCopied) {
     Canvas cut, whole;
     ASSERT_TRUE(cut.renderer && whole.renderer) << SDL_GetError();
     window::ShapeCache cache(cut.renderer, window::KeepShapes::AtFirstUse);
-    const auto kept = cache.Get("shape", w, h, shape.draw);
+    const auto kept = cache.Get("shape", w, h, shape.shape);
     ASSERT_TRUE(kept) << shape.what;
     EXPECT_LT(cache.bytes(), std::size_t{w * h * 4 * 2 / 3}) << shape.what << ": not cut";
-    SDL_Texture* texture = WholeTexture(whole.renderer, w, h, shape.draw);
+    // The whole texture of the shape.
+    SDL_Texture* texture = window::PaintedTexture(whole.renderer, shape.shape, {0, 0, w, h});
     ASSERT_NE(texture, nullptr) << SDL_GetError();
     for (const auto& part : parts) {
       for (Canvas* c : {&cut, &whole}) {
