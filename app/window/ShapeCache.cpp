@@ -1,7 +1,7 @@
 #include "app/window/ShapeCache.h"
 
 #include <algorithm>
-
+#include <vector>
 
 namespace window {
 
@@ -32,21 +32,29 @@ constexpr int kShortestRun = 32;
 constexpr int kShortestTile = 8;
 constexpr int kTilesInRun = 4;
 
-bool ColumnsAlike(const SDL_Surface* s, int a, int b) {
-  const auto* row = static_cast<const Uint8*>(s->pixels);
-  for (int y = 0; y < s->h; ++y, row += s->pitch) {
-    const auto* px = reinterpret_cast<const Uint32*>(row);
-    if (px[a] != px[b]) return false;
-  }
-  return true;
-}
+// Rows of a shape painted at a time to find its alike columns: the shape is
+// looked at a band at a time, and never painted whole at once.
+constexpr int kBandRows = 16;
 
-// The longest run of columns alike in every row of a 32-bit picture.
-void LongestAlikeRun(const SDL_Surface* s, int& first, int& run) {
+// The longest run of columns of the shape's pixels (0, 0) to (w, h) that
+// are alike in every row.
+void LongestAlikeRun(const RoundShape& shape, int w, int h, int& first, int& run) {
+  std::vector<bool> alike(static_cast<std::size_t>(w), true);  // column x is column x - 1
+  std::vector<Uint32> band(static_cast<std::size_t>(w) * kBandRows);
+  for (int y = 0; y < h; y += kBandRows) {
+    const int rows = std::min(kBandRows, h - y);
+    PaintShape(shape, {0, y, w, rows}, band.data(), w * 4);
+    for (int r = 0; r < rows; ++r) {
+      const Uint32* px = band.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(w);
+      for (int x = 1; x < w; ++x) {
+        if (px[x] != px[x - 1]) alike[static_cast<std::size_t>(x)] = false;
+      }
+    }
+  }
   first = 0, run = 0;
   int start = 0;
-  for (int x = 1; x <= s->w; ++x) {
-    if (x < s->w && ColumnsAlike(s, x - 1, x)) continue;
+  for (int x = 1; x <= w; ++x) {
+    if (x < w && alike[static_cast<std::size_t>(x)]) continue;
     if (x - start > run) first = start, run = x - start;
     start = x;
   }
@@ -93,12 +101,6 @@ ShapeCache::Kept ShapeCache::Find(const std::string& key) {
   return it->second.kept;
 }
 
-SDL_Surface* ShapeCache::Paint(int w, int h, const RoundShape& shape) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (surface) PaintShape(shape, {0, 0, w, h}, surface->pixels, surface->pitch);
-  return surface;
-}
-
 ShapeCache::Kept ShapeCache::Add(const std::string& key, SDL_Surface* surface, Kept layout) {
   layout.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   if (!layout.texture) return {};
@@ -109,23 +111,26 @@ ShapeCache::Kept ShapeCache::Add(const std::string& key, SDL_Surface* surface, K
   return layout;
 }
 
-ShapeCache::Kept ShapeCache::AddCut(const std::string& key, SDL_Surface* surface) {
+ShapeCache::Kept ShapeCache::AddCut(const std::string& key, int w, int h, const RoundShape& shape) {
   Kept layout;
-  LongestAlikeRun(surface, layout.first, layout.run);
-  if (layout.run < kShortestRun) return Add(key, surface, Kept{});
-  layout.tile = std::max(kShortestTile, (layout.run + kTilesInRun - 1) / kTilesInRun);
-  const int w = surface->w, h = surface->h, after = layout.first + layout.run;
-  SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, w - layout.run + layout.tile, h, 32, surface->format->format);
+  LongestAlikeRun(shape, w, h, layout.first, layout.run);
+  if (layout.run < kShortestRun) layout = {};
+  if (layout.run > 0) layout.tile = std::max(kShortestTile, (layout.run + kTilesInRun - 1) / kTilesInRun);
+  // Only the columns kept are painted: those before the run with its tile,
+  // and those after it.
+  const int kept = layout.first + layout.tile, after = layout.first + layout.run;
+  SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, w - layout.run + layout.tile, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!cut) return {};
-  SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
-  SDL_Rect before{0, 0, layout.first + layout.tile, h}, rest{after, 0, w - after, h};
-  SDL_Rect restAt{layout.first + layout.tile, 0, 0, 0};
-  Kept kept;
-  if (SDL_BlitSurface(surface, &before, cut, nullptr) == 0 && SDL_BlitSurface(surface, &rest, cut, &restAt) == 0) {
-    kept = Add(key, cut, layout);
+  auto* pixels = static_cast<Uint8*>(cut->pixels);
+  if (layout.run == 0) {
+    PaintShape(shape, {0, 0, w, h}, pixels, cut->pitch);
+  } else {
+    PaintShape(shape, {0, 0, kept, h}, pixels, cut->pitch);
+    if (after < w) PaintShape(shape, {after, 0, w - after, h}, pixels + kept * 4, cut->pitch);
   }
+  const Kept added = Add(key, cut, layout);
   SDL_FreeSurface(cut);
-  return kept;
+  return added;
 }
 
 ShapeCache::Kept ShapeCache::Get(const std::string& key, int w, int h, const RoundShape& shape) {
@@ -134,11 +139,7 @@ ShapeCache::Kept ShapeCache::Get(const std::string& key, int w, int h, const Rou
   const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
   Evict(bytes);
   if (bytes_ + bytes > kByteLimit) return {};
-  SDL_Surface* surface = Paint(w, h, shape);
-  if (!surface) return {};
-  const Kept kept = AddCut(key, surface);
-  SDL_FreeSurface(surface);
-  return kept;
+  return AddCut(key, w, h, shape);
 }
 
 void ShapeCache::Copy(SDL_Renderer* renderer, const Kept& kept, const SDL_Rect& from, const SDL_Rect& to) {
@@ -169,13 +170,14 @@ void ShapeCache::Copy(SDL_Renderer* renderer, const Kept& kept, const SDL_Rect& 
   }
 }
 
-SDL_Texture* ShapeCache::AddPiece(const std::string& key, SDL_Surface* surface, SDL_Rect piece, Uint32 format) {
-  SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, piece.w, piece.h, 32, format);
-  if (!part) return nullptr;
-  SDL_Texture* texture = nullptr;
-  SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
-  if (SDL_BlitSurface(surface, &piece, part, nullptr) == 0) texture = Add(key, part, Kept{}).texture;
-  SDL_FreeSurface(part);
+SDL_Texture* ShapeCache::AddPiece(const std::string& key, const RoundShape& shape, SDL_Rect piece, Uint32 format) {
+  SDL_Texture* texture = PaintedTexture(renderer_, shape, piece, format);
+  if (!texture) return nullptr;
+  Kept kept;
+  kept.texture = texture;
+  const std::size_t bytes = static_cast<std::size_t>(piece.w) * static_cast<std::size_t>(piece.h) * 4;
+  entries_.emplace(key, Entry{kept, bytes, frame_});
+  bytes_ += bytes;
   return texture;
 }
 
@@ -191,16 +193,14 @@ ShapeCache::Strip ShapeCache::GetStrip(const std::string& key, int w, int h, con
                              static_cast<std::size_t>(left + right + 1) * static_cast<std::size_t>(y1 - y0)) * 4;
   Evict(bytes);
   if (bytes_ + bytes > kByteLimit) return strip;
-  // Every piece is cut from the one painted shape, so they meet without a seam.
-  SDL_Surface* surface = Paint(w, h, shape);
-  if (!surface) return strip;
+  // Each piece is painted on its own, from the same shape, so they meet
+  // without a seam and the shape is never painted whole.
   const int m = y1 - y0;
-  strip.top = AddPiece(names[0], surface, {0, 0, w, y0}, SDL_PIXELFORMAT_ARGB8888);
-  strip.bottom = AddPiece(names[1], surface, {0, y1, w, h - y1}, SDL_PIXELFORMAT_ARGB8888);
-  strip.left = AddPiece(names[2], surface, {0, y0, left, m}, SDL_PIXELFORMAT_ARGB8888);
-  strip.right = AddPiece(names[3], surface, {w - right, y0, right, m}, SDL_PIXELFORMAT_ARGB8888);
-  strip.middle = AddPiece(names[4], surface, {left, y0, 1, m}, OutputFormat(renderer_));
-  SDL_FreeSurface(surface);
+  strip.top = AddPiece(names[0], shape, {0, 0, w, y0}, SDL_PIXELFORMAT_ARGB8888);
+  strip.bottom = AddPiece(names[1], shape, {0, y1, w, h - y1}, SDL_PIXELFORMAT_ARGB8888);
+  strip.left = AddPiece(names[2], shape, {0, y0, left, m}, SDL_PIXELFORMAT_ARGB8888);
+  strip.right = AddPiece(names[3], shape, {w - right, y0, right, m}, SDL_PIXELFORMAT_ARGB8888);
+  strip.middle = AddPiece(names[4], shape, {left, y0, 1, m}, OutputFormat(renderer_));
   if (!(strip.top && strip.bottom && strip.left && strip.right && strip.middle)) return {};
   SDL_SetTextureBlendMode(strip.middle, SDL_BLENDMODE_NONE);
   return strip;

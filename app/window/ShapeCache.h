@@ -47,8 +47,8 @@ class ShapeCache {
   static void Copy(SDL_Renderer* renderer, const Kept& kept, const SDL_Rect& from, const SDL_Rect& to);
 
   // A wide opaque shape whose columns are all alike between its edges (a
-  // plain gradient) is kept in pieces, cut from the pixels (0, 0) to (w, h)
-  // of the shape painted: its top rows down to y0 and bottom rows from y1 whole, its
+  // plain gradient) is kept in pieces of the pixels (0, 0) to (w, h) of the
+  // shape, each painted on its own: its top rows down to y0 and bottom rows from y1 whole, its
   // `left` and `right` columns between them, and one column of its opaque
   // middle in the output's own format, to be stretched across the shape at
   // the speed of memory. All are null when it is not kept (yet).
@@ -75,14 +75,13 @@ class ShapeCache {
   };
   // Whether a shape not kept yet is to be kept now; notes its first use.
   bool KeepNow(const std::string& key);
-  // The pixels (0, 0) to (w, h) of the shape painted; null when SDL cannot.
-  static SDL_Surface* Paint(int w, int h, const RoundShape& shape);
   Kept Find(const std::string& key);
   Kept Add(const std::string& key, SDL_Surface* surface, Kept layout);
-  // Keeps a painted shape with its run of alike columns cut down to a tile.
-  Kept AddCut(const std::string& key, SDL_Surface* surface);
-  // Keeps a piece of a painted shape, in `format`; null when SDL cannot.
-  SDL_Texture* AddPiece(const std::string& key, SDL_Surface* surface, SDL_Rect piece, Uint32 format);
+  // Keeps the pixels (0, 0) to (w, h) of the shape with its run of alike
+  // columns cut down to a tile.
+  Kept AddCut(const std::string& key, int w, int h, const RoundShape& shape);
+  // Keeps a piece of the shape painted, in `format`; null when SDL cannot.
+  SDL_Texture* AddPiece(const std::string& key, const RoundShape& shape, SDL_Rect piece, Uint32 format);
   void Evict(std::size_t wanted);
 
   SDL_Renderer* renderer_;
