@@ -26,12 +26,10 @@ struct Gradient {
 
 bool Drawable(const PixelRect& r) { return r.w > 0 && r.h > 0 && std::isfinite(r.x + r.y + r.w + r.h); }
 
-// The inside of a plain rectangle: the pixels whose centres lie in it, as
-// triangles would cover them, filled row by row (one rectangle for a flat
-// colour). The software renderer fills rectangles at the speed of memory;
-// triangles it fills pixel by pixel over their bounding boxes, which cost a
-// full-screen gradient milliseconds a frame.
-// `dx`, `dy`: whole pixels the rows are moved by on the output.
+// The inside of a plain rectangle: the pixels whose centres lie in it,
+// filled row by row, one rectangle for each run of rows of one colour (the
+// software renderer fills rectangles at the speed of memory). `dx`, `dy`:
+// whole pixels the rows are moved by on the output.
 void FillRows(SDL_Renderer* renderer, const PixelRect& inside, const Gradient& g, SDL_BlendMode blend, int dx, int dy) {
   const int x0 = static_cast<int>(std::ceil(inside.x - 0.5f));
   const int x1 = static_cast<int>(std::ceil(inside.x + inside.w - 0.5f));
@@ -39,14 +37,16 @@ void FillRows(SDL_Renderer* renderer, const PixelRect& inside, const Gradient& g
   const int y1 = static_cast<int>(std::ceil(inside.y + inside.h - 0.5f));
   if (x1 <= x0 || y1 <= y0) return;
   const bool opaque = g.top.a == 255 && g.bottom.a == 255;
-  const bool flat = g.top.r == g.bottom.r && g.top.g == g.bottom.g && g.top.b == g.bottom.b && g.top.a == g.bottom.a;
   if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+  // A gentle gradient keeps each colour for many rows: one fill for them all.
   for (int y = y0; y < y1;) {
-    const int h = flat ? y1 - y0 : 1;
     const SDL_Color c = g.At(static_cast<float>(y) + 0.5f, 1);
+    int h = 1;
+    while (y + h < y1 && same(g.At(static_cast<float>(y + h) + 0.5f, 1), c)) ++h;
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-    const SDL_Rect row{x0 + dx, y + dy, x1 - x0, h};
-    SDL_RenderFillRect(renderer, &row);
+    const SDL_Rect rows{x0 + dx, y + dy, x1 - x0, h};
+    SDL_RenderFillRect(renderer, &rows);
     y += h;
   }
   if (opaque) SDL_SetRenderDrawBlendMode(renderer, blend);
