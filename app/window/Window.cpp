@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -419,10 +420,20 @@ int RunWindow(const WindowOptions& options) {
     // that cannot show itself leaves no save behind.
     SdlSession sdl;
     OpenWindow(sdl, content);
-    const auto store = OpenStore(options);
-    const auto fonts = LoadFonts();
-    CreateWindow(sdl, content);
+    // The store and the fonts are opened beside the window being made: none
+    // of the three needs the others, and each takes about a millisecond.
+    auto storeOpening = std::async(std::launch::async, [&options] { return OpenStore(options); });
+    auto fontsLoading = std::async(std::launch::async, LoadFonts);
+    try {
+      CreateWindow(sdl, content);
+    } catch (const CannotStart&) {
+      // A store that cannot be opened is said first, as it was found first.
+      storeOpening.get();
+      throw;
+    }
     Desktop desktop(options.assetsDir, content, sdl.window);
+    const auto store = storeOpening.get();
+    const auto fonts = fontsLoading.get();
     PictureCache cache(sdl.renderer, desktop.pictures,
                        [&desktop](const std::string& message) { desktop.log.Warning(message); });
     Renderer renderer(sdl.renderer, *fonts, cache, KeepShapes::AtSecondUse);
