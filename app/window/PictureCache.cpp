@@ -1,5 +1,7 @@
 #include "app/window/PictureCache.h"
 
+#include <algorithm>
+
 #include "platform/sdl/png.h"
 
 namespace window {
@@ -52,7 +54,9 @@ bool PictureCache::Size(const std::string& name, int& w, int& h) {
 
 SDL_Texture* PictureCache::Make(Picture& picture, const std::string& name, int w, int h) {
   std::string error;
-  SDL_Surface* whole = platform::sdl::LoadPng(picture.path, error);
+  bool queued = false;
+  SDL_Surface* whole = ahead_.Take(picture.path, error, queued);
+  if (!queued) whole = platform::sdl::LoadPng(picture.path, error);
   if (!whole) {
     warn_("picture \"" + name + "\" is missing or unreadable (" + picture.path + "): " + error);
     picture.readable = false;
@@ -95,6 +99,16 @@ SDL_Texture* PictureCache::Get(const std::string& name, const PixelRect& to) {
   SDL_Texture* texture = Make(picture, name, size.first, size.second);
   if (picture.readable) picture.textures[size] = texture;
   return texture;
+}
+
+void PictureCache::Prefetch(const std::vector<std::string>& names) {
+  std::vector<std::string> files;
+  for (const std::string& name : names) {
+    const Picture& picture = Find(name);
+    if (!picture.readable || !picture.textures.empty()) continue;
+    if (std::find(files.begin(), files.end(), picture.path) == files.end()) files.push_back(picture.path);
+  }
+  ahead_.Start(files);
 }
 
 }  // namespace window

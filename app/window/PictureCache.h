@@ -8,7 +8,9 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "app/window/DecodeAhead.h"
 #include "app/window/View.h"
 #include "platform/sdl/sdl_pictures.h"
 
@@ -31,6 +33,11 @@ class PictureCache {
   // then copied pixel for pixel, which draws exactly the same in a fraction
   // of the memory. Clipped, or drawn at its own size or larger, it is kept whole.
   SDL_Texture* Get(const std::string& name, const PixelRect& to);
+  // Starts decoding, on a thread of their own, the pictures a frame is
+  // about to draw for the first time, in the order it draws them
+  // (DecodeAhead.h); Finish lets go of any the frame did not draw.
+  void Prefetch(const std::vector<std::string>& names);
+  void Finish() { ahead_.Finish(); }
 
  private:
   struct Picture {
@@ -47,6 +54,7 @@ class PictureCache {
   const platform::sdl::SdlPictures& pictures_;
   Warn warn_;
   std::map<std::string, Picture> known_;
+  DecodeAhead ahead_;
 };
 
 }  // namespace window

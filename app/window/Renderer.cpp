@@ -51,7 +51,15 @@ void Renderer::Draw(const platform::ui::Tree& ui, const View& view, const FrameS
     if (layer == Layer::Base) painter_.RoundRect(screen, 0, palette::kBackgroundTop, palette::kBackgroundBottom);
     // Nothing is drawn on the bars beside the screen.
     painter_.Clip(screen);
+    // The pictures new to this frame are decoded on a thread of their own
+    // while its new texts are laid out and drawn into lines here, ready
+    // before the drawing comes to them.
+    std::vector<std::string> pictures;
+    PicturesIn(ui.root(), pictures);
+    pictures_.Prefetch(pictures);
+    LayOutTextIn(ui.root());
     DrawElement(ui.root());
+    pictures_.Finish();
     if (state.ring && state.ring->visible()) DrawRing(*state.ring);
     painter_.Clip(std::nullopt);
   }
@@ -61,8 +69,7 @@ void Renderer::Draw(const platform::ui::Tree& ui, const View& view, const FrameS
 }
 
 void Renderer::DrawElement(const Element& e) {
-  if (!e.shown()) return;
-  if (!state_->logOverlay && e.kind() == Kind::Panel && RoleOf(e) == Role::Log) return;
+  if (!Drawn(e)) return;
   const PixelRect p = view_->ToPixels(e.rect());
   switch (e.kind()) {
     case Kind::Panel: DrawPanel(e, p); break;
@@ -78,6 +85,43 @@ void Renderer::DrawElement(const Element& e) {
     case Kind::Input: DrawInput(e, p); break;
   }
   for (const auto& child : e.children()) DrawElement(*child);
+}
+
+bool Renderer::Drawn(const Element& e) const {
+  return e.shown() && (state_->logOverlay || e.kind() != Kind::Panel || RoleOf(e) != Role::Log);
+}
+
+void Renderer::PicturesIn(const Element& e, std::vector<std::string>& names) const {
+  if (!Drawn(e)) return;
+  const Role role = RoleOf(e);
+  const bool drawsPicture = (e.kind() == Kind::Image && role != Role::Bar) ||
+                            (e.kind() == Kind::Button && role != Role::Info && role != Role::Tutorial && role != Role::Log);
+  if (drawsPicture && e.picture()) names.push_back(*e.picture());
+  for (const auto& child : e.children()) PicturesIn(*child, names);
+}
+
+void Renderer::LayOutTextIn(const Element& e) {
+  if (!Drawn(e)) return;
+  const Role role = RoleOf(e);
+  // The log overlay's text grows as it is drawn (GrowingLayout).
+  const bool drawsText = e.kind() == Kind::Label ? role != Role::Log
+                         : e.kind() == Kind::Button ? role != Role::Info && role != Role::Portrait
+                                                    : e.kind() == Kind::Input;
+  if (drawsText && !e.text().empty() && view_->Px(TextLookOf(e).fit.minSize) >= kSmallestDrawnText) {
+    const ElementText& t = Layout(e);
+    auto lines = [this](const TextBlock& block) {
+      for (const std::string& line : block.lines) {
+        if (!line.empty()) LineTexture(line, block.pixelSize, block.weight);
+      }
+    };
+    if (t.titled) {
+      lines(t.parts.title);
+      lines(t.parts.detail);
+    } else {
+      lines(t.block);
+    }
+  }
+  for (const auto& child : e.children()) LayOutTextIn(*child);
 }
 
 void Renderer::DrawPanel(const Element& e, const PixelRect& p) {

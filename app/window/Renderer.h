@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "app/window/Fonts.h"
 #include "app/window/GrowingText.h"
@@ -59,6 +60,14 @@ class Renderer {
   };
 
   void DrawElement(const platform::ui::Element& e);
+  // Whether the element (and so those in it) is drawn.
+  bool Drawn(const platform::ui::Element& e) const;
+  // The pictures the element and those in it draw, in the order they are
+  // drawn, so that they are decoded ahead of the drawing (DecodeAhead.h).
+  void PicturesIn(const platform::ui::Element& e, std::vector<std::string>& names) const;
+  // Lays out the texts of the element and those in it and draws their lines,
+  // as drawing them will, while their pictures are decoded.
+  void LayOutTextIn(const platform::ui::Element& e);
   void DrawPanel(const platform::ui::Element& e, const PixelRect& p);
   void DrawImage(const platform::ui::Element& e, const PixelRect& p);
   void DrawButton(const platform::ui::Element& e, const PixelRect& p);

@@ -1,0 +1,52 @@
+#pragma once
+// Pictures decoded on a thread of their own, in the order a frame will draw
+// them, while the frame draws what comes before them: the window's first
+// frame need not wait for each picture's file in turn. At most a couple of
+// pictures wait decoded at any time, so that memory holds no more than
+// decoding them one by one would.
+#include <SDL.h>
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace window {
+
+class DecodeAhead {
+ public:
+  DecodeAhead() = default;
+  ~DecodeAhead() { Finish(); }
+  DecodeAhead(const DecodeAhead&) = delete;
+  DecodeAhead& operator=(const DecodeAhead&) = delete;
+
+  // Starts decoding the PNG files, in this order. Files still queued from
+  // before are let go first.
+  void Start(const std::vector<std::string>& files);
+  // The file's picture as platform::sdl::LoadPng gives it (the caller owns
+  // it), with `queued` true; or, for a file that was not started, null with
+  // `queued` false. A file not reached yet is decoded here and now.
+  SDL_Surface* Take(const std::string& file, std::string& error, bool& queued);
+  // Stops decoding and lets go of what was decoded and not taken.
+  void Finish();
+
+ private:
+  struct Decoded {
+    SDL_Surface* surface = nullptr;
+    std::string error;
+  };
+  void Run();
+
+  std::thread worker_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::string> queued_;  // not started yet
+  std::string decoding_;            // being decoded now, or empty
+  std::map<std::string, Decoded> decoded_;
+  bool stopping_ = false;
+};
+
+}  // namespace window
