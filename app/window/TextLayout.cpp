@@ -77,7 +77,23 @@ TextBlock WrapText(Fonts& fonts, const std::string& text, int pixelSize, Weight 
   const Measurer measure{fonts, pixelSize, weight};
   const int maxWidth = std::max(1, static_cast<int>(std::floor(boxWidth)));
   const std::string clean = ControlsAsSpaces(text, LineBreaks::Keep);
+  // Each line's width, where it is known already; -1 where it is not.
+  std::vector<int> known;
+  auto add = [&](std::string line, int width) {
+    block.lines.push_back(std::move(line));
+    known.push_back(width);
+  };
   for (const std::string& paragraph : Split(clean, '\n')) {
+    // Most texts are one short line: when the whole paragraph fits, word
+    // by word would come to the same line (but for spaces before its first
+    // word, which that drops), measured once rather than word by word.
+    if (!paragraph.empty() && paragraph.front() != ' ') {
+      const int width = measure(paragraph);
+      if (width <= maxWidth) {
+        add(paragraph, width);
+        continue;
+      }
+    }
     std::string line;
     for (const std::string& word : Split(paragraph, ' ')) {
       if (word.empty() && !line.empty()) {
@@ -89,7 +105,7 @@ TextBlock WrapText(Fonts& fonts, const std::string& text, int pixelSize, Weight 
         line = joined;
         continue;
       }
-      if (!line.empty()) block.lines.push_back(line);
+      if (!line.empty()) add(line, -1);
       line.clear();
       if (measure(word) <= maxWidth) {
         line = word;
@@ -97,14 +113,14 @@ TextBlock WrapText(Fonts& fonts, const std::string& text, int pixelSize, Weight 
       }
       std::vector<std::string> pieces = BreakWord(measure, word, maxWidth);
       block.brokeWord = true;
-      for (std::size_t i = 0; i + 1 < pieces.size(); ++i) block.lines.push_back(pieces[i]);
+      for (std::size_t i = 0; i + 1 < pieces.size(); ++i) add(pieces[i], -1);
       if (!pieces.empty()) line = pieces.back();
     }
-    block.lines.push_back(line);
+    add(line, -1);
   }
   block.lineHeight = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * lineSpacing)));
-  for (const std::string& line : block.lines) {
-    block.widths.push_back(measure(line));
+  for (std::size_t i = 0; i < block.lines.size(); ++i) {
+    block.widths.push_back(known[i] >= 0 ? known[i] : measure(block.lines[i]));
     block.width = std::max(block.width, block.widths.back());
   }
   block.height = block.lineHeight * static_cast<int>(block.lines.size());
