@@ -255,18 +255,13 @@ platform::ads::StandInConfig AdvertConfig(const core::Content& content) {
 // the real clock, the desktop's opener and share sheet, and the stand-in
 // advertising network.
 struct Desktop {
-  Desktop(const std::string& assets, const core::Content& content, SDL_Window* window)
+  Desktop(const std::string& assets, const core::Content& content)
       : pictures(assets),
         audio(assets, log),
         // The store app's own addresses have no handler on a desktop: they open as the store's web page.
         opener(log, {{"market://details?id=", content.settings.storeDetailsAddress}}),
         shareSheet(opener, log),
         ads(clock, AdvertConfig(content)) {
-    std::string error;
-    if (SDL_Surface* icon = platform::sdl::LoadPng(pictures.PathOf("appIcon"), error)) {
-      SDL_SetWindowIcon(window, icon);
-      SDL_FreeSurface(icon);
-    }
     // A failure arrives from the thread that watched the handler; an event wakes the loop to tell the player.
     opener.OnFailure([] {
       SDL_Event wake{};
@@ -274,6 +269,16 @@ struct Desktop {
       SDL_PushEvent(&wake);
     });
     shareSheet.SetClipboard([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
+  }
+
+  // The window's icon, given once its first frame shows: decoding it
+  // would hold the first frame back, and the desktop takes an icon at any time.
+  void ShowIcon(SDL_Window* window) const {
+    std::string error;
+    if (SDL_Surface* icon = platform::sdl::LoadPng(pictures.PathOf("appIcon"), error)) {
+      SDL_SetWindowIcon(window, icon);
+      SDL_FreeSurface(icon);
+    }
   }
 
   platform::Logger log;
@@ -344,6 +349,7 @@ class Session {
         // in that moment would be lost.
         SDL_ShowWindow(sdl_.window);
         drawn_ = true;
+        d_.ShowIcon(sdl_.window);
         // Controllers already plugged in arrive as events, handled with the next ones.
         input_.StartControllers();
       }
@@ -431,7 +437,7 @@ int RunWindow(const WindowOptions& options) {
       storeOpening.get();
       throw;
     }
-    Desktop desktop(options.assetsDir, content, sdl.window);
+    Desktop desktop(options.assetsDir, content);
     const auto store = storeOpening.get();
     const auto fonts = fontsLoading.get();
     PictureCache cache(sdl.renderer, desktop.pictures,
