@@ -9,6 +9,8 @@ build: WERROR ?= ON
 PREFIX ?= /usr/local
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_RUNS ?=
+FUZZ_DRIVER_WORKERS ?= 2
 
 CONFIGURE = cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(if $(WERROR),-DLIFESIM_WERROR=$(WERROR))
 EVERYTHING = -DLIFESIM_BUILD_TESTS=ON -DLIFESIM_BUILD_BENCHMARKS=ON
@@ -73,14 +75,16 @@ bench: build
 screens: build
 	sh docs/screens/make-screens.sh $(BUILD)
 
-# Every fuzz target for FUZZ_SECONDS, side by side (one core each), with
-# clang's libFuzzer, built without the sanitizers for speed; `make test`
-# replays the corpus with them (see fuzz/README.md and fuzz/run.sh).
+# Every fuzz target for FUZZ_SECONDS, side by side (one core each, the
+# driver target FUZZ_DRIVER_WORKERS), or until each has tried FUZZ_RUNS
+# inputs, with clang's libFuzzer, built without the sanitizers for speed;
+# `make test` replays the corpus with them (see fuzz/README.md and fuzz/run.sh).
 fuzz: deps-test
 	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DLIFESIM_FUZZ_SANITIZE=OFF >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	sh fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_BUILD)/corpus
+	FUZZ_RUNS=$(FUZZ_RUNS) FUZZ_DRIVER_WORKERS=$(FUZZ_DRIVER_WORKERS) \
+	  sh fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_BUILD)/corpus
 
 clean:
 	rm -rf $(BUILD)
