@@ -14,6 +14,9 @@ SDL_Rect CopiedOnto(const PixelRect& to) {
   return {static_cast<int>(to.x), static_cast<int>(to.y), static_cast<int>(to.w), static_cast<int>(to.h)};
 }
 
+// The sizes of one picture kept at once.
+constexpr std::size_t kSizesKept = 3;
+
 bool Inside(const SDL_Rect& r, const SDL_Rect& bounds) {
   return r.x >= bounds.x && r.y >= bounds.y && r.x + r.w <= bounds.x + bounds.w && r.y + r.h <= bounds.y + bounds.h;
 }
@@ -25,8 +28,8 @@ PictureCache::PictureCache(SDL_Renderer* renderer, const platform::sdl::SdlPictu
 
 PictureCache::~PictureCache() {
   for (auto& [name, picture] : known_) {
-    for (auto& [size, texture] : picture.textures) {
-      if (texture) SDL_DestroyTexture(texture);
+    for (auto& [size, kept] : picture.textures) {
+      if (kept.texture) SDL_DestroyTexture(kept.texture);
     }
   }
 }
@@ -95,10 +98,31 @@ SDL_Texture* PictureCache::Get(const std::string& name, const PixelRect& to) {
   const bool stretched = onto.w > 0 && onto.h > 0 && onto.w <= picture.w && onto.h <= picture.h &&
                          Inside(onto, clip);
   const std::pair<int, int> size = stretched ? std::pair{onto.w, onto.h} : std::pair{picture.w, picture.h};
-  if (auto it = picture.textures.find(size); it != picture.textures.end()) return it->second;
+  if (auto it = picture.textures.find(size); it != picture.textures.end()) {
+    it->second.lastUsed = ++uses_;
+    return it->second.texture;
+  }
   SDL_Texture* texture = Make(picture, name, size.first, size.second);
-  if (picture.readable) picture.textures[size] = texture;
+  if (!picture.readable) return texture;
+  if (picture.textures.size() >= kSizesKept) {
+    auto oldest = std::min_element(picture.textures.begin(), picture.textures.end(), [](const auto& a, const auto& b) {
+      return a.second.lastUsed < b.second.lastUsed;
+    });
+    if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
+    picture.textures.erase(oldest);
+  }
+  picture.textures[size] = {texture, ++uses_};
   return texture;
+}
+
+std::size_t PictureCache::bytes() const {
+  std::size_t total = 0;
+  for (const auto& [name, picture] : known_) {
+    for (const auto& [size, kept] : picture.textures) {
+      if (kept.texture) total += static_cast<std::size_t>(size.first) * static_cast<std::size_t>(size.second) * 4;
+    }
+  }
+  return total;
 }
 
 void PictureCache::Prefetch(const std::vector<std::string>& names) {

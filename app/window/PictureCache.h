@@ -4,6 +4,7 @@
 // and then drawn as nothing; it never stops the game.
 #include <SDL.h>
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -38,14 +39,22 @@ class PictureCache {
   // (DecodeAhead.h); Finish lets go of any the frame did not draw.
   void Prefetch(const std::vector<std::string>& names);
   void Finish() { ahead_.Finish(); }
+  // The bytes the kept textures hold.
+  std::size_t bytes() const;
 
  private:
   struct Picture {
     bool readable = false;
     int w = 0, h = 0;
     std::string path;
-    // By the size each texture holds; the picture's own size is the whole picture.
-    std::map<std::pair<int, int>, SDL_Texture*> textures;  // nullptr: SDL could not make it
+    struct Kept {
+      SDL_Texture* texture = nullptr;  // nullptr: SDL could not make it
+      unsigned long long lastUsed = 0;
+    };
+    // By the size each texture holds; the picture's own size is the whole
+    // picture. A few sizes at most: a window being resized draws a picture
+    // at a new size each frame, and only the latest are drawn again.
+    std::map<std::pair<int, int>, Kept> textures;
   };
   Picture& Find(const std::string& name);
   SDL_Texture* Make(Picture& picture, const std::string& name, int w, int h);
@@ -54,6 +63,7 @@ class PictureCache {
   const platform::sdl::SdlPictures& pictures_;
   Warn warn_;
   std::map<std::string, Picture> known_;
+  unsigned long long uses_ = 0;
   DecodeAhead ahead_;
 };
 

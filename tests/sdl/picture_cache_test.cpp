@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -95,6 +96,26 @@ TEST(PictureCache, APictureKeptAtItsDrawnSizeCopiesWhatTheWholePictureCopied) {
     EXPECT_TRUE(warnings.empty()) << c.what;
     SDL_DestroyTexture(texture);
   }
+}
+
+// A window being resized draws a picture at a new size each frame: only the
+// latest sizes are kept, and a size drawn again is not made anew.
+TEST(PictureCache, KeepsAFewSizesOfAPictureHoweverManyItIsDrawnAt) {
+  Canvas canvas;
+  ASSERT_TRUE(canvas.renderer) << SDL_GetError();
+  const platform::sdl::SdlPictures pictures(source_tree::AssetsDir());
+  window::PictureCache cache(canvas.renderer, pictures, nullptr);
+  std::size_t most = 0;
+  for (int side = 60; side < 250; side += 3) {
+    ASSERT_NE(cache.Get("Profile1", {10, 10, static_cast<float>(side), static_cast<float>(side)}), nullptr);
+    most = std::max(most, cache.bytes());
+  }
+  EXPECT_LE(most, std::size_t{3} * 250 * 250 * 4);
+  SDL_Texture* small = cache.Get("Profile1", {10, 10, 100, 100});
+  SDL_Texture* large = cache.Get("Profile1", {10, 10, 200, 200});
+  EXPECT_EQ(cache.Get("Profile1", {10, 10, 100, 100}), small) << "a size drawn again is kept";
+  EXPECT_EQ(cache.Get("Profile1", {10, 10, 200, 200}), large);
+  EXPECT_EQ(cache.bytes(), std::size_t{(100 * 100 + 200 * 200 + 249 * 249) * 4}) << "the last size drawn before them, and them";
 }
 
 TEST(PictureCache, AMissingPictureIsSaidOnceAndDrawsNothing) {
