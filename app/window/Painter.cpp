@@ -24,17 +24,23 @@ struct Gradient {
   }
 };
 
+// A whole pixel for a float, kept far inside what an int holds: a shape
+// may lie far beyond the output.
+int Whole(float v) { return std::isfinite(v) ? static_cast<int>(std::clamp(v, -16777216.0f, 16777216.0f)) : 0; }
+
 bool Drawable(const PixelRect& r) { return r.w > 0 && r.h > 0 && std::isfinite(r.x + r.y + r.w + r.h); }
 
 // The inside of a plain rectangle: the pixels whose centres lie in it,
 // filled row by row, one rectangle for each run of rows of one colour (the
 // software renderer fills rectangles at the speed of memory). `dx`, `dy`:
-// whole pixels the rows are moved by on the output.
-void FillRows(SDL_Renderer* renderer, const PixelRect& inside, const Gradient& g, SDL_BlendMode blend, int dx, int dy) {
-  const int x0 = static_cast<int>(std::ceil(inside.x - 0.5f));
-  const int x1 = static_cast<int>(std::ceil(inside.x + inside.w - 0.5f));
-  const int y0 = static_cast<int>(std::ceil(inside.y - 0.5f));
-  const int y1 = static_cast<int>(std::ceil(inside.y + inside.h - 0.5f));
+// whole pixels the rows are moved by on the output; only those within
+// `shows` (on the output) are filled.
+void FillRows(SDL_Renderer* renderer, const PixelRect& inside, const Gradient& g, SDL_BlendMode blend, int dx, int dy,
+              const SDL_Rect& shows) {
+  const int x0 = std::max(Whole(std::ceil(inside.x - 0.5f)), shows.x - dx);
+  const int x1 = std::min(Whole(std::ceil(inside.x + inside.w - 0.5f)), shows.x + shows.w - dx);
+  const int y0 = std::max(Whole(std::ceil(inside.y - 0.5f)), shows.y - dy);
+  const int y1 = std::min(Whole(std::ceil(inside.y + inside.h - 0.5f)), shows.y + shows.h - dy);
   if (x1 <= x0 || y1 <= y0) return;
   const bool opaque = g.top.a == 255 && g.bottom.a == 255;
   if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -154,10 +160,11 @@ void Painter::DrawPlain(const RoundShape& local, int ox, int oy, float left, flo
   const PixelRect& r = local.rect;
   const float e = local.soft;
   const PixelRect inside{r.x + e, r.y + e, r.w - 2 * e, r.h - 2 * e};
-  FillRows(renderer_, inside, Gradient{r.y, r.h, local.top, local.bottom}, blend_, ox, oy);
-  const int ix0 = static_cast<int>(std::ceil(inside.x - 0.5f)) + ox, ix1 = static_cast<int>(std::ceil(inside.x + inside.w - 0.5f)) + ox;
-  const int iy0 = static_cast<int>(std::ceil(inside.y - 0.5f)) + oy, iy1 = static_cast<int>(std::ceil(inside.y + inside.h - 0.5f)) + oy;
   const SDL_Rect box = Showing(left, top, right, bottom);
+  if (box.w <= 0 || box.h <= 0) return;
+  FillRows(renderer_, inside, Gradient{r.y, r.h, local.top, local.bottom}, blend_, ox, oy, box);
+  const int ix0 = Whole(std::ceil(inside.x - 0.5f)) + ox, ix1 = Whole(std::ceil(inside.x + inside.w - 0.5f)) + ox;
+  const int iy0 = Whole(std::ceil(inside.y - 0.5f)) + oy, iy1 = Whole(std::ceil(inside.y + inside.h - 0.5f)) + oy;
   const int bx1 = box.x + box.w, by1 = box.y + box.h;
   auto paint = [&](int x0, int y0, int x1, int y1) {
     x0 = std::max(x0, box.x), y0 = std::max(y0, box.y), x1 = std::min(x1, bx1), y1 = std::min(y1, by1);

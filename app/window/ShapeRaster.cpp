@@ -19,7 +19,8 @@ struct Centred {
   bool plain;
   Centred(const RoundShape& s, float fade)
       : cx(s.rect.x + s.rect.w / 2), cy(s.rect.y + s.rect.h / 2), hw(s.rect.w / 2), hh(s.rect.h / 2),
-        radius(std::clamp(s.radius, 0.0f, std::min(hw, hh))), soft(fade), plain(radius <= 0) {}
+        radius(std::isfinite(s.radius) ? std::clamp(s.radius, 0.0f, std::min(hw, hh)) : 0.0f), soft(fade),
+        plain(radius <= 0) {}
 
   float Ramp(float d) const { return std::clamp((soft - d) / (2 * soft), 0.0f, 1.0f); }
 
@@ -60,7 +61,9 @@ RoundShape ShadowShape(const PixelRect& r, float radius, float blur, Rgba color)
 }
 
 void PaintShape(const RoundShape& shape, const SDL_Rect& area, void* pixels, int pitch) {
-  const float soft = std::max(shape.soft, 1e-3f);
+  // A fade wider than any output is as good as infinitely wide, and keeps
+  // the numbers finite.
+  const float soft = std::isfinite(shape.soft) ? std::clamp(shape.soft, 1e-3f, 1e6f) : 1e6f;
   const Centred c(shape, soft);
   const PixelRect& r = shape.rect;
   const bool flat = shape.top.r == shape.bottom.r && shape.top.g == shape.bottom.g && shape.top.b == shape.bottom.b &&
@@ -90,9 +93,18 @@ void PaintShape(const RoundShape& shape, const SDL_Rect& area, void* pixels, int
     // The columns the row touches, and those in it that are alike: at full
     // colour inside, or (above and below the straight sides) as far from
     // the edge as the row is. Only the rest are worked out one by one.
-    auto firstFrom = [&](float x) { return std::max(0, static_cast<int>(std::ceil(x - 0.5f)) - area.x); };
-    auto lastTo = [&](float x) { return std::min(area.w - 1, static_cast<int>(std::floor(x - 0.5f)) - area.x); };
-    const int first = std::max(0, static_cast<int>(std::floor(c.cx - outer - 0.5f)) + 1 - area.x);
+    // A column of the area, from one just left of it to one just right of
+    // it, for a whole number of pixels worked out in floats (a shape may lie
+    // far beyond the area).
+    auto column = [&](float whole) {
+      const float x = whole - static_cast<float>(area.x);
+      if (!(x > -1)) return -1;
+      if (!(x < static_cast<float>(area.w))) return area.w;
+      return static_cast<int>(x);
+    };
+    auto firstFrom = [&](float x) { return std::max(0, column(std::ceil(x - 0.5f))); };
+    auto lastTo = [&](float x) { return std::min(area.w - 1, column(std::floor(x - 0.5f))); };
+    const int first = std::max(0, column(std::floor(c.cx - outer - 0.5f)) + 1);
     const int last = lastTo(c.cx + outer);
     const float inner = c.HalfWidth(-soft, v);
     int sameFirst = last + 1, sameLast = last;

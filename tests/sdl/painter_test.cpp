@@ -238,6 +238,29 @@ TEST(KeptShapes, AWideShapeKeptCutCopiesWhatItsWholeTextureCopied) {
   }
 }
 
+// Shapes far larger than the output, or far beyond it, are painted only as
+// far as they show: a card wider than any screen covers the output, one far
+// off leaves it as it was, and neither takes long or goes wrong.
+TEST(PaintedShapesFarOut, ArePaintedOnlyWhereTheyShow) {
+  Canvas canvas;
+  ASSERT_TRUE(canvas.renderer) << SDL_GetError();
+  Painter painter(canvas.renderer);
+  const Rgba card{250, 240, 230, 255};
+  const auto ground = Draw(canvas, painter, [](Painter&) {});
+  for (float radius : {0.0f, 40.0f}) {
+    const auto covered = Draw(canvas, painter, [&](Painter& p) { p.RoundRect({-5e8f, -3e8f, 1e9f, 7e8f}, radius, card); });
+    const std::size_t middle = (static_cast<std::size_t>(kH / 2) * kW + kW / 2) * 4;
+    EXPECT_EQ(covered[middle + 2], card.r) << radius;
+    EXPECT_EQ(covered[middle], card.b) << radius;
+    EXPECT_EQ(Draw(canvas, painter, [&](Painter& p) { p.RoundRect({1e12f, 3e11f, 80, 40}, radius, card); }), ground)
+        << radius;
+    EXPECT_EQ(Draw(canvas, painter,
+                   [&](Painter& p) { p.Shadow({-1e12f, 20, 80, 40}, radius, 1e30f, Rgba{0, 0, 0, 90}); }),
+              ground)
+        << radius;
+  }
+}
+
 // The window keeps a shape only when it comes a second time; until then
 // it is drawn in place.
 TEST(KeptShapesMemory, TheWindowKeepsAShapeAtItsSecondUse) {
