@@ -24,7 +24,13 @@ bool Inside(const SDL_Rect& r, const SDL_Rect& bounds) {
 }  // namespace
 
 PictureCache::PictureCache(SDL_Renderer* renderer, const platform::sdl::SdlPictures& pictures, Warn warn)
-    : renderer_(renderer), pictures_(pictures), warn_(std::move(warn)) {}
+    : renderer_(renderer), pictures_(pictures), warn_(std::move(warn)) {
+  // Only the software renderer is known to stretch a copy as the picture
+  // kept stretched draws it; another copies the whole picture at the place
+  // and size asked for, between pixels as well.
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 PictureCache::~PictureCache() {
   for (auto& [name, picture] : known_) {
@@ -95,7 +101,7 @@ SDL_Texture* PictureCache::Get(const std::string& name, const PixelRect& to) {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
   if (SDL_RectEmpty(&clip)) clip = {0, 0, outW, outH};
-  const bool stretched = onto.w > 0 && onto.h > 0 && onto.w <= picture.w && onto.h <= picture.h &&
+  const bool stretched = software_ && onto.w > 0 && onto.h > 0 && onto.w <= picture.w && onto.h <= picture.h &&
                          Inside(onto, clip);
   const std::pair<int, int> size = stretched ? std::pair{onto.w, onto.h} : std::pair{picture.w, picture.h};
   if (auto it = picture.textures.find(size); it != picture.textures.end()) {

@@ -32,7 +32,8 @@ class PictureCache {
   // by stretching it to the whole pixels of `to` first; a picture drawn
   // smaller than it is, where nothing clips it, is kept stretched so, and
   // then copied pixel for pixel, which draws exactly the same in a fraction
-  // of the memory. Clipped, or drawn at its own size or larger, it is kept whole.
+  // of the memory. Clipped, drawn at its own size or larger, or drawn by
+  // another renderer, it is kept whole.
   SDL_Texture* Get(const std::string& name, const PixelRect& to);
   // Starts decoding, on a thread of their own, the pictures a frame is
   // about to draw for the first time, in the order it draws them
@@ -60,6 +61,7 @@ class PictureCache {
   SDL_Texture* Make(Picture& picture, const std::string& name, int w, int h);
 
   SDL_Renderer* renderer_;
+  bool software_ = false;
   const platform::sdl::SdlPictures& pictures_;
   Warn warn_;
   std::map<std::string, Picture> known_;
