@@ -13,22 +13,38 @@ constexpr std::size_t kMostWaiting = 2;
 
 }  // namespace
 
+DecodeAhead::DecodeAhead() : worker_([this] { Run(); }) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return asleep_; });
+}
+
+DecodeAhead::~DecodeAhead() {
+  Finish();
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  worker_.join();
+}
+
 void DecodeAhead::Start(const std::vector<std::string>& files) {
   Finish();
   if (files.empty()) return;
   {
     const std::lock_guard lock(mutex_);
-    stopping_ = false;
     queued_.assign(files.begin(), files.end());
   }
-  worker_ = std::thread([this] { Run(); });
+  changed_.notify_all();
 }
 
 void DecodeAhead::Run() {
   std::unique_lock lock(mutex_);
+  asleep_ = true;
+  changed_.notify_all();
   for (;;) {
-    changed_.wait(lock, [this] { return stopping_ || queued_.empty() || decoded_.size() < kMostWaiting; });
-    if (stopping_ || queued_.empty()) return;
+    changed_.wait(lock, [this] { return stopping_ || (!queued_.empty() && decoded_.size() < kMostWaiting); });
+    if (stopping_) return;
     std::string file = std::move(queued_.front());
     queued_.pop_front();
     decoding_ = file;
@@ -71,14 +87,9 @@ SDL_Surface* DecodeAhead::Take(const std::string& file, std::string& error, bool
 }
 
 void DecodeAhead::Finish() {
-  {
-    const std::lock_guard lock(mutex_);
-    stopping_ = true;
-    queued_.clear();
-  }
-  changed_.notify_all();
-  if (worker_.joinable()) worker_.join();
-  const std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
+  queued_.clear();
+  changed_.wait(lock, [this] { return decoding_.empty(); });
   for (auto& [file, d] : decoded_) {
     if (d.surface) SDL_FreeSurface(d.surface);
   }

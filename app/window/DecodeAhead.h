@@ -18,8 +18,10 @@ namespace window {
 
 class DecodeAhead {
  public:
-  DecodeAhead() = default;
-  ~DecodeAhead() { Finish(); }
+  // Starts the thread, asleep until there is something to decode (a
+  // thread woken runs at once; see Helper.h).
+  DecodeAhead();
+  ~DecodeAhead();
   DecodeAhead(const DecodeAhead&) = delete;
   DecodeAhead& operator=(const DecodeAhead&) = delete;
 
@@ -30,7 +32,8 @@ class DecodeAhead {
   // it), with `queued` true; or, for a file that was not started, null with
   // `queued` false. A file not reached yet is decoded here and now.
   SDL_Surface* Take(const std::string& file, std::string& error, bool& queued);
-  // Stops decoding and lets go of what was decoded and not taken.
+  // Stops decoding (the thread sleeps again) and lets go of what was
+  // decoded and not taken.
   void Finish();
 
  private:
@@ -40,13 +43,14 @@ class DecodeAhead {
   };
   void Run();
 
-  std::thread worker_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<std::string> queued_;  // not started yet
   std::string decoding_;            // being decoded now, or empty
   std::map<std::string, Decoded> decoded_;
+  bool asleep_ = false;
   bool stopping_ = false;
+  std::thread worker_;  // last: it starts once the rest is made
 };
 
 }  // namespace window

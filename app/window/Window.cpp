@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <future>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -16,6 +15,7 @@
 #include "app/window/Chrome.h"
 #include "app/window/Fonts.h"
 #include "app/window/FramePacing.h"
+#include "app/window/Helper.h"
 #include "app/window/InputRouter.h"
 #include "app/window/PictureCache.h"
 #include "app/window/Renderer.h"
@@ -428,8 +428,9 @@ int RunWindow(const WindowOptions& options) {
     OpenWindow(sdl, content);
     // The store and the fonts are opened beside the window being made: none
     // of the three needs the others, and each takes about a millisecond.
-    auto storeOpening = std::async(std::launch::async, [&options] { return OpenStore(options); });
-    auto fontsLoading = std::async(std::launch::async, LoadFonts);
+    Helper storeHelper, fontsHelper;
+    auto storeOpening = storeHelper.Run([&options] { return OpenStore(options); });
+    auto fontsLoading = fontsHelper.Run(LoadFonts);
     try {
       CreateWindow(sdl, content);
     } catch (const CannotStart&) {
