@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/window/Painter.h"
+#include "tests/sdl/canvas.h"
 
 namespace {
 
@@ -20,31 +21,8 @@ using window::Rgba;
 
 constexpr int kW = 200, kH = 160;
 
-// A software renderer on a plain picture, as the offscreen drawing uses.
-struct Canvas {
-  Canvas() {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
-    renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-  }
-  ~Canvas() {
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (surface) SDL_FreeSurface(surface);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-  std::vector<Uint8> Pixels() {
-    SDL_RenderFlush(renderer);
-    std::vector<Uint8> out;
-    for (int y = 0; y < kH; ++y) {
-      const Uint8* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-      out.insert(out.end(), row, row + kW * 4);
-    }
-    // The fourth byte of each pixel is unused padding.
-    for (std::size_t i = 3; i < out.size(); i += 4) out[i] = 0;
-    return out;
-  }
-  SDL_Surface* surface = nullptr;
-  SDL_Renderer* renderer = nullptr;
+struct Canvas : testing_sdl::SoftwareCanvas {
+  Canvas() : SoftwareCanvas(kW, kH) {}
 };
 
 using Scene = std::function<void(Painter&)>;

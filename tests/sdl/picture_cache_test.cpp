@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/window/Painter.h"
+#include "tests/sdl/canvas.h"
 #include "app/window/PictureCache.h"
 #include "platform/sdl/png.h"
 #include "tools/source_tree.h"
@@ -21,24 +22,8 @@ using window::Rgba;
 
 constexpr int kW = 300, kH = 300;
 
-struct Canvas {
-  Canvas() {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
-    renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-  }
-  ~Canvas() {
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (surface) SDL_FreeSurface(surface);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-  std::vector<Uint8> Pixels() {
-    SDL_RenderFlush(renderer);
-    const auto* p = static_cast<const Uint8*>(surface->pixels);
-    return {p, p + surface->pitch * surface->h};
-  }
-  SDL_Surface* surface = nullptr;
-  SDL_Renderer* renderer = nullptr;
+struct Canvas : testing_sdl::SoftwareCanvas {
+  Canvas() : SoftwareCanvas(kW, kH) {}
 };
 
 TEST(PictureCache, APictureKeptAtItsDrawnSizeCopiesWhatTheWholePictureCopied) {
