@@ -31,9 +31,10 @@ constexpr std::size_t kCacheLimit = 1500;
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, Fonts& fonts, PictureCache& pictures, KeepShapes keep)
-    : painter_(renderer, SDL_BLENDMODE_BLEND, keep), fonts_(fonts), pictures_(pictures) {}
+    : painter_(renderer, SDL_BLENDMODE_BLEND, keep), fonts_(fonts), pictures_(pictures), ahead_(fonts) {}
 
 Renderer::~Renderer() {
+  FreeFonts();
   for (auto& [key, line] : lines_) {
     if (line.texture) SDL_DestroyTexture(line.texture);
   }
@@ -51,15 +52,18 @@ void Renderer::Draw(const platform::ui::Tree& ui, const View& view, const FrameS
     if (layer == Layer::Base) painter_.RoundRect(screen, 0, palette::kBackgroundTop, palette::kBackgroundBottom);
     // Nothing is drawn on the bars beside the screen.
     painter_.Clip(screen);
-    // The pictures new to this frame are decoded on a thread of their own
-    // while its new texts are laid out and drawn into lines here, ready
-    // before the drawing comes to them.
+    // The pictures and the texts new to this frame are made on threads of
+    // their own, in the order they are drawn, while the shapes before them
+    // are painted here.
     std::vector<std::string> pictures;
     PicturesIn(ui.root(), pictures);
     pictures_.Prefetch(pictures);
-    LayOutTextIn(ui.root());
+    std::vector<TextAhead::Job> texts;
+    NewTextsIn(ui.root(), texts);
+    ahead_.Start(std::move(texts), view, [this](const std::string& key) { return lines_.count(key) > 0; });
     DrawElement(ui.root());
     pictures_.Finish();
+    FreeFonts();
     if (state.ring && state.ring->visible()) DrawRing(*state.ring);
     painter_.Clip(std::nullopt);
   }
@@ -100,7 +104,7 @@ void Renderer::PicturesIn(const Element& e, std::vector<std::string>& names) con
   for (const auto& child : e.children()) PicturesIn(*child, names);
 }
 
-void Renderer::LayOutTextIn(const Element& e) {
+void Renderer::NewTextsIn(const Element& e, std::vector<TextAhead::Job>& jobs) const {
   if (!Drawn(e)) return;
   const Role role = RoleOf(e);
   // The log overlay's text grows as it is drawn (GrowingLayout).
@@ -108,20 +112,21 @@ void Renderer::LayOutTextIn(const Element& e) {
                          : e.kind() == Kind::Button ? role != Role::Info && role != Role::Portrait
                                                     : e.kind() == Kind::Input;
   if (drawsText && !e.text().empty() && view_->Px(TextLookOf(e).fit.minSize) >= kSmallestDrawnText) {
-    const ElementText& t = Layout(e);
-    auto lines = [this](const TextBlock& block) {
-      for (const std::string& line : block.lines) {
-        if (!line.empty()) LineTexture(line, block.pixelSize, block.weight);
-      }
-    };
-    if (t.titled) {
-      lines(t.parts.title);
-      lines(t.parts.detail);
-    } else {
-      lines(t.block);
-    }
+    std::string key = LayoutKey(e);
+    const bool queued = std::any_of(jobs.begin(), jobs.end(), [&](const TextAhead::Job& j) { return j.key == key; });
+    if (!queued && layouts_.count(key) == 0) jobs.push_back({&e, std::move(key)});
   }
-  for (const auto& child : e.children()) LayOutTextIn(*child);
+  for (const auto& child : e.children()) NewTextsIn(*child, jobs);
+}
+
+void Renderer::FreeFonts() {
+  if (!ahead_.busy()) return;
+  ahead_.Finish();
+  for (auto& [key, line] : fresh_) {
+    auto [at, added] = lines_.try_emplace(key, line);
+    if (!added && line.texture) SDL_DestroyTexture(line.texture);
+  }
+  fresh_.clear();
 }
 
 void Renderer::DrawPanel(const Element& e, const PixelRect& p) {
@@ -382,6 +387,7 @@ const ElementText& Renderer::GrowingLayout(const Element& e) {
   }
   Growing& g = it->second;
   if (!grown || text.size() > g.text.size()) {
+    FreeFonts();
     g.text.Grow(fonts_, text);
     g.tail = text.substr(text.size() - std::min<std::size_t>(text.size(), 32));
     g.laidOut.block = g.text.block();
@@ -390,16 +396,31 @@ const ElementText& Renderer::GrowingLayout(const Element& e) {
   return g.laidOut;
 }
 
+std::string Renderer::LayoutKey(const Element& e) const {
+  const platform::ui::Rect r = e.rect();
+  return e.text() + '\x1f' + e.style() + '\x1f' + std::to_string(static_cast<int>(e.kind())) + '\x1f' +
+         std::to_string(r.x) + ',' + std::to_string(r.y) + ',' + std::to_string(r.w) + ',' + std::to_string(r.h) +
+         '\x1f' + std::to_string(view_->scale()) + '\x1f' + (e.parent() ? e.parent()->style() : std::string());
+}
+
 const ElementText& Renderer::Layout(const Element& e) {
   if (e.kind() == Kind::Label && RoleOf(e) == Role::Log) return GrowingLayout(e);
-  const platform::ui::Rect r = e.rect();
-  const std::string key = e.text() + '\x1f' + e.style() + '\x1f' + std::to_string(static_cast<int>(e.kind())) +
-                          '\x1f' + std::to_string(r.x) + ',' + std::to_string(r.y) + ',' + std::to_string(r.w) + ',' +
-                          std::to_string(r.h) + '\x1f' + std::to_string(view_->scale()) + '\x1f' +
-                          (e.parent() ? e.parent()->style() : std::string());
+  std::string key = LayoutKey(e);
   auto it = layouts_.find(key);
-  if (it == layouts_.end()) it = layouts_.emplace(key, LayOutElementText(fonts_, e, *view_)).first;
-  return it->second;
+  if (it != layouts_.end()) return it->second;
+  TextAhead::Made made;
+  if (ahead_.Take(key, made)) {
+    for (auto& [lineKey, surface] : made.lines) {
+      if (lines_.count(lineKey) > 0 || fresh_.count(lineKey) > 0) {
+        if (surface) SDL_FreeSurface(surface);
+        continue;
+      }
+      fresh_.emplace(std::move(lineKey), MakeLine(surface));
+    }
+    return layouts_.emplace(std::move(key), std::move(made.text)).first->second;
+  }
+  FreeFonts();
+  return layouts_.emplace(std::move(key), LayOutElementText(fonts_, e, *view_)).first->second;
 }
 
 float Renderer::DrawText(const Element& e, Rgba color) {
@@ -457,20 +478,27 @@ float Renderer::DrawBlock(const TextBlock& block, const PixelRect& box, float to
   return end;
 }
 
+Renderer::Line Renderer::MakeLine(SDL_Surface* surface) {
+  Line line;
+  if (!surface) return line;
+  line.texture = SDL_CreateTextureFromSurface(painter_.sdl(), surface);
+  line.w = surface->w;
+  line.h = surface->h;
+  SDL_FreeSurface(surface);
+  if (line.texture) SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
+  return line;
+}
+
 const Renderer::Line& Renderer::LineTexture(const std::string& text, int size, Weight weight) {
-  const std::string key = std::to_string(size) + (weight == Weight::Bold ? "b" : "r") + text;
+  const std::string key = LineKey(text, size, weight);
   auto it = lines_.find(key);
   if (it == lines_.end()) {
-    Line line;
-    // Drawn white once; every colour is a tint of it.
-    if (SDL_Surface* surface = fonts_.Render(size, weight, text)) {
-      line.texture = SDL_CreateTextureFromSurface(painter_.sdl(), surface);
-      line.w = surface->w;
-      line.h = surface->h;
-      SDL_FreeSurface(surface);
-      if (line.texture) SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
+    it = fresh_.find(key);
+    if (it == fresh_.end()) {
+      // Drawn white once; every colour is a tint of it.
+      FreeFonts();
+      it = lines_.emplace(key, MakeLine(fonts_.Render(size, weight, text))).first;
     }
-    it = lines_.emplace(key, line).first;
   }
   it->second.lastUsed = frame_;
   return it->second;

@@ -14,6 +14,7 @@
 #include "app/window/GrowingText.h"
 #include "app/window/Painter.h"
 #include "app/window/PictureCache.h"
+#include "app/window/TextAhead.h"
 #include "app/window/TextCheck.h"
 #include "app/window/View.h"
 #include "platform/ui.h"
@@ -65,9 +66,11 @@ class Renderer {
   // The pictures the element and those in it draw, in the order they are
   // drawn, so that they are decoded ahead of the drawing (DecodeAhead.h).
   void PicturesIn(const platform::ui::Element& e, std::vector<std::string>& names) const;
-  // Lays out the texts of the element and those in it and draws their lines,
-  // as drawing them will, while their pictures are decoded.
-  void LayOutTextIn(const platform::ui::Element& e);
+  // The texts of the element and those in it not laid out yet, in the
+  // order they are drawn, to be made ahead of the drawing (TextAhead.h).
+  void NewTextsIn(const platform::ui::Element& e, std::vector<TextAhead::Job>& jobs) const;
+  // Waits until the texts made ahead are done, so that the fonts are free.
+  void FreeFonts();
   void DrawPanel(const platform::ui::Element& e, const PixelRect& p);
   void DrawImage(const platform::ui::Element& e, const PixelRect& p);
   void DrawButton(const platform::ui::Element& e, const PixelRect& p);
@@ -80,10 +83,13 @@ class Renderer {
   float DrawText(const platform::ui::Element& e, Rgba color);
   float DrawBlock(const TextBlock& block, const PixelRect& box, float top, Align align, Rgba color);
   const ElementText& Layout(const platform::ui::Element& e);
+  std::string LayoutKey(const platform::ui::Element& e) const;
   // The log overlay's text grows by a line at a time to any length: it is
   // laid out as it grows (GrowingText.h), not anew each frame.
   const ElementText& GrowingLayout(const platform::ui::Element& e);
   const Line& LineTexture(const std::string& text, int size, Weight weight);
+  // The line's texture, made from the white line (which it frees).
+  Line MakeLine(SDL_Surface* surface);
   void Evict();
 
   Painter painter_;
@@ -93,6 +99,8 @@ class Renderer {
   const FrameState* state_ = nullptr;
   long long frame_ = 0;
   std::unordered_map<std::string, Line> lines_;
+  // Lines made while texts are made ahead, which read lines_: they join it after.
+  std::unordered_map<std::string, Line> fresh_;
   std::unordered_map<std::string, ElementText> layouts_;
   struct Growing {
     GrowingText text;
@@ -104,6 +112,7 @@ class Renderer {
     ElementText laidOut;
   };
   std::unordered_map<const platform::ui::Element*, Growing> growing_;
+  TextAhead ahead_;  // last: its thread stops before the rest goes
 };
 
 }  // namespace window
