@@ -62,6 +62,15 @@ TTF_Font* Fonts::Get(int pixelSize, Weight weight) {
   return face.font;
 }
 
+void Fonts::Warm() {
+  for (const Weight weight : {Weight::Regular, Weight::Bold}) {
+    if (TTF_Font* font = Get(kOpeningSize, weight)) {
+      int w = 0, h = 0;
+      TTF_SizeUTF8(font, "Ag", &w, &h);
+    }
+  }
+}
+
 int Fonts::Measure(int pixelSize, Weight weight, std::string_view utf8) {
   pixelSize = std::clamp(pixelSize, 1, 512);
   return fallback_->Measure({Get(pixelSize, weight), pixelSize, weight == Weight::Bold}, utf8);

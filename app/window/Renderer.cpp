@@ -44,6 +44,17 @@ void Renderer::Draw(const platform::ui::Tree& ui, const View& view, const FrameS
   ++frame_;
   view_ = &view;
   state_ = &state;
+  if (view.scale() > 0) {
+    // The pictures and the texts new to this frame are made on threads of
+    // their own, in the order they are drawn, while the frame is cleared
+    // and the shapes before them are painted here.
+    std::vector<std::string> pictures;
+    PicturesIn(ui.root(), pictures);
+    pictures_.Prefetch(pictures);
+    std::vector<TextAhead::Job> texts;
+    NewTextsIn(ui.root(), texts);
+    ahead_.Start(std::move(texts), view, [this](const std::string& key) { return lines_.count(key) > 0; });
+  }
   painter_.BeginFrame(view.pixelWidth(), view.pixelHeight(), view.scale());
   painter_.Clip(std::nullopt);
   if (layer == Layer::Base) painter_.Clear(palette::kLetterbox);
@@ -52,15 +63,6 @@ void Renderer::Draw(const platform::ui::Tree& ui, const View& view, const FrameS
     if (layer == Layer::Base) painter_.RoundRect(screen, 0, palette::kBackgroundTop, palette::kBackgroundBottom);
     // Nothing is drawn on the bars beside the screen.
     painter_.Clip(screen);
-    // The pictures and the texts new to this frame are made on threads of
-    // their own, in the order they are drawn, while the shapes before them
-    // are painted here.
-    std::vector<std::string> pictures;
-    PicturesIn(ui.root(), pictures);
-    pictures_.Prefetch(pictures);
-    std::vector<TextAhead::Job> texts;
-    NewTextsIn(ui.root(), texts);
-    ahead_.Start(std::move(texts), view, [this](const std::string& key) { return lines_.count(key) > 0; });
     DrawElement(ui.root());
     pictures_.Finish();
     FreeFonts();

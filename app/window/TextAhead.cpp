@@ -22,7 +22,9 @@ TextAhead::~TextAhead() {
 }
 
 void TextAhead::Start(std::vector<Job> jobs, const View& view, Known known) {
-  Finish();
+  // The texts follow the fonts being warmed on the thread, not waiting for it.
+  if (!warming_) Finish();
+  warming_ = false;
   if (jobs.empty()) return;
   view_ = &view;
   known_ = std::move(known);
@@ -39,6 +41,18 @@ void TextAhead::Start(std::vector<Job> jobs, const View& view, Known known) {
     working_ = true;
   }
   started_ = true;
+  changed_.notify_all();
+}
+
+void TextAhead::Warm() {
+  Finish();
+  {
+    const std::lock_guard lock(mutex_);
+    warm_ = true;
+    working_ = true;
+  }
+  started_ = true;
+  warming_ = true;
   changed_.notify_all();
 }
 
@@ -69,6 +83,12 @@ void TextAhead::Run() {
   for (;;) {
     changed_.wait(lock, [this] { return stopping_ || working_; });
     if (stopping_) return;
+    if (warm_) {
+      lock.unlock();
+      fonts_.Warm();
+      lock.lock();
+      warm_ = false;
+    }
     while (done_ < jobs_.size() && !giveUp_) {
       const Job& job = jobs_[done_];
       lock.unlock();
@@ -97,6 +117,7 @@ bool TextAhead::Take(const std::string& key, Made& made) {
 }
 
 void TextAhead::Finish() {
+  warming_ = false;
   if (!started_) return;
   std::unique_lock lock(mutex_);
   giveUp_ = true;

@@ -439,11 +439,21 @@ int RunWindow(const WindowOptions& options) {
       throw;
     }
     Desktop desktop(options.assetsDir, content);
-    const auto store = storeOpening.get();
-    const auto fonts = fontsLoading.get();
     PictureCache cache(sdl.renderer, desktop.pictures,
                        [&desktop](const std::string& message) { desktop.log.Warning(message); });
+    // The fonts come first (the store takes longer): the renderer sets
+    // them up on its thread while the store is waited for and the game
+    // starts. A store that cannot be opened is still said first.
+    std::unique_ptr<Fonts> fonts;
+    try {
+      fonts = fontsLoading.get();
+    } catch (const CannotStart&) {
+      storeOpening.get();
+      throw;
+    }
     Renderer renderer(sdl.renderer, *fonts, cache, KeepShapes::AtSecondUse);
+    renderer.WarmFonts();
+    const auto store = storeOpening.get();
     app::Backends backends{*store,
                            desktop.clock,
                            desktop.log,

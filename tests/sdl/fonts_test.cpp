@@ -1,5 +1,6 @@
 // One face per weight, set to each size in turn, draws exactly what a face
-// opened at that size draws, whatever sizes were asked for before.
+// opened at that size draws, whatever sizes were asked for before and
+// whether or not the faces were warmed before the first frame.
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
@@ -23,24 +24,28 @@ std::string Pixels(TTF_Font* font, const char* text) {
   return bytes;
 }
 
-TEST(Fonts, OneFaceSetToEachSizeDrawsAsAFaceOpenedAtThatSize) {
-  Fonts fonts;
-  const char* text = "Office Job 1: pays 120, costs 10 health";
-  // Sizes in an order that moves up and down, as a frame asks for them.
-  const int sizes[] = {21, 9, 33, 16, 21, 13, 9};
-  for (const Weight weight : {Weight::Regular, Weight::Bold}) {
-    const std::string& file = weight == Weight::Bold ? fonts.files().bold : fonts.files().regular;
-    for (const int size : sizes) {
-      TTF_Font* own = TTF_OpenFont(file.c_str(), size);
-      ASSERT_NE(own, nullptr);
-      TTF_SetFontHinting(own, TTF_HINTING_LIGHT);
-      const std::string expected = Pixels(own, text);
-      const int expectedSkip = TTF_FontLineSkip(own);
-      TTF_CloseFont(own);
-      TTF_Font* shared = fonts.Get(size, weight);
-      ASSERT_NE(shared, nullptr);
-      EXPECT_EQ(TTF_FontLineSkip(shared), expectedSkip) << size;
-      EXPECT_TRUE(Pixels(shared, text) == expected) << "size " << size << (weight == Weight::Bold ? " bold" : "");
+TEST(Fonts, OneFaceSetToEachSizeDrawsAsAFaceOpenedAtThatSizeWarmedOrNot) {
+  for (const bool warmed : {false, true}) {
+    Fonts fonts;
+    if (warmed) fonts.Warm();
+    const char* text = "Office Job 1: pays 120, costs 10 health";
+    // Sizes in an order that moves up and down, as a frame asks for them.
+    const int sizes[] = {21, 9, 33, 16, 21, 13, 9};
+    for (const Weight weight : {Weight::Regular, Weight::Bold}) {
+      const std::string& file = weight == Weight::Bold ? fonts.files().bold : fonts.files().regular;
+      for (const int size : sizes) {
+        TTF_Font* own = TTF_OpenFont(file.c_str(), size);
+        ASSERT_NE(own, nullptr);
+        TTF_SetFontHinting(own, TTF_HINTING_LIGHT);
+        const std::string expected = Pixels(own, text);
+        const int expectedSkip = TTF_FontLineSkip(own);
+        TTF_CloseFont(own);
+        TTF_Font* shared = fonts.Get(size, weight);
+        ASSERT_NE(shared, nullptr);
+        EXPECT_EQ(TTF_FontLineSkip(shared), expectedSkip) << size;
+        EXPECT_TRUE(Pixels(shared, text) == expected)
+            << "size " << size << (weight == Weight::Bold ? " bold" : "") << (warmed ? ", warmed" : "");
+      }
     }
   }
 }
