@@ -8,8 +8,11 @@ namespace window {
 
 namespace {
 
-// Pictures decoded and not yet taken, beyond which the thread waits.
-constexpr std::size_t kMostWaiting = 2;
+// The bytes of pictures decoded and not yet taken from which the thread
+// waits: a portrait, or four of the bottom bar's icons.
+constexpr std::size_t kMostWaitingBytes = 256 * 1024;
+
+std::size_t BytesOf(const SDL_Surface* s) { return s ? static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h) : 0; }
 
 }  // namespace
 
@@ -43,7 +46,7 @@ void DecodeAhead::Run() {
   asleep_ = true;
   changed_.notify_all();
   for (;;) {
-    changed_.wait(lock, [this] { return stopping_ || (!queued_.empty() && decoded_.size() < kMostWaiting); });
+    changed_.wait(lock, [this] { return stopping_ || (!queued_.empty() && waiting_ < kMostWaitingBytes); });
     if (stopping_) return;
     std::string file = std::move(queued_.front());
     queued_.pop_front();
@@ -55,6 +58,7 @@ void DecodeAhead::Run() {
     decoding_.clear();
     auto [at, added] = decoded_.try_emplace(file);
     if (added) {
+      waiting_ += BytesOf(d.surface);
       at->second = std::move(d);
     } else if (d.surface) {
       SDL_FreeSurface(d.surface);  // the same file queued twice
@@ -70,6 +74,7 @@ SDL_Surface* DecodeAhead::Take(const std::string& file, std::string& error, bool
   if (auto it = decoded_.find(file); it != decoded_.end()) {
     SDL_Surface* surface = it->second.surface;
     error = std::move(it->second.error);
+    waiting_ -= BytesOf(surface);
     decoded_.erase(it);
     changed_.notify_all();
     return surface;
@@ -94,6 +99,7 @@ void DecodeAhead::Finish() {
     if (d.surface) SDL_FreeSurface(d.surface);
   }
   decoded_.clear();
+  waiting_ = 0;
 }
 
 }  // namespace window

@@ -1,9 +1,9 @@
 #pragma once
 // Pictures decoded on a thread of their own, in the order a frame will draw
 // them, while the frame draws what comes before them: the window's first
-// frame need not wait for each picture's file in turn. At most a couple of
-// pictures wait decoded at any time, so that memory holds no more than
-// decoding them one by one would.
+// frame need not wait for each picture's file in turn. At most a portrait's
+// worth of pictures (and the one being decoded) waits at any time, so that
+// memory holds little more than decoding them one by one would.
 #include <SDL.h>
 
 #include <condition_variable>
@@ -48,6 +48,7 @@ class DecodeAhead {
   std::deque<std::string> queued_;  // not started yet
   std::string decoding_;            // being decoded now, or empty
   std::map<std::string, Decoded> decoded_;
+  std::size_t waiting_ = 0;  // the bytes of the pictures in decoded_
   bool asleep_ = false;
   bool stopping_ = false;
   std::thread worker_;  // last: it starts once the rest is made
