@@ -62,12 +62,10 @@ TTF_Font* Fonts::Get(int pixelSize, Weight weight) {
   return face.font;
 }
 
-void Fonts::Warm() {
-  for (const Weight weight : {Weight::Regular, Weight::Bold}) {
-    if (TTF_Font* font = Get(kOpeningSize, weight)) {
-      int w = 0, h = 0;
-      TTF_SizeUTF8(font, "Ag", &w, &h);
-    }
+void Fonts::Warm(Weight weight) {
+  if (TTF_Font* font = Get(kOpeningSize, weight)) {
+    int w = 0, h = 0;
+    TTF_SizeUTF8(font, "Ag", &w, &h);
   }
 }
 

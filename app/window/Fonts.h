@@ -30,11 +30,11 @@ class Fonts {
   // Nullptr only when the face cannot be opened or set to that size.
   TTF_Font* Get(int pixelSize, Weight weight);
   const platform::sdl::FontFiles& files() const { return files_; }
-  // Opens the bold face and loads a glyph of each weight: a face's first
-  // glyph sets up its hinting for the whole face (about half a millisecond
-  // each), which is then done here, beside the window being made, rather
-  // than by the first frame's first texts.
-  void Warm();
+  // Opens the weight's face and loads a glyph: a face's first glyph sets up
+  // its hinting for the whole face (about half a millisecond), which is then
+  // done here, on a thread beside the window being made, rather than by the
+  // first frame's first texts. The two weights may be warmed on two threads.
+  void Warm(Weight weight);
 
   // A line's width in pixels and the line drawn white (for tinting), with
   // each character drawn by a font that has it (FontFallback.h).

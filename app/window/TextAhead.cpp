@@ -44,11 +44,12 @@ void TextAhead::Start(std::vector<Job> jobs, const View& view, Known known) {
   changed_.notify_all();
 }
 
-void TextAhead::Warm() {
+void TextAhead::Warm(Weight weight) {
   Finish();
   {
     const std::lock_guard lock(mutex_);
     warm_ = true;
+    warmWeight_ = weight;
     working_ = true;
   }
   started_ = true;
@@ -85,7 +86,7 @@ void TextAhead::Run() {
     if (stopping_) return;
     if (warm_) {
       lock.unlock();
-      fonts_.Warm();
+      fonts_.Warm(warmWeight_);
       lock.lock();
       warm_ = false;
     }

@@ -43,9 +43,10 @@ class TextAhead {
     const platform::ui::Element* element = nullptr;
     std::string key;  // the layout's key, as the frame keeps it
   };
-  // Sets the fonts up on the thread (Fonts::Warm) while the caller goes on
-  // to other work: they are the thread's until the next Start or Finish.
-  void Warm();
+  // Sets a weight's face up on the thread (Fonts::Warm) while the caller
+  // goes on to other work: the fonts are the thread's until the next Start
+  // or Finish, but for the other weight's face.
+  void Warm(Weight weight);
 
   // Whether the frame has a line already (LineKey): asked on the thread, so
   // what it looks at must not change until Finish.
@@ -89,6 +90,7 @@ class TextAhead {
   std::unordered_set<std::string> drawn_;
   bool working_ = false;  // the thread has a frame's texts, or is warming the fonts
   bool warm_ = false;
+  Weight warmWeight_ = Weight::Regular;
   bool giveUp_ = false;
   bool asleep_ = false;
   bool stopping_ = false;

@@ -237,7 +237,11 @@ void CreateWindow(SdlSession& sdl, const core::Content& content) {
 
 std::unique_ptr<Fonts> LoadFonts() {
   try {
-    return std::make_unique<Fonts>();
+    // Each weight's face is set up on a thread of its own: the bold here,
+    // the regular on the renderer's (RunWindow).
+    auto fonts = std::make_unique<Fonts>();
+    fonts->Warm(Weight::Bold);
+    return fonts;
   } catch (const platform::sdl::FontError& e) {
     throw CannotStart(e.what());
   }
@@ -452,7 +456,7 @@ int RunWindow(const WindowOptions& options) {
       throw;
     }
     Renderer renderer(sdl.renderer, *fonts, cache, KeepShapes::AtSecondUse);
-    renderer.WarmFonts();
+    renderer.WarmFonts(Weight::Regular);
     const auto store = storeOpening.get();
     app::Backends backends{*store,
                            desktop.clock,

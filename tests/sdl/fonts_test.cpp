@@ -27,7 +27,10 @@ std::string Pixels(TTF_Font* font, const char* text) {
 TEST(Fonts, OneFaceSetToEachSizeDrawsAsAFaceOpenedAtThatSizeWarmedOrNot) {
   for (const bool warmed : {false, true}) {
     Fonts fonts;
-    if (warmed) fonts.Warm();
+    if (warmed) {
+      fonts.Warm(Weight::Bold);
+      fonts.Warm(Weight::Regular);
+    }
     const char* text = "Office Job 1: pays 120, costs 10 health";
     // Sizes in an order that moves up and down, as a frame asks for them.
     const int sizes[] = {21, 9, 33, 16, 21, 13, 9};

@@ -123,7 +123,7 @@ TEST_F(TextAheadTest, DrawsNoLineTheFrameHasAndLetsGoOfWhatIsNotTaken) {
   EXPECT_FALSE(ahead.Take("other", made));
   // And the thread takes a frame's texts again after, behind the fonts
   // being warmed as the window starts.
-  ahead.Warm();
+  ahead.Warm(window::Weight::Regular);
   EXPECT_TRUE(ahead.busy());
   ahead.Start(Jobs({&other}), view, [](const std::string&) { return false; });
   ASSERT_TRUE(ahead.Take("other", made));
