@@ -1,6 +1,7 @@
 #pragma once
-// A software renderer on a plain picture, as the offscreen drawing uses, for
-// tests that compare what two ways of drawing put on the pixels.
+// A software renderer on a plain picture, as the offscreen drawing uses, and
+// the pixels of a picture, for tests that compare what two ways of drawing
+// put on the pixels.
 #include <SDL.h>
 
 #include <cstddef>
@@ -40,5 +41,17 @@ class SoftwareCanvas {
  private:
   int w_, h_;
 };
+
+// A 32-bit picture's pixels, row by row without the rows' padding; frees it.
+inline std::vector<Uint8> PixelsOf(SDL_Surface* surface) {
+  std::vector<Uint8> bytes;
+  if (!surface) return bytes;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+    bytes.insert(bytes.end(), row, row + surface->w * 4);
+  }
+  SDL_FreeSurface(surface);
+  return bytes;
+}
 
 }  // namespace testing_sdl

@@ -10,23 +10,14 @@
 
 #include "app/window/DecodeAhead.h"
 #include "platform/sdl/png.h"
+#include "tests/sdl/canvas.h"
 #include "tools/source_tree.h"
 
 namespace {
 
 std::string Asset(const std::string& name) { return source_tree::AssetsDir() + "/" + name + ".png"; }
 
-// The picture's pixels, as decoding it here gives them, and frees it.
-std::vector<Uint8> PixelsOf(SDL_Surface* surface) {
-  std::vector<Uint8> bytes;
-  if (!surface) return bytes;
-  for (int y = 0; y < surface->h; ++y) {
-    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-    bytes.insert(bytes.end(), row, row + surface->w * 4);
-  }
-  SDL_FreeSurface(surface);
-  return bytes;
-}
+using testing_sdl::PixelsOf;
 
 std::vector<Uint8> DecodedHere(const std::string& file) {
   std::string error;

@@ -10,6 +10,7 @@
 #include "app/window/TextAhead.h"
 #include "app/window/Window.h"
 #include "platform/ui.h"
+#include "tests/sdl/canvas.h"
 
 namespace {
 
@@ -17,17 +18,7 @@ using platform::ui::Element;
 using platform::ui::Kind;
 using window::TextAhead;
 
-// The surface's pixels, and frees it.
-std::vector<Uint8> PixelsOf(SDL_Surface* surface) {
-  std::vector<Uint8> bytes;
-  if (!surface) return bytes;
-  for (int y = 0; y < surface->h; ++y) {
-    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-    bytes.insert(bytes.end(), row, row + surface->w * 4);
-  }
-  SDL_FreeSurface(surface);
-  return bytes;
-}
+using testing_sdl::PixelsOf;
 
 class TextAheadTest : public ::testing::Test {
  protected:
