@@ -9,14 +9,23 @@
 
 namespace platform::sdl {
 
-SDL_Surface* LoadPng(const std::string& file, std::string& error) {
-  png_image image;
+namespace {
+
+// Reads the file's header into `image`; false, with libpng's reason, when it
+// is not a PNG that can be read.
+bool BeginRead(png_image& image, const std::string& file, std::string& error) {
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) {
-    error = image.message;
-    return nullptr;
-  }
+  if (png_image_begin_read_from_file(&image, file.c_str())) return true;
+  error = image.message;
+  return false;
+}
+
+}  // namespace
+
+SDL_Surface* LoadPng(const std::string& file, std::string& error) {
+  png_image image;
+  if (!BeginRead(image, file, error)) return nullptr;
   image.format = PNG_FORMAT_RGBA;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width),
                                                         static_cast<int>(image.height), 32, SDL_PIXELFORMAT_RGBA32);
@@ -35,12 +44,7 @@ SDL_Surface* LoadPng(const std::string& file, std::string& error) {
 
 bool PngSize(const std::string& file, int& w, int& h, std::string& error) {
   png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) {
-    error = image.message;
-    return false;
-  }
+  if (!BeginRead(image, file, error)) return false;
   w = static_cast<int>(image.width);
   h = static_cast<int>(image.height);
   png_image_free(&image);
