@@ -353,9 +353,6 @@ class Session {
         // in that moment would be lost.
         SDL_ShowWindow(sdl_.window);
         drawn_ = true;
-        d_.ShowIcon(sdl_.window);
-        // Controllers already plugged in arrive as events, handled with the next ones.
-        input_.StartControllers();
       }
     }
     game_.loop().OnPost(nullptr);
@@ -364,15 +361,35 @@ class Session {
 
  private:
   void WaitForChange() {
+    if (!startedUp_) {
+      // The window's icon and the controllers wait a frame's time after the
+      // first frame: neither is needed before the player sees the game, and
+      // on a busy machine the desktop needs the processor then to put the
+      // frame on the screen. What came meanwhile is drawn at once.
+      const bool handled = PaceFrame();
+      startedUp_ = true;
+      if (!running_) return;
+      d_.ShowIcon(sdl_.window);
+      // Controllers already plugged in arrive as events, handled with the next ones.
+      input_.StartControllers();
+      if (handled) return;
+    }
     Wait(game_, store_, d_.clock, chrome_, input_, d_.ads, sdl_.window, sdl_.renderer, running_);
-    // Frames come at most 60 times a second: events that arrive sooner
-    // are gathered into the next one.
+    PaceFrame();
+  }
+
+  // Frames come at most 60 times a second: events that arrive sooner are
+  // gathered into the next one. Whether any came.
+  bool PaceFrame() {
+    bool handled = false;
     for (Uint32 since = SDL_GetTicks() - lastFrame_; running_ && since < kFrameMs; since = SDL_GetTicks() - lastFrame_) {
       SDL_Event ev;
       if (SDL_WaitEventTimeout(&ev, static_cast<int>(kFrameMs - since))) {
         Handle(ev, sdl_.window, sdl_.renderer, chrome_, input_, running_);
+        handled = true;
       }
     }
+    return handled;
   }
 
   void HandleWaitingEvents() {
@@ -417,6 +434,7 @@ class Session {
   bool coveredByUs_ = false;
   bool running_ = true;
   bool drawn_ = false;
+  bool startedUp_ = false;  // the icon given and the controllers started
   Uint32 lastFrame_ = 0;
 };
 
