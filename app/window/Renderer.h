@@ -47,11 +47,6 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Sets a weight's face up on the renderer's own thread for the first
-  // frame's texts (TextAhead::Warm): until the next Draw, the fonts are not
-  // to be used but for the other weight's face.
-  void WarmFonts(Weight weight) { ahead_.Warm(weight); }
-
   // Base: the tree is the frame, drawn over a cleared output. Over: the tree
   // is drawn on top of what is there (the window's own overlays).
   enum class Layer { Base, Over };

@@ -22,9 +22,7 @@ TextAhead::~TextAhead() {
 }
 
 void TextAhead::Start(std::vector<Job> jobs, const View& view, Known known) {
-  // The texts follow the fonts being warmed on the thread, not waiting for it.
-  if (!warming_) Finish();
-  warming_ = false;
+  Finish();
   if (jobs.empty()) return;
   view_ = &view;
   known_ = std::move(known);
@@ -41,19 +39,6 @@ void TextAhead::Start(std::vector<Job> jobs, const View& view, Known known) {
     working_ = true;
   }
   started_ = true;
-  changed_.notify_all();
-}
-
-void TextAhead::Warm(Weight weight) {
-  Finish();
-  {
-    const std::lock_guard lock(mutex_);
-    warm_ = true;
-    warmWeight_ = weight;
-    working_ = true;
-  }
-  started_ = true;
-  warming_ = true;
   changed_.notify_all();
 }
 
@@ -84,12 +69,6 @@ void TextAhead::Run() {
   for (;;) {
     changed_.wait(lock, [this] { return stopping_ || working_; });
     if (stopping_) return;
-    if (warm_) {
-      lock.unlock();
-      fonts_.Warm(warmWeight_);
-      lock.lock();
-      warm_ = false;
-    }
     while (done_ < jobs_.size() && !giveUp_) {
       const Job& job = jobs_[done_];
       lock.unlock();
@@ -118,7 +97,6 @@ bool TextAhead::Take(const std::string& key, Made& made) {
 }
 
 void TextAhead::Finish() {
-  warming_ = false;
   if (!started_) return;
   std::unique_lock lock(mutex_);
   giveUp_ = true;

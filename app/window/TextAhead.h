@@ -43,11 +43,6 @@ class TextAhead {
     const platform::ui::Element* element = nullptr;
     std::string key;  // the layout's key, as the frame keeps it
   };
-  // Sets a weight's face up on the thread (Fonts::Warm) while the caller
-  // goes on to other work: the fonts are the thread's until the next Start
-  // or Finish, but for the other weight's face.
-  void Warm(Weight weight);
-
   // Whether the frame has a line already (LineKey): asked on the thread, so
   // what it looks at must not change until Finish.
   using Known = std::function<bool(const std::string&)>;
@@ -77,7 +72,6 @@ class TextAhead {
   const View* view_ = nullptr;
   Known known_;
   bool started_ = false;  // only the frame's thread reads or writes it
-  bool warming_ = false;  // so far the thread has only the fonts to warm
   std::unordered_map<std::string, std::size_t> index_;
 
   std::mutex mutex_;
@@ -88,9 +82,7 @@ class TextAhead {
   std::size_t done_ = 0;  // jobs made, in order
   // The lines drawn in this frame's jobs: each once, though two texts share it.
   std::unordered_set<std::string> drawn_;
-  bool working_ = false;  // the thread has a frame's texts, or is warming the fonts
-  bool warm_ = false;
-  Weight warmWeight_ = Weight::Regular;
+  bool working_ = false;  // the thread has a frame's texts
   bool giveUp_ = false;
   bool asleep_ = false;
   bool stopping_ = false;

@@ -237,9 +237,8 @@ void CreateWindow(SdlSession& sdl, const core::Content& content) {
 
 std::unique_ptr<Fonts> LoadFonts() {
   try {
-    // Each weight's face is set up on a thread of its own: the bold here,
-    // the regular on the renderer's (RunWindow).
     auto fonts = std::make_unique<Fonts>();
+    fonts->Warm(Weight::Regular);
     fonts->Warm(Weight::Bold);
     return fonts;
   } catch (const platform::sdl::FontError& e) {
@@ -443,16 +442,20 @@ class Session {
 int RunWindow(const WindowOptions& options) {
   try {
     RequireDisplay();
+    // The fonts, both faces set up, take the longest of what the first frame
+    // waits for, and need nothing of the rest: they are opened on a thread
+    // of their own from the start. Their errors are still said after the
+    // content's, the display's and the store's.
+    Helper fontsHelper;
+    auto fontsLoading = fontsHelper.Run(LoadFonts);
     const core::Content content = LoadContent(options);
     // The display is reached before the store is opened, so that a game
     // that cannot show itself leaves no save behind.
     SdlSession sdl;
     OpenWindow(sdl, content);
-    // The store and the fonts are opened beside the window being made: none
-    // of the three needs the others, and each takes about a millisecond.
-    Helper storeHelper, fontsHelper;
+    // The store is opened beside the window being made.
+    Helper storeHelper;
     auto storeOpening = storeHelper.Run([&options] { return OpenStore(options); });
-    auto fontsLoading = fontsHelper.Run(LoadFonts);
     try {
       CreateWindow(sdl, content);
     } catch (const CannotStart&) {
@@ -463,9 +466,7 @@ int RunWindow(const WindowOptions& options) {
     Desktop desktop(options.assetsDir, content);
     PictureCache cache(sdl.renderer, desktop.pictures,
                        [&desktop](const std::string& message) { desktop.log.Warning(message); });
-    // The fonts come first (the store takes longer): the renderer sets
-    // them up on its thread while the store is waited for and the game
-    // starts. A store that cannot be opened is still said first.
+    // A store that cannot be opened is still said before the fonts.
     std::unique_ptr<Fonts> fonts;
     try {
       fonts = fontsLoading.get();
@@ -474,7 +475,6 @@ int RunWindow(const WindowOptions& options) {
       throw;
     }
     Renderer renderer(sdl.renderer, *fonts, cache, KeepShapes::AtSecondUse);
-    renderer.WarmFonts(Weight::Regular);
     const auto store = storeOpening.get();
     app::Backends backends{*store,
                            desktop.clock,

@@ -112,10 +112,7 @@ TEST_F(TextAheadTest, DrawsNoLineTheFrameHasAndLetsGoOfWhatIsNotTaken) {
   EXPECT_TRUE(ahead.busy());
   ahead.Finish();
   EXPECT_FALSE(ahead.Take("other", made));
-  // And the thread takes a frame's texts again after, behind the fonts
-  // being warmed as the window starts.
-  ahead.Warm(window::Weight::Regular);
-  EXPECT_TRUE(ahead.busy());
+  // And the thread takes a frame's texts again after.
   ahead.Start(Jobs({&other}), view, [](const std::string&) { return false; });
   ASSERT_TRUE(ahead.Take("other", made));
   ASSERT_EQ(made.lines.size(), 1u);
