@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/sdl/png.h"
+#include "platform/threads.h"
 
 namespace window {
 
@@ -17,8 +18,7 @@ std::size_t BytesOf(const SDL_Surface* s) { return s ? static_cast<std::size_t>(
 }  // namespace
 
 DecodeAhead::DecodeAhead() : worker_([this] { Run(); }) {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return asleep_; });
+  platform::KeepOffCallersProcessor(worker_);
 }
 
 DecodeAhead::~DecodeAhead() {
@@ -43,8 +43,6 @@ void DecodeAhead::Start(const std::vector<std::string>& files) {
 
 void DecodeAhead::Run() {
   std::unique_lock lock(mutex_);
-  asleep_ = true;
-  changed_.notify_all();
   for (;;) {
     changed_.wait(lock, [this] { return stopping_ || (!queued_.empty() && waiting_ < kMostWaitingBytes); });
     if (stopping_) return;

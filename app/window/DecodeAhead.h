@@ -18,8 +18,8 @@ namespace window {
 
 class DecodeAhead {
  public:
-  // Starts the thread, asleep until there is something to decode (a
-  // thread woken runs at once; see Helper.h).
+  // Starts the thread, off the caller's processor (platform/threads.h),
+  // asleep until there is something to decode.
   DecodeAhead();
   ~DecodeAhead();
   DecodeAhead(const DecodeAhead&) = delete;
@@ -49,7 +49,6 @@ class DecodeAhead {
   std::string decoding_;            // being decoded now, or empty
   std::map<std::string, Decoded> decoded_;
   std::size_t waiting_ = 0;  // the bytes of the pictures in decoded_
-  bool asleep_ = false;
   bool stopping_ = false;
   std::thread worker_;  // last: it starts once the rest is made
 };

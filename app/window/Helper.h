@@ -1,10 +1,8 @@
 #pragma once
-// A thread of its own for one piece of start-up work, started asleep and
-// then woken with its work. A thread just made runs, on some systems, only
-// once the thread that made it waits or a millisecond or more has passed
-// (the scheduler leaves it on the same processor); one woken from sleep is
-// put on an idle processor at once. The window's start-up hands the store
-// and the fonts to helpers so that they are opened while it makes the window.
+// A thread of its own for one piece of start-up work: the window's start-up
+// hands the fonts and the store to helpers so that they are opened while it
+// makes the window. The thread runs off the maker's processor
+// (platform/threads.h), so that the two go on side by side.
 #include <condition_variable>
 #include <functional>
 #include <future>
@@ -13,15 +11,13 @@
 #include <thread>
 #include <utility>
 
+#include "platform/threads.h"
+
 namespace window {
 
 class Helper {
  public:
-  // Returns once the thread is asleep, waiting for its work.
-  Helper() : thread_([this] { Loop(); }) {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return asleep_; });
-  }
+  Helper() : thread_([this] { Loop(); }) { platform::KeepOffCallersProcessor(thread_); }
   ~Helper() {
     {
       const std::lock_guard lock(mutex_);
@@ -33,8 +29,8 @@ class Helper {
   Helper(const Helper&) = delete;
   Helper& operator=(const Helper&) = delete;
 
-  // Wakes the thread to run `work`; its result (or what it threw) comes
-  // through the future. One piece of work per helper.
+  // Gives the thread `work`; its result (or what it threw) comes through the
+  // future. One piece of work per helper.
   template <typename F>
   auto Run(F work) -> std::future<decltype(work())> {
     auto task = std::make_shared<std::packaged_task<decltype(work())()>>(std::move(work));
@@ -50,8 +46,6 @@ class Helper {
  private:
   void Loop() {
     std::unique_lock lock(mutex_);
-    asleep_ = true;
-    changed_.notify_all();
     changed_.wait(lock, [this] { return stopping_ || work_; });
     if (!work_) return;
     auto work = std::move(work_);
@@ -62,9 +56,8 @@ class Helper {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::function<void()> work_;
-  bool asleep_ = false;
   bool stopping_ = false;
-  std::thread thread_;
+  std::thread thread_;  // last: it starts once the rest is made
 };
 
 }  // namespace window

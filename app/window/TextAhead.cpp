@@ -1,5 +1,7 @@
 #include "app/window/TextAhead.h"
 
+#include "platform/threads.h"
+
 namespace window {
 
 std::string LineKey(const std::string& text, int size, Weight weight) {
@@ -7,8 +9,7 @@ std::string LineKey(const std::string& text, int size, Weight weight) {
 }
 
 TextAhead::TextAhead(Fonts& fonts) : fonts_(fonts), worker_([this] { Run(); }) {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return asleep_; });
+  platform::KeepOffCallersProcessor(worker_);
 }
 
 TextAhead::~TextAhead() {
@@ -64,8 +65,6 @@ TextAhead::Made TextAhead::Make(const Job& job) {
 
 void TextAhead::Run() {
   std::unique_lock lock(mutex_);
-  asleep_ = true;
-  changed_.notify_all();
   for (;;) {
     changed_.wait(lock, [this] { return stopping_ || working_; });
     if (stopping_) return;

@@ -32,8 +32,8 @@ std::string LineKey(const std::string& text, int size, Weight weight);
 
 class TextAhead {
  public:
-  // Starts the thread, asleep until there is a frame's text to make (a
-  // thread woken runs at once; see Helper.h).
+  // Starts the thread, off the caller's processor (platform/threads.h),
+  // asleep until there is a frame's text to make.
   explicit TextAhead(Fonts& fonts);
   ~TextAhead();
   TextAhead(const TextAhead&) = delete;
@@ -84,7 +84,6 @@ class TextAhead {
   std::unordered_set<std::string> drawn_;
   bool working_ = false;  // the thread has a frame's texts
   bool giveUp_ = false;
-  bool asleep_ = false;
   bool stopping_ = false;
   std::thread worker_;  // last: it starts once the rest is made
 };
