@@ -1,6 +1,5 @@
 // lifesim: the window, or the headless driver with --drive.
 #include <SDL.h>
-#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -96,11 +95,6 @@ std::string Notes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The window opens its store and fonts and decodes pictures on threads of
-  // their own, and glibc would give each thread that allocates an arena of
-  // its own, kept until the game ends. They allocate little, and seldom at
-  // once, so all share the one arena.
-  mallopt(M_ARENA_MAX, 1);
   cli::CommandLine line("lifesim", "A life lived one button press at a time, in a phone-shaped window.",
                         "[--store PATH] [--content DIR] [--log-overlay]\n"
                         "  lifesim --drive [--store PATH] [--content DIR] [--screenshot FILE]",
