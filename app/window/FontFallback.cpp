@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/sdl/font_file.h"
+
 namespace window {
 
 namespace {
@@ -122,7 +124,7 @@ TTF_Font* FontFallback::Open(int face, int pixelSize, bool bold) {
   auto it = open_.find(key);
   if (it == open_.end()) {
     const platform::sdl::FontFace& f = faces_[static_cast<std::size_t>(face)];
-    Opened opened{TTF_OpenFontIndex(f.file.c_str(), pixelSize, f.index), pixelSize};
+    Opened opened{platform::sdl::OpenFontFile(f.file, pixelSize, f.index), pixelSize};
     if (opened.font) {
       if (bold) TTF_SetFontStyle(opened.font, TTF_STYLE_BOLD);
       TTF_SetFontHinting(opened.font, TTF_HINTING_LIGHT);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/sdl/font_file.h"
+
 namespace window {
 
 namespace {
@@ -12,7 +14,7 @@ namespace {
 constexpr int kOpeningSize = 16;
 
 TTF_Font* Open(const std::string& file, bool embolden) {
-  TTF_Font* font = TTF_OpenFont(file.c_str(), kOpeningSize);
+  TTF_Font* font = platform::sdl::OpenFontFile(file, kOpeningSize);
   if (!font) return nullptr;
   // A family without a bold face gets SDL_ttf's emboldening.
   if (embolden) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
