@@ -1,6 +1,7 @@
 #include "app/window/Window.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -440,6 +441,11 @@ class Session {
 }  // namespace
 
 int RunWindow(const WindowOptions& options) {
+  // Each of the window's threads allocates from an arena of its own. What a
+  // helper frees at the top of its arena goes back to the system once more
+  // than 32 KiB lies free there, not 128 KiB: setting the fonts up leaves
+  // some 0.3 MiB free, which the process would otherwise keep to its end.
+  mallopt(M_TRIM_THRESHOLD, 32 * 1024);
   try {
     RequireDisplay();
     // The fonts, both faces set up, take the longest of what the first frame
