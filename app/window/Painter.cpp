@@ -8,8 +8,6 @@ namespace window {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
 // A vertical gradient; a colour for every height.
 struct Gradient {
   float y0 = 0, h = 1;
@@ -35,7 +33,7 @@ bool Drawable(const PixelRect& r) { return r.w > 0 && r.h > 0 && std::isfinite(r
 // software renderer fills rectangles at the speed of memory). `dx`, `dy`:
 // whole pixels the rows are moved by on the output; only those within
 // `shows` (on the output) are filled.
-void FillRows(SDL_Renderer* renderer, const PixelRect& inside, const Gradient& g, SDL_BlendMode blend, int dx, int dy,
+void FillRows(SDL_Renderer* renderer, const PixelRect& inside, const Gradient& g, int dx, int dy,
               const SDL_Rect& shows) {
   const int x0 = std::max(Whole(std::ceil(inside.x - 0.5f)), shows.x - dx);
   const int x1 = std::min(Whole(std::ceil(inside.x + inside.w - 0.5f)), shows.x + shows.w - dx);
@@ -55,7 +53,7 @@ void FillRows(SDL_Renderer* renderer, const PixelRect& inside, const Gradient& g
     SDL_RenderFillRect(renderer, &rows);
     y += h;
   }
-  if (opaque) SDL_SetRenderDrawBlendMode(renderer, blend);
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
 // A key's bytes for a float: the exact value, so a kept shape is the very
@@ -78,9 +76,9 @@ constexpr float kFarthestKept = 1 << 20;
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer, SDL_BlendMode blend, KeepShapes keep) : renderer_(renderer), blend_(blend) {
-  SDL_SetRenderDrawBlendMode(renderer_, blend_);
-  if (keep != KeepShapes::Never && blend_ == SDL_BLENDMODE_BLEND) shapes_ = std::make_unique<ShapeCache>(renderer_, keep);
+Painter::Painter(SDL_Renderer* renderer, KeepShapes keep) : renderer_(renderer) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (keep != KeepShapes::Never) shapes_ = std::make_unique<ShapeCache>(renderer_, keep);
 }
 
 void Painter::BeginFrame(int width, int height, float scale) {
@@ -162,7 +160,7 @@ void Painter::DrawPlain(const RoundShape& local, int ox, int oy, float left, flo
   const PixelRect inside{r.x + e, r.y + e, r.w - 2 * e, r.h - 2 * e};
   const SDL_Rect box = Showing(left, top, right, bottom);
   if (box.w <= 0 || box.h <= 0) return;
-  FillRows(renderer_, inside, Gradient{r.y, r.h, local.top, local.bottom}, blend_, ox, oy, box);
+  FillRows(renderer_, inside, Gradient{r.y, r.h, local.top, local.bottom}, ox, oy, box);
   const int ix0 = Whole(std::ceil(inside.x - 0.5f)) + ox, ix1 = Whole(std::ceil(inside.x + inside.w - 0.5f)) + ox;
   const int iy0 = Whole(std::ceil(inside.y - 0.5f)) + oy, iy1 = Whole(std::ceil(inside.y + inside.h - 0.5f)) + oy;
   const int bx1 = box.x + box.w, by1 = box.y + box.h;
@@ -242,7 +240,7 @@ void Painter::Fan(const std::vector<SDL_FPoint>& outline, const PixelRect& r, Rg
   if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                      static_cast<int>(indices_.size()));
-  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, blend_);
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void Painter::Band(const std::vector<SDL_FPoint>& inner, const std::vector<SDL_FPoint>& outer, const PixelRect& r,

@@ -21,11 +21,9 @@ namespace window {
 
 class Painter {
  public:
-  // `blend` is how shapes meet what is drawn: blended over it, or
-  // replacing it. Only a blending painter keeps shapes, as `keep` says
+  // Shapes are blended over what is drawn, and kept as `keep` says
   // (ShapeCache.h).
-  explicit Painter(SDL_Renderer* renderer, SDL_BlendMode blend = SDL_BLENDMODE_BLEND,
-                   KeepShapes keep = KeepShapes::AtFirstUse);
+  explicit Painter(SDL_Renderer* renderer, KeepShapes keep = KeepShapes::AtFirstUse);
 
   // Starts a frame of `width` x `height` output pixels drawn at `scale`; kept
   // shapes are forgotten when either changes.
@@ -87,7 +85,6 @@ class Painter {
             Rgba bottom, float innerAlpha, float outerAlpha);
   void Fan(const std::vector<SDL_FPoint>& outline, const PixelRect& r, Rgba top, Rgba bottom);
   SDL_Renderer* renderer_;
-  SDL_BlendMode blend_;
   std::unique_ptr<ShapeCache> shapes_;
   int width_ = 0, height_ = 0;
   float scale_ = 0;

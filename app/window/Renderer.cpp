@@ -31,7 +31,7 @@ constexpr std::size_t kCacheLimit = 1500;
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, Fonts& fonts, PictureCache& pictures, KeepShapes keep)
-    : painter_(renderer, SDL_BLENDMODE_BLEND, keep), fonts_(fonts), pictures_(pictures), ahead_(fonts) {}
+    : painter_(renderer, keep), fonts_(fonts), pictures_(pictures), ahead_(fonts) {}
 
 Renderer::~Renderer() {
   FreeFonts();

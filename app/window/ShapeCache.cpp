@@ -105,10 +105,14 @@ ShapeCache::Kept ShapeCache::Add(const std::string& key, SDL_Surface* surface, K
   layout.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   if (!layout.texture) return {};
   SDL_SetTextureBlendMode(layout.texture, SDL_BLENDMODE_BLEND);
-  const std::size_t bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
-  entries_.emplace(key, Entry{layout, bytes, frame_});
-  bytes_ += bytes;
+  Enter(key, layout, surface->w, surface->h);
   return layout;
+}
+
+void ShapeCache::Enter(const std::string& key, const Kept& kept, int w, int h) {
+  const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  entries_.emplace(key, Entry{kept, bytes, frame_});
+  bytes_ += bytes;
 }
 
 ShapeCache::Kept ShapeCache::AddCut(const std::string& key, int w, int h, const RoundShape& shape) {
@@ -173,11 +177,7 @@ void ShapeCache::Copy(SDL_Renderer* renderer, const Kept& kept, const SDL_Rect& 
 SDL_Texture* ShapeCache::AddPiece(const std::string& key, const RoundShape& shape, SDL_Rect piece, Uint32 format) {
   SDL_Texture* texture = PaintedTexture(renderer_, shape, piece, format);
   if (!texture) return nullptr;
-  Kept kept;
-  kept.texture = texture;
-  const std::size_t bytes = static_cast<std::size_t>(piece.w) * static_cast<std::size_t>(piece.h) * 4;
-  entries_.emplace(key, Entry{kept, bytes, frame_});
-  bytes_ += bytes;
+  Enter(key, Kept{texture}, piece.w, piece.h);
   return texture;
 }
 

@@ -48,10 +48,11 @@ class ShapeCache {
 
   // A wide opaque shape whose columns are all alike between its edges (a
   // plain gradient) is kept in pieces of the pixels (0, 0) to (w, h) of the
-  // shape, each painted on its own: its top rows down to y0 and bottom rows from y1 whole, its
-  // `left` and `right` columns between them, and one column of its opaque
-  // middle in the output's own format, to be stretched across the shape at
-  // the speed of memory. All are null when it is not kept (yet).
+  // shape, each painted on its own: its top rows down to y0 and bottom rows
+  // from y1 whole, its `left` and `right` columns between them, and one
+  // column of its opaque middle in the output's own format, to be stretched
+  // across the shape at the speed of memory. All are null when it is not
+  // kept (yet).
   struct Strip {
     SDL_Texture* top = nullptr;
     SDL_Texture* bottom = nullptr;
@@ -77,6 +78,8 @@ class ShapeCache {
   bool KeepNow(const std::string& key);
   Kept Find(const std::string& key);
   Kept Add(const std::string& key, SDL_Surface* surface, Kept layout);
+  // Counts a kept texture of w x h pixels in.
+  void Enter(const std::string& key, const Kept& kept, int w, int h);
   // Keeps the pixels (0, 0) to (w, h) of the shape with its run of alike
   // columns cut down to a tile.
   Kept AddCut(const std::string& key, int w, int h, const RoundShape& shape);

@@ -68,8 +68,8 @@ TEST_P(KeptShapes, ShowTheSamePixelsAsAShapePaintedForOneFrame) {
   Canvas kept, second, direct;
   ASSERT_TRUE(kept.renderer && second.renderer && direct.renderer) << SDL_GetError();
   Painter keeping(kept.renderer);
-  Painter atSecondUse(second.renderer, SDL_BLENDMODE_BLEND, window::KeepShapes::AtSecondUse);
-  Painter never(direct.renderer, SDL_BLENDMODE_BLEND, window::KeepShapes::Never);
+  Painter atSecondUse(second.renderer, window::KeepShapes::AtSecondUse);
+  Painter never(direct.renderer, window::KeepShapes::Never);
   const auto first = Draw(kept, keeping, GetParam().draw);
   EXPECT_GT(keeping.keptBytes(), 0u) << "the shape was painted for the frame, not kept";
   EXPECT_EQ(Draw(kept, keeping, GetParam().draw), first) << "a kept shape must copy the same pixels on every frame";
@@ -148,7 +148,7 @@ TEST(KeptShapes, AWideGradientKeptAsAStripCopiesWhatItsWholeTextureCopied) {
     const PixelRect local{c.r.x - ox, c.r.y - oy, c.r.w, c.r.h};
     const auto kept = cache.Get("whole", w, h, window::FilledShape(local, 0, c.top, c.bottom));
     ASSERT_TRUE(kept);
-    Painter ground(whole.renderer, SDL_BLENDMODE_BLEND, window::KeepShapes::Never);
+    Painter ground(whole.renderer, window::KeepShapes::Never);
     ground.Clear(Rgba{200, 210, 230, 255});
     const SDL_Rect at{static_cast<int>(ox), static_cast<int>(oy), w, h};
     window::ShapeCache::Copy(whole.renderer, kept, {0, 0, w, h}, at);
@@ -244,7 +244,7 @@ TEST(PaintedShapesFarOut, ArePaintedOnlyWhereTheyShow) {
 TEST(KeptShapesMemory, TheWindowKeepsAShapeAtItsSecondUse) {
   Canvas canvas;
   ASSERT_TRUE(canvas.renderer) << SDL_GetError();
-  Painter painter(canvas.renderer, SDL_BLENDMODE_BLEND, window::KeepShapes::AtSecondUse);
+  Painter painter(canvas.renderer, window::KeepShapes::AtSecondUse);
   painter.BeginFrame(kW, kH, 1);
   painter.RoundRect({10, 10, 100, 50}, 12, Rgba{255, 255, 255, 255});
   painter.RoundRect({10, 70, 100, 40}, 12, Rgba{255, 255, 255, 255});  // another shape
