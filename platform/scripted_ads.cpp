@@ -1,9 +1,10 @@
 #include "platform/scripted_ads.h"
 
 #include <atomic>
-#include <charconv>
 #include <sstream>
 #include <thread>
+
+#include "platform/number.h"
 
 namespace platform::ads {
 
@@ -186,8 +187,7 @@ std::string ScriptedSdk::Fire(const std::string& format, const std::string& even
     const auto typeStart = space == std::string::npos ? std::string::npos : rest.find_first_not_of(' ', space);
     const std::string type = typeStart == std::string::npos ? "" : rest.substr(typeStart);
     double amount = 0;
-    auto [ptr, ec] = std::from_chars(amountText.data(), amountText.data() + amountText.size(), amount);
-    if (amountText.empty() || ec != std::errc() || ptr != amountText.data() + amountText.size()) {
+    if (!ParseNumber(amountText, amount)) {
       return "rewarded needs an amount and a type: ad video rewarded <amount> <type>";
     }
     deliver = [amount, type](AdEvents& e) { if (e.rewarded) e.rewarded(amount, type); };

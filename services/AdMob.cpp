@@ -1,9 +1,10 @@
 #include "services/AdMob.h"
 
-#include <charconv>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/number.h"
 
 namespace services {
 
@@ -17,10 +18,7 @@ constexpr double kInterstitialRetryDelay = 1.0;
 
 std::string PlainNumber(double value) {
   if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
-  char buffer[512];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  if (result.ec != std::errc()) return "0";
-  return std::string(buffer, result.ptr);
+  return platform::FixedNumber(value);
 }
 
 AdMob::AdMob(game::Platform& platform) : platform_(platform) {}

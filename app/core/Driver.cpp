@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/number.h"
+
 namespace app {
 
 using nlohmann::json;
@@ -222,8 +224,7 @@ const std::vector<Driver::Command>& Driver::Commands() {
       {"wait", "wait <seconds>", T::OneWord,
        [](Driver& d, const Words& w) -> json {
          double seconds = 0;
-         auto [ptr, ec] = std::from_chars(w.first.data(), w.first.data() + w.first.size(), seconds);
-         if (ec != std::errc() || ptr != w.first.data() + w.first.size() || !std::isfinite(seconds) || seconds < 0 ||
+         if (!platform::ParseNumber(w.first, seconds) || !std::isfinite(seconds) || seconds < 0 ||
              seconds > 1e9) {
            return Error("wait takes a number of seconds from 0 to 1000000000, not \"" + w.first + "\"");
          }
