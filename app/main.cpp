@@ -12,8 +12,8 @@
 #include "app/window/Window.h"
 #include "cli/CommandLine.h"
 #include "core/ContentFile.h"
-#include "platform/data_dir.h"
-#include "platform/sqlite_store.h"
+#include "platform/desktop/data_dir.h"
+#include "platform/sqlite/sqlite_store.h"
 
 namespace {
 

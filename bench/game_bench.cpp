@@ -13,7 +13,7 @@
 
 #include "bench/RewriteStore.h"
 #include "core/Data.h"
-#include "platform/sqlite_store.h"
+#include "platform/sqlite/sqlite_store.h"
 #include "tools/bench_harness/GameRig.h"
 #include "tools/bench_harness/TempFolder.h"
 

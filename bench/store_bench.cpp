@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/event_loop.h"
-#include "platform/sqlite_store.h"
+#include "platform/sqlite/sqlite_store.h"
 
 namespace {
 

@@ -19,8 +19,9 @@ function(lifesim_expose target folder)
   target_include_directories(${target} PUBLIC ${LIFESIM_LAYERS_DIR}/${name})
 endfunction()
 
-# Exposes single headers of a folder shared by two targets (the platform's
-# interfaces and its backends both live in platform/).
+# Exposes single headers of a folder, not the folders below it: the
+# platform's interfaces are the files of platform/ itself, and each backend
+# is a folder below it, a layer of its own.
 function(lifesim_expose_files target name)
   file(REMOVE_RECURSE ${LIFESIM_LAYERS_DIR}/${name})
   foreach(header ${ARGN})

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "fuzz/ScratchDir.h"
-#include "platform/sqlite_store.h"
+#include "platform/sqlite/sqlite_store.h"
 
 namespace fs = std::filesystem;
 

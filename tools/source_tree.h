@@ -1,7 +1,7 @@
 #pragma once
 // The contributor tools, tests and fuzz targets run from the build tree and
 // read the data of the source tree they were built from. The game itself
-// never does: it finds its data from its own executable (platform/data_dir.h).
+// never does: it finds its data from its own executable (platform/desktop/data_dir.h).
 #include <string>
 
 namespace source_tree {

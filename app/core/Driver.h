@@ -14,7 +14,7 @@
 #include "app/core/Game.h"
 #include "app/core/Headless.h"
 #include "core/Content.h"
-#include "platform/sqlite_store.h"
+#include "platform/sqlite/sqlite_store.h"
 
 namespace app {
 

@@ -11,7 +11,7 @@
 #include "app/core/Game.h"
 #include "platform/clock.h"
 #include "platform/log.h"
-#include "platform/scripted_ads.h"
+#include "platform/ads/scripted_ads.h"
 #include "platform/services.h"
 
 namespace app {

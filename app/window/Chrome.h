@@ -11,9 +11,9 @@
 #include <string>
 
 #include "app/window/View.h"
-#include "platform/desktop_opener.h"
-#include "platform/desktop_share.h"
-#include "platform/network_ads.h"
+#include "platform/desktop/desktop_opener.h"
+#include "platform/desktop/desktop_share.h"
+#include "platform/ads/network_ads.h"
 #include "platform/ui.h"
 
 namespace window {

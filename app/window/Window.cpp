@@ -21,13 +21,13 @@
 #include "app/window/PictureCache.h"
 #include "app/window/Renderer.h"
 #include "core/ContentFile.h"
-#include "platform/desktop_opener.h"
-#include "platform/desktop_share.h"
-#include "platform/network_ads.h"
+#include "platform/desktop/desktop_opener.h"
+#include "platform/desktop/desktop_share.h"
+#include "platform/ads/network_ads.h"
 #include "platform/sdl/png.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_pictures.h"
-#include "platform/sqlite_store.h"
+#include "platform/sqlite/sqlite_store.h"
 
 namespace window {
 

@@ -1,8 +1,10 @@
 #!/bin/sh
 # The game's layers, checked on the source tree: a file of a lower layer
 # includes no header of a layer above it or beside it, and no SDL or SQLite
-# header; and no two tracked files differ only by letter case, which would
-# break a checkout on a case-insensitive file system.
+# header; the platform's interfaces (the files of platform/ itself) include
+# none of the backends in the folders below it; and no two tracked files
+# differ only by letter case, which would break a checkout on a
+# case-insensitive file system.
 #   sh tests/layers/check.sh SOURCE_DIR
 set -u
 root=${1:?usage: check.sh SOURCE_DIR}
@@ -10,6 +12,7 @@ cd "$root" || exit 2
 
 # Each layer, then the folders of the game it may include from besides its own.
 layers='
+platform
 core platform
 game platform core
 screens platform core game
@@ -41,6 +44,10 @@ wrong=$(printf '%s\n' "$includes" | awk -v layers="$layers" -v project="$project
     base = header; sub(/^.*\//, "", base)
     if (base ~ /^SDL/ || base ~ /^sqlite3/) {
       print file ":" line ": includes " header ": SDL and SQLite belong to the backends"
+      next
+    }
+    if (layer == "platform" && file ~ /^platform\/[^\/]*$/ && header ~ /^platform\/[^\/]+\//) {
+      print file ":" line ": includes " header ": the platform'"'"'s interfaces include no backend"
       next
     }
     top = header; sub(/\/.*/, "", top)

@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "app/core/Driver.h"
-#include "platform/sqlite_store.h"
+#include "platform/sqlite/sqlite_store.h"
 #include "tests/reliability/ChildDriver.h"
 #include "tests/reliability/LifeWalk.h"
 #include "tests/reliability/Quiet.h"

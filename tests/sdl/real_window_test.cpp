@@ -25,7 +25,7 @@
 #include "app/core/Driver.h"
 #include "app/window/View.h"
 #include "app/window/Window.h"
-#include "platform/sqlite_store.h"
+#include "platform/sqlite/sqlite_store.h"
 #include "tools/source_tree.h"
 
 extern char** environ;

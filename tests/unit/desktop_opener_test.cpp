@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/address.h"
-#include "platform/desktop_opener.h"
+#include "platform/desktop/desktop_opener.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/prefstore.h"
-#include "platform/scripted_ads.h"
+#include "platform/ads/scripted_ads.h"
 #include "platform/services.h"
 #include "platform/ui.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/core/Game.h"
-#include "platform/network_ads.h"
+#include "platform/ads/network_ads.h"
 #include "services/AdMob.h"
 #include "tests/unit/game_fixture.h"
 

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/data_dir.h"
-#include "platform/sqlite_store.h"
+#include "platform/desktop/data_dir.h"
+#include "platform/sqlite/sqlite_store.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Share and rate: the share text and subject, the chooser that comes up
 // after the frame, rating in the store app; and the desktop's share sheet
 // with its clipboard and e-mail choices.
-#include "platform/desktop_share.h"
+#include "platform/desktop/desktop_share.h"
 #include "tests/unit/game_fixture.h"
 
 namespace {

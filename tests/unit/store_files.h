@@ -19,7 +19,7 @@
 #include <map>
 #include <string>
 
-#include "platform/sqlite_store.h"
+#include "platform/sqlite/sqlite_store.h"
 
 namespace store_test {
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "app/core/Driver.h"
-#include "platform/sqlite_store.h"
+#include "platform/sqlite/sqlite_store.h"
 #include "tools/bench_harness/GameRig.h"
 #include "tools/source_tree.h"
 

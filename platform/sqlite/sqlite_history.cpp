@@ -6,7 +6,7 @@
 #include <climits>
 #include <string>
 
-#include "platform/sqlite_store.h"
+#include "platform/sqlite/sqlite_store.h"
 
 namespace platform {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/prefstore.h"
-#include "platform/sqlite_files.h"
+#include "platform/sqlite/sqlite_files.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

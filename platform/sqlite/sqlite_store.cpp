@@ -1,4 +1,4 @@
-#include "platform/sqlite_store.h"
+#include "platform/sqlite/sqlite_store.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -17,7 +17,7 @@
 #include <random>
 #include <set>
 
-#include "platform/store_journal.h"
+#include "platform/sqlite/store_journal.h"
 
 namespace platform {
 

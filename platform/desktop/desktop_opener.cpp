@@ -1,4 +1,4 @@
-#include "platform/desktop_opener.h"
+#include "platform/desktop/desktop_opener.h"
 
 #include <fcntl.h>
 #include <spawn.h>

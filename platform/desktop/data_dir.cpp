@@ -1,4 +1,4 @@
-#include "platform/data_dir.h"
+#include "platform/desktop/data_dir.h"
 
 #include <cstdlib>
 

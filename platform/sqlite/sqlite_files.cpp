@@ -1,4 +1,4 @@
-#include "platform/sqlite_files.h"
+#include "platform/sqlite/sqlite_files.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "platform/scripted_ads.h"
+#include "platform/ads/scripted_ads.h"
 
 #include <atomic>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "platform/desktop_share.h"
+#include "platform/desktop/desktop_share.h"
 
 #include "platform/address.h"
 

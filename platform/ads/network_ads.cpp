@@ -1,4 +1,4 @@
-#include "platform/network_ads.h"
+#include "platform/ads/network_ads.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "platform/store_journal.h"
+#include "platform/sqlite/store_journal.h"
 
 #include <array>
 #include <filesystem>
