@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,13 @@ Without --drive the game opens its window. With --drive it plays headless:
 it reads commands on standard input, one a line, and answers each with one
 line of JSON.
 
+A player's window leaves out what only a developer can use: the advert
+test buttons, the coin store (its packs cost nothing), a "More games" panel
+for games the content gives no titles, and the stand-in adverts between
+screens. --developer, or "developer": true in content/settings.json, shows
+them. The driver shows them unless given --player, which makes it show
+exactly what a player's window shows.
+
 Saves go to $XDG_DATA_HOME/lifesim/lifesim.db, by default
 ~/.local/share/lifesim/lifesim.db; --store names another file.
 
@@ -96,20 +104,26 @@ std::string Notes() {
 
 int main(int argc, char** argv) {
   cli::CommandLine line("lifesim", "A life lived one button press at a time, in a phone-shaped window.",
-                        "[--store PATH] [--content DIR] [--log-overlay]\n"
-                        "  lifesim --drive [--store PATH] [--content DIR] [--screenshot FILE]",
+                        "[--store PATH] [--content DIR] [--log-overlay] [--developer]\n"
+                        "  lifesim --drive [--store PATH] [--content DIR] [--screenshot FILE] [--player]",
                         Notes());
   line.Add()("drive", "play headless: commands on standard input, answers on standard output")(
       "store", "the save file (default: see below)", cxxopts::value<std::string>(), "PATH")(
       "content", "play the content files of DIR instead of the installed ones", cxxopts::value<std::string>(),
       "DIR")("screenshot", "with --drive: draw what the player sees into FILE (PNG) at the end",
-             cxxopts::value<std::string>(), "FILE")("log-overlay", "show the log overlay in the window");
+             cxxopts::value<std::string>(), "FILE")("log-overlay", "show the log overlay in the window")(
+      "developer", "show the controls only a developer can use (the driver's default)")(
+      "player", "show only what a player can use (the window's default)");
   if (auto exit = line.Parse(argc, argv, std::cout, std::cerr)) return *exit;
   const bool drive = line.Has("drive");
   const bool logOverlay = line.Has("log-overlay");
   const std::string store = line.Text("store"), screenshot = line.Text("screenshot");
   std::string content = line.Text("content");
   if (!drive && !screenshot.empty()) return line.Fail("--screenshot is for --drive", std::cerr);
+  if (line.Has("developer") && line.Has("player")) return line.Fail("--developer and --player exclude each other", std::cerr);
+  std::optional<bool> developer;
+  if (line.Has("developer")) developer = true;
+  if (line.Has("player")) developer = false;
 
   std::string assets;
   try {
@@ -131,13 +145,15 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "lifesim: LIFESIM_TAPS must be x,y;x,y... with fractions from 0 to 1\n");
       return 2;
     }
-    return window::RunWindow({store, content, assets, logOverlay});
+    return window::RunWindow({store, content, assets, logOverlay, developer});
   }
   try {
     auto shoot = [&assets](app::Game& game, const app::Covering& covering, const std::string& file) {
       return Screenshot(game, covering, file, assets);
     };
-    app::Driver driver({store, content, shoot, window::kDefaultScale});
+    app::Driver::Options options{store, content, shoot, window::kDefaultScale};
+    options.controls = developer.value_or(true) ? app::Controls::Developer : app::Controls::Player;
+    app::Driver driver(options);
     driver.Run(std::cin, std::cout);
     if (!screenshot.empty()) {
       std::string error = shoot(driver.game(), driver.covering(), screenshot);

@@ -157,7 +157,22 @@ void LoadSettings(Content& c, const ContentFile& f) {
     if (v < 0 || v > INT32_MAX) f.Fail("coinPacks[" + std::to_string(i) + "]", "must be from 0 to 2147483647");
     s.coinPacks.push_back(static_cast<int>(v));
   }
-  if (root.contains("logOverlay") && !root["logOverlay"].is_boolean()) f.Fail("logOverlay", "must be true or false");
+  if (root.contains("promotionTitles")) {
+    const auto& titles = f.Array(root, "promotionTitles", "");
+    if (titles.size() != s.promotedAppIds.size()) {
+      f.Fail("promotionTitles", "must hold one title for each of the " + std::to_string(s.promotedAppIds.size()) +
+                                    " promotedAppIds");
+    }
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+      const std::string entry = "promotionTitles[" + std::to_string(i) + "]";
+      if (!titles[i].is_string() || titles[i].get<std::string>().empty()) f.Fail(entry, "must be a title");
+      s.promotionTitles.push_back(titles[i].get<std::string>());
+    }
+  }
+  for (const char* flag : {"developer", "logOverlay"}) {
+    if (root.contains(flag) && !root[flag].is_boolean()) f.Fail(flag, "must be true or false");
+  }
+  s.developer = root.value("developer", false);
   s.logOverlay = root.value("logOverlay", false);
 }
 
@@ -166,6 +181,12 @@ void LoadTutorial(Content& c, const ContentFile& f) {
   for (std::size_t i = 0; i < pages.size(); ++i) {
     if (!pages[i].is_string()) f.Fail("pages[" + std::to_string(i) + "]", "must be a text");
     c.tutorialPages.push_back(pages[i].get<std::string>());
+  }
+  if (!f.json().contains("tips")) return;
+  const auto& tips = f.Array(f.json(), "tips", "", 0);
+  for (std::size_t i = 0; i < tips.size(); ++i) {
+    if (!tips[i].is_string() || tips[i].get<std::string>().empty()) f.Fail("tips[" + std::to_string(i) + "]", "must be a text");
+    c.tips.push_back(tips[i].get<std::string>());
   }
 }
 

@@ -37,6 +37,13 @@ struct Settings {
   std::string packageId;    // the app's own package identifier on the desktop
   std::string productName;  // the app's display name on the desktop
   std::vector<int> coinPacks;
+  // The titles of the promoted games, one for each identifier; empty when
+  // the content names no real games, and the promotion panel then stays
+  // hidden from players.
+  std::vector<std::string> promotionTitles;
+  // Whether the window shows what only a developer can use: the advert
+  // tests, the coin store and a promotion panel without titles.
+  bool developer = false;
   bool logOverlay = false;     // whether the window shows the log overlay
   std::string adStandIn;       // timing and fill of the window's advert stand-in, as JSON text
 };
@@ -53,6 +60,8 @@ struct Content {
   RecordLengths lengths;
   Settings settings;
   std::vector<std::string> tutorialPages;
+  // Short tips about the game, shown while a rewarded video runs.
+  std::vector<std::string> tips;
   // The captions of the job buttons, by job number minus one.
   std::vector<std::string> officeJobTitles, criminalJobTitles;
 

@@ -91,6 +91,7 @@ void Driver::Start() {
   world_.RenewAdvertising();
   backends_ = std::make_unique<Backends>(world_.BackendsFor(
       *store_, content_, {content_.settings.packageId, content_.settings.productName}, true));
+  backends_->controls = options_.controls;
   game_ = std::make_unique<Game>(*backends_);
 }
 

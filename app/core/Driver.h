@@ -35,6 +35,9 @@ class Driver {
     std::function<std::string(Game&, const Covering&, const std::string&)> screenshot;
     // Window pixels per logical unit at the window's default size, for `rect`.
     float pixelScale = 1.0f;
+    // The driver shows every control by default; Controls::Player shows
+    // exactly what the window shows a player.
+    Controls controls = Controls::Developer;
     // For the fuzz target, which makes a driver for every input: content
     // loaded once (it must outlive the driver; contentDir is then not read),
     // and a store in memory instead of a file, which lasts across `restart`.

@@ -88,7 +88,7 @@ void CheckBindings(const platform::ui::Tree& ui, const platform::Bindings& bindi
 
 Game::Game(Backends& b) : objects_(std::make_unique<Objects>(b)) {
   Objects& o = *objects_;
-  BuildScene(o.ui, b.content, b.logOverlay);
+  BuildScene(o.ui, b.content, b.logOverlay, b.controls);
 
   // The objects come into being: the log overlay registers, the life record loads itself.
   if (b.logOverlay) o.log = std::make_unique<shell::Log>(o.platform);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/core/Keys.h"
+#include "app/core/Scene.h"
 #include "core/Content.h"
 #include "platform/ads.h"
 #include "platform/bindings.h"
@@ -34,6 +35,9 @@ struct Backends {
   const core::Content& content;
   // Whether the log overlay exists: always in the driver, by configuration in the window.
   bool logOverlay = true;
+  // Who the controls are for: every control in the driver by default, a
+  // player's in the window unless the developer setting asks for more.
+  Controls controls = Controls::Developer;
 };
 
 class Game {

@@ -265,48 +265,63 @@ void ShopScreen(Builder& b, Element& root, const std::string& screen, const std:
   }
 }
 
-void SettingsScreen(Builder& b, Element& root, const core::Content& c) {
+void SettingsScreen(Builder& b, Element& root, const core::Content& c, Controls controls) {
+  const bool developer = controls == Controls::Developer;
+  const bool promotions = developer || !c.settings.promotionTitles.empty();
   Element& p = b.Panel(root, "settingsPanel", {0, kTop, W, H - kTop - kBottom}, "screen", false);
   b.Label(p, "settingsPanel.title", {kMargin, kTop + 8, W - 2 * kMargin, 32}, "Settings", "title");
   const float bw = (W - 3 * kMargin) / 2;
-  Element& sound = b.Button(p, "soundButton", {kMargin, kTop + 48, bw, 44}, "Sound", "SettingsPanelScript.OnClickSound");
-  b.Image(sound, "soundImage", {kMargin + 8, kTop + 56, 28, 28}, std::nullopt, "icon");
-  b.Button(p, "storeButton", {W / 2 + kMargin / 2, kTop + 48, bw, 44}, "Coin Store", "SettingsPanelScript.OnClikcStore");
-  b.Button(p, "rateButton", {kMargin, kTop + 100, bw, 44}, "Rate", "SettingsPanelScript.OnClickRate");
-  b.Button(p, "moreAppsButton", {W / 2 + kMargin / 2, kTop + 100, bw, 44}, "More Apps",
-           "SettingsPanelScript.OnClickMoreApps");
-  b.Button(p, "shareButton", {kMargin, kTop + 152, bw, 44}, "Share", "ShareAndRate.OnAndroidTextSharingClick");
-  b.Button(p, "rateUsButton", {W / 2 + kMargin / 2, kTop + 152, bw, 44}, "Rate in Store", "ShareAndRate.RateUs");
-  b.Button(p, "policyButton", {kMargin, kTop + 204, W - 2 * kMargin, 40}, "Privacy Policy", "SettingsPanelScript.Policy");
+  const float left = kMargin, right = W / 2 + kMargin / 2;
+  // A player's screen closes up the places of the buttons it leaves out:
+  // the coin store, and "Rate in Store", which on a desktop opens the very
+  // page "Rate" does.
+  const float soundY = kTop + 48, rateY = kTop + 100;
+  const Rect share = developer ? Rect{left, kTop + 152, bw, 44} : Rect{right, kTop + 48, bw, 44};
+  const float policyY = developer ? kTop + 204 : kTop + 152;
+  Element& sound = b.Button(p, "soundButton", {left, soundY, bw, 44}, "Sound", "SettingsPanelScript.OnClickSound");
+  b.Image(sound, "soundImage", {left + 8, soundY + 8, 28, 28}, std::nullopt, "icon");
+  Element& store = b.Button(p, "storeButton", {right, kTop + 48, bw, 44}, "Coin Store", "SettingsPanelScript.OnClikcStore");
+  b.Button(p, "rateButton", {left, rateY, bw, 44}, "Rate", "SettingsPanelScript.OnClickRate");
+  b.Button(p, "moreAppsButton", {right, rateY, bw, 44}, "More Apps", "SettingsPanelScript.OnClickMoreApps");
+  b.Button(p, "shareButton", share, "Share", "ShareAndRate.OnAndroidTextSharingClick");
+  Element& rateUs = b.Button(p, "rateUsButton", {right, kTop + 152, bw, 44}, "Rate in Store", "ShareAndRate.RateUs");
+  b.Button(p, "policyButton", {kMargin, policyY, W - 2 * kMargin, 40}, "Privacy Policy", "SettingsPanelScript.Policy");
 
-  Element& promo = b.Panel(p, "promoPanel", {0, kTop + 252, W, 128}, "promo");
-  b.Label(promo, "promoPanel.title", {kMargin, kTop + 252, W - 100, 24}, "More games", "caption");
-  b.Button(promo, "promoClose", {W - kMargin - 70, kTop + 252, 70, 24}, "Close", "Ads.close", std::nullopt, "button.small");
+  const float promoY = policyY + 48;
+  Element& promo = b.Panel(p, "promoPanel", {0, promoY, W, 128}, "promo", promotions);
+  b.Label(promo, "promoPanel.title", {kMargin, promoY, W - 100, 24}, "More games", "caption");
+  b.Button(promo, "promoClose", {W - kMargin - 70, promoY, 70, 24}, "Close", "Ads.close", std::nullopt, "button.small");
   const float pw = (W - 4 * kMargin) / 3;
   for (int i = 0; i < 6; ++i) {
     const float x = kMargin + static_cast<float>(i % 3) * (pw + kMargin);
-    const float y = kTop + 282 + static_cast<float>(i / 3) * 48;
-    b.Button(promo, "promoButton" + std::to_string(i + 1), {x, y, pw, 40}, "Game " + std::to_string(i + 1),
+    const float y = promoY + 30 + static_cast<float>(i / 3) * 48;
+    const auto& titles = c.settings.promotionTitles;
+    const std::string caption =
+        static_cast<std::size_t>(i) < titles.size() ? titles[static_cast<std::size_t>(i)] : "Game " + std::to_string(i + 1);
+    b.Button(promo, "promoButton" + std::to_string(i + 1), {x, y, pw, 40}, caption,
              "Ads.openPromo" + std::to_string(i + 1), std::nullopt, "button.small");
   }
   const float dy = kTop + 388;
-  b.Label(p, "settingsPanel.debugCaption", {kMargin, dy, W - 2 * kMargin, 20}, "Advert tests", "caption");
+  Element& caption = b.Label(p, "settingsPanel.debugCaption", {kMargin, dy, W - 2 * kMargin, 20}, "Advert tests", "caption");
   const float dw = (W - 4 * kMargin) / 3;
-  b.Button(p, "testVideoButton", {kMargin, dy + 24, dw, 36}, "Interstitial", "testing.showvideo", std::nullopt,
-           "button.small");
-  b.Button(p, "testBannerButton", {kMargin * 2 + dw, dy + 24, dw, 36}, "Show Banner", "testing.showbanner", std::nullopt,
-           "button.small");
-  b.Button(p, "requestBannerButton", {kMargin * 3 + 2 * dw, dy + 24, dw, 36}, "Load Banner", "AdMob.RequestBanner",
-           std::nullopt, "button.small");
+  Element& testVideo = b.Button(p, "testVideoButton", {kMargin, dy + 24, dw, 36}, "Interstitial", "testing.showvideo",
+                                std::nullopt, "button.small");
+  Element& testBanner = b.Button(p, "testBannerButton", {kMargin * 2 + dw, dy + 24, dw, 36}, "Show Banner",
+                                 "testing.showbanner", std::nullopt, "button.small");
+  Element& requestBanner = b.Button(p, "requestBannerButton", {kMargin * 3 + 2 * dw, dy + 24, dw, 36}, "Load Banner",
+                                    "AdMob.RequestBanner", std::nullopt, "button.small");
+  if (!developer) {
+    for (Element* e : {&store, &rateUs, &caption, &testVideo, &testBanner, &requestBanner}) e->Hide();
+  }
 
-  Element& store = b.Panel(root, "iapPanel", {0, 0, W, H}, "subpanel", false);
-  b.Label(store, "iapPanel.title", {kMargin, 8, W - 2 * kMargin, 36}, "Coin Store", "title");
+  Element& iap = b.Panel(root, "iapPanel", {0, 0, W, H}, "subpanel", false);
+  b.Label(iap, "iapPanel.title", {kMargin, 8, W - 2 * kMargin, 36}, "Coin Store", "title");
   for (std::size_t i = 0; i < c.settings.coinPacks.size(); ++i) {
     const int coins = c.settings.coinPacks[i];
-    b.Button(store, "coinPack" + std::to_string(i), {kMargin, 60 + 70 * static_cast<float>(i), W - 2 * kMargin, 60},
+    b.Button(iap, "coinPack" + std::to_string(i), {kMargin, 60 + 70 * static_cast<float>(i), W - 2 * kMargin, 60},
              std::to_string(coins) + " coins", "GameManager.PurchaseCoins", std::to_string(coins), "row");
   }
-  b.Button(store, "iapPanel.close", {kMargin, H - 52, 120, 40}, "Close", "SettingsPanelScript.OnClickCloseStore",
+  b.Button(iap, "iapPanel.close", {kMargin, H - 52, 120, 40}, "Close", "SettingsPanelScript.OnClickCloseStore",
            std::nullopt, "button.back");
 }
 
@@ -407,7 +422,7 @@ void Overlays(Builder& b, Element& root, const core::Content& c, bool logOverlay
 
 }  // namespace
 
-void BuildScene(Tree& ui, const core::Content& c, bool logOverlay) {
+void BuildScene(Tree& ui, const core::Content& c, bool logOverlay, Controls controls) {
   Builder b(ui);
   Element& root = ui.root();
   CharacterCreation(b, root);
@@ -433,7 +448,7 @@ void BuildScene(Tree& ui, const core::Content& c, bool logOverlay) {
               {"specialSkillsPanel", "Special Skills", "specialSkillsPanelInfo", "specialSkillsContent",
                "specialSkillRow", "SkillsPanelScript.OnClickUnlockSpecialSkills", &c.specialSkillNames,
                &c.catalogue.specialSkillsPrice}});
-  SettingsScreen(b, root, c);
+  SettingsScreen(b, root, c, controls);
   Bars(b, root);
   Overlays(b, root, c, logOverlay);
 }

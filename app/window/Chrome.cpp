@@ -30,7 +30,9 @@ Element& AddButton(platform::ui::Tree& ui, Element& parent, const std::string& n
 }
 }  // namespace
 
-Chrome::Chrome(Actions actions) : actions_(std::move(actions)) {
+constexpr const char* kStandInNote = "A stand-in for a network advert";
+
+Chrome::Chrome(Actions actions, std::vector<std::string> tips) : actions_(std::move(actions)), tips_(std::move(tips)) {
   Element& root = ui_.root();
   banner_ = &Add(ui_, root, "chrome.banner", Kind::Panel, {20, -50, 320, 50}, "banner");
   banner_->SetBlocksInput(true);
@@ -39,8 +41,7 @@ Chrome::Chrome(Actions actions) : actions_(std::move(actions)) {
   advert_ = &Add(ui_, root, "chrome.advert", Kind::Panel, {0, 0, W, H}, "advert");
   advert_->SetBlocksInput(true);
   advertKind_ = &Add(ui_, *advert_, "chrome.advertKind", Kind::Label, {16, 170, W - 32, 50}, "title.big");
-  Add(ui_, *advert_, "chrome.advertNote", Kind::Label, {16, 230, W - 32, 60}, "value.big",
-      "A stand-in for a network advert");
+  advertNote_ = &Add(ui_, *advert_, "chrome.advertNote", Kind::Label, {16, 230, W - 32, 60}, "value.big", kStandInNote);
   advertCountdown_ = &Add(ui_, *advert_, "chrome.advertCountdown", Kind::Label, {16, 300, W - 32, 40}, "value.big");
   advertClose_ = &AddButton(ui_, *advert_, "chrome.advertClose", {16, H - 96, W - 32, 56}, "button.primary", "Close",
                             "chrome.closeAdvert");
@@ -102,14 +103,18 @@ void Chrome::Update(const State& state) {
   if (overlay.kind != Overlay::Kind::None) {
     const int seconds = static_cast<int>(std::ceil(std::fmax(0.0, overlay.secondsLeft)));
     if (overlay.kind == Overlay::Kind::Video) {
+      // Each video shows the next tip, and keeps it while it runs.
+      if (!videoShowing_ && !tips_.empty()) advertNote_->SetText(tips_[videosShown_++ % tips_.size()]);
       advertKind_->SetText("Rewarded video");
       advertCountdown_->SetText("Reward in " + std::to_string(seconds));
     } else {
+      advertNote_->SetText(kStandInNote);
       advertKind_->SetText("Advert");
       advertCountdown_->SetText(overlay.closable ? "" : "You can close it in " + std::to_string(seconds));
     }
     advertClose_->SetActive(overlay.closable);
   }
+  videoShowing_ = overlay.kind == Overlay::Kind::Video;
 
   share_->SetActive(state.share != nullptr);
   if (state.share) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/window/View.h"
 #include "platform/desktop/desktop_opener.h"
@@ -37,7 +38,9 @@ class Chrome {
     std::optional<platform::DesktopOpener::Failure> failure;
   };
 
-  explicit Chrome(Actions actions);
+  // `tips` are the game's tips, one shown in turn each time a rewarded video
+  // plays; without any the video says what it stands in for.
+  explicit Chrome(Actions actions, std::vector<std::string> tips = {});
 
   // Brings the chrome up to date with what covers the game now.
   void Update(const State& state);
@@ -65,6 +68,7 @@ class Chrome {
   platform::ui::Element* banner_ = nullptr;
   platform::ui::Element* advert_ = nullptr;
   platform::ui::Element* advertKind_ = nullptr;
+  platform::ui::Element* advertNote_ = nullptr;
   platform::ui::Element* advertCountdown_ = nullptr;
   platform::ui::Element* advertClose_ = nullptr;
   platform::ui::Element* share_ = nullptr;
@@ -75,6 +79,9 @@ class Chrome {
   platform::ui::Element* noticeAddress_ = nullptr;
   platform::ui::Element* noticeCopy_ = nullptr;
   std::string noticeAddressText_;
+  std::vector<std::string> tips_;
+  std::size_t videosShown_ = 0;  // the next tip is tips_[videosShown_ % size]
+  bool videoShowing_ = false;
 };
 
 }  // namespace window

@@ -11,7 +11,7 @@ namespace window {
 
 std::string SaveScreenshot(const platform::ui::Tree& ui, const std::string& file, const std::string& assetsDir,
                            const std::string& currentPanel, LogOverlay log, const Chrome::State& over,
-                           const platform::ui::Element* focus) {
+                           const platform::ui::Element* focus, const std::vector<std::string>& tips) {
   try {
     Offscreen offscreen(kDefaultWindowWidth, kDefaultWindowHeight, assetsDir);
     FrameState state;
@@ -20,7 +20,7 @@ std::string SaveScreenshot(const platform::ui::Tree& ui, const std::string& file
     if (focus && focus->kind() == platform::ui::Kind::Input) state.focused = focus;
     if (focus && focus->kind() == platform::ui::Kind::Button) state.ring = focus;
     // Nothing is clicked in a picture: the chrome's buttons need no actions.
-    Chrome chrome({});
+    Chrome chrome({}, tips);
     chrome.Update(over);
     offscreen.Draw(ui, state, &chrome);
     return offscreen.SavePng(file);
@@ -50,7 +50,7 @@ std::string SaveGameScreenshot(app::Game& game, const app::Covering& covering, c
   }
   if (covering.share) over.share = &*covering.share;
   const platform::ui::Element* focus = game.keys().ringShown() ? game.keys().focused() : nullptr;
-  return SaveScreenshot(game.ui(), file, assetsDir, current, log, over, focus);
+  return SaveScreenshot(game.ui(), file, assetsDir, current, log, over, focus, game.content().tips);
 }
 
 }  // namespace window

@@ -22,7 +22,8 @@ enum class LogOverlay { Shown, Hidden };
 // input with its focused frame; none for a picture as the pointer leaves it.
 std::string SaveScreenshot(const platform::ui::Tree& ui, const std::string& file, const std::string& assetsDir,
                            const std::string& currentPanel = "", LogOverlay log = LogOverlay::Shown,
-                           const Chrome::State& over = {}, const platform::ui::Element* focus = nullptr);
+                           const Chrome::State& over = {}, const platform::ui::Element* focus = nullptr,
+                           const std::vector<std::string>& tips = {});
 
 // The picture of a game the driver plays: its current screen's tab
 // highlighted, and over it what the window would show of the advert open and

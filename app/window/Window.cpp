@@ -247,9 +247,11 @@ std::unique_ptr<Fonts> LoadFonts() {
   }
 }
 
-platform::ads::StandInConfig AdvertConfig(const core::Content& content) {
+platform::ads::StandInConfig AdvertConfig(const core::Content& content, app::Controls controls) {
   try {
-    return platform::ads::StandInConfig::FromJson(nlohmann::json::parse(content.settings.adStandIn));
+    auto config = platform::ads::StandInConfig::FromJson(nlohmann::json::parse(content.settings.adStandIn));
+    config.displayAdverts = controls == app::Controls::Developer;
+    return config;
   } catch (const std::exception& e) {
     throw CannotStart(std::string("content file settings.json, entry ") + e.what());
   }
@@ -259,13 +261,13 @@ platform::ads::StandInConfig AdvertConfig(const core::Content& content) {
 // the real clock, the desktop's opener and share sheet, and the stand-in
 // advertising network.
 struct Desktop {
-  Desktop(const std::string& assets, const core::Content& content)
+  Desktop(const std::string& assets, const core::Content& content, app::Controls controls)
       : pictures(assets),
         audio(assets, log),
         // The store app's own addresses have no handler on a desktop: they open as the store's web page.
         opener(log, {{"market://details?id=", content.settings.storeDetailsAddress}}),
         shareSheet(opener, log),
-        ads(clock, AdvertConfig(content)) {
+        ads(clock, AdvertConfig(content, controls)) {
     // A failure arrives from the thread that watched the handler; an event wakes the loop to tell the player.
     opener.OnFailure([] {
       SDL_Event wake{};
@@ -332,7 +334,7 @@ void WakeOnPostedEvents(app::Game& game) {
 class Session {
  public:
   Session(SdlSession& sdl, Desktop& desktop, platform::SqlitePrefStore& store, app::Game& game, Renderer& renderer)
-      : sdl_(sdl), d_(desktop), store_(store), game_(game), renderer_(renderer), chrome_(ChromeActions(desktop)),
+      : sdl_(sdl), d_(desktop), store_(store), game_(game), renderer_(renderer), chrome_(ChromeActions(desktop), game.content().tips),
         input_(game, chrome_) {}
 
   void Run() {
@@ -469,7 +471,10 @@ int RunWindow(const WindowOptions& options) {
       storeOpening.get();
       throw;
     }
-    Desktop desktop(options.assetsDir, content);
+    // A player sees only what a player can use, unless asked for more.
+    const app::Controls controls = options.developer.value_or(content.settings.developer) ? app::Controls::Developer
+                                                                                          : app::Controls::Player;
+    Desktop desktop(options.assetsDir, content, controls);
     PictureCache cache(sdl.renderer, desktop.pictures,
                        [&desktop](const std::string& message) { desktop.log.Warning(message); });
     // A store that cannot be opened is still said before the fonts.
@@ -492,7 +497,8 @@ int RunWindow(const WindowOptions& options) {
                            desktop.ads,
                            {content.settings.packageId, content.settings.productName},
                            content,
-                           options.logOverlay || content.settings.logOverlay};
+                           options.logOverlay || content.settings.logOverlay,
+                           controls};
     // Every event commits its writes as it returns; the game goes first, then what it stood on.
     const auto game = StartGame(backends);
     Session(sdl, desktop, *store, *game, renderer).Run();

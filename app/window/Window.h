@@ -1,5 +1,6 @@
 #pragma once
 // The desktop window: a phone-shaped SDL2 front-end over the game's element tree.
+#include <optional>
 #include <string>
 
 namespace window {
@@ -15,6 +16,9 @@ struct WindowOptions {
   std::string contentDir;  // the content files
   std::string assetsDir;   // the generated pictures and sounds
   bool logOverlay = false;
+  // Whether the window shows what only a developer can use; without it the
+  // content's "developer" setting decides.
+  std::optional<bool> developer;
 };
 
 // Runs the game in a window until the player closes it. Returns the exit

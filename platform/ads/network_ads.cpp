@@ -285,7 +285,8 @@ void NetworkSdk::Load(const std::shared_ptr<AdState>& ad) {
     serial = ++ad->loadSerial;
     const bool capped = ad->kind == AdState::Kind::Interstitial && lastInterstitialShown_ &&
                         clock_.Now() - *lastInterstitialShown_ < config_.interstitialCapSeconds;
-    filled = random_() < config_.fillRate && !capped;
+    const bool advertises = ad->kind == AdState::Kind::Video || config_.displayAdverts;
+    filled = random_() < config_.fillRate && !capped && advertises;
   }
   Schedule(config_.loadSeconds, [this, ad, serial, filled] {
     Deliver(

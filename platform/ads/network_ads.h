@@ -54,6 +54,10 @@ struct StandInConfig {
   double videoSeconds = 5;
   double rewardAmount = 50;
   std::string rewardType = "coins";
+  // Whether interstitials and banners fill at all. A stand-in has nothing
+  // to advertise to a player, so only a developer sees them; the rewarded
+  // video that revives a character fills either way.
+  bool displayAdverts = true;
 
   // Missing entries keep their defaults. Throws std::invalid_argument naming
   // the entry when one has the wrong type or lies outside its range.

@@ -70,6 +70,33 @@ TEST_F(ChromeTest, AVideoCountsDownToItsReward) {
   EXPECT_EQ(At(180, 580), "chrome.advertClose");
 }
 
+// The video shows the game's tips, the next one at each showing, and keeps
+// its tip while its countdown runs; an interstitial says what it stands in for.
+TEST(ChromeTips, EachVideoShowsTheNextTipWithItsCountdown) {
+  window::Chrome chrome({}, {"Eat before you work.", "Degrees come in order."});
+  const auto note = [&chrome] { return chrome.ui().Get("chrome.advertNote").text(); };
+  Overlay video;
+  video.kind = Overlay::Kind::Video;
+  video.closable = true;
+  std::vector<std::string> seen;
+  for (int showing = 0; showing < 3; ++showing) {
+    video.secondsLeft = 5;
+    chrome.Update({video, {}, nullptr, std::nullopt});
+    seen.push_back(note());
+    video.secondsLeft = 1.5;
+    chrome.Update({video, {}, nullptr, std::nullopt});
+    EXPECT_EQ(note(), seen.back());
+    EXPECT_EQ(chrome.ui().Get("chrome.advertCountdown").text(), "Reward in 2");
+    chrome.Update({});
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"Eat before you work.", "Degrees come in order.", "Eat before you work."}));
+
+  Overlay ad;
+  ad.kind = Overlay::Kind::Interstitial;
+  chrome.Update({ad, {}, nullptr, std::nullopt});
+  EXPECT_EQ(note(), "A stand-in for a network advert");
+}
+
 TEST_F(ChromeTest, ABannerTakesAStripOfItsOwnBesideTheGame) {
   Banner banner;
   banner.showing = true;

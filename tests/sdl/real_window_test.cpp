@@ -184,8 +184,11 @@ TEST_F(RealWindow, ARealPointerCreatesACharacterAndWorksAJob) {
   }
   const window::View view(width, height);
 
-  // The driver plays the same presses on a store of its own and says where each button is.
-  app::Driver driver({dir + "/driver.db", source_tree::ContentDir(), nullptr, window::kDefaultScale});
+  // The driver plays the same presses on a store of its own and says where
+  // each button is; as a player's driver, it lays the screens out as the window does.
+  app::Driver::Options options{dir + "/driver.db", source_tree::ContentDir(), nullptr, window::kDefaultScale};
+  options.controls = app::Controls::Player;
+  app::Driver driver(options);
   auto clickAt = [&](const std::string& target) {
     const auto r = nlohmann::json::parse(driver.Handle("rect " + target));
     ASSERT_TRUE(r.is_array()) << target << ": " << r.dump();
@@ -213,17 +216,17 @@ TEST_F(RealWindow, ARealPointerCreatesACharacterAndWorksAJob) {
   press("JobsPanelScript.OnClickJob1");
   press("JobsPanelScript.OnClickBack officeJobsPanel");
   press("GameManager.OnClickSettings");
-  press("ShareAndRate.RateUs");
+  press("SettingsPanelScript.OnClickRate");
 
   // The window handles its clicks in order: once the last has opened its
-  // address (the store app's, as its web page), every click before it is done.
+  // address, every click before it is done.
   const int fifo = open(opened.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(fifo, 0);
   const auto address = ReadLine(fifo);
   close(fifo);
   ASSERT_TRUE(address) << "the last click never reached the game";
   EXPECT_EQ(*address, "https://play.google.com/store/apps/details?id=org.lifesim.game");
-  EXPECT_EQ(driver.Handle("opened"), "[\"market://details?id=org.lifesim.game\"]");
+  EXPECT_EQ(driver.Handle("opened"), "[\"https://play.google.com/store/apps/details?id=org.lifesim.game\"]");
 
   kill(game, SIGTERM);  // closed as a window is closed: SDL turns it into a quit
   int status = 0;

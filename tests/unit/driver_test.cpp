@@ -256,3 +256,28 @@ TEST_F(DriverTest, AnOpenAdvertCoversTheGameUntilItClosesOrTheGameRestarts) {
 }
 
 }  // namespace
+
+namespace {
+
+// With Controls::Player the driver shows what a player's window shows: the
+// controls only a developer can use cannot be pressed, but can be called.
+TEST_F(DriverTest, APlayersDriverShowsWhatThePlayersWindowShows) {
+  driver_.reset();
+  Clean();
+  app::Driver::Options options{path_, source_tree::ContentDir(), nullptr, 1.0f};
+  options.controls = app::Controls::Player;
+  driver_ = std::make_unique<app::Driver>(options);
+  Create();
+  EXPECT_EQ(H("press GameManager.OnClickSettings"), "\"ok\"");
+  const std::string buttons = H("buttons");
+  for (const char* hidden : {"testing.showvideo", "testing.showbanner", "AdMob.RequestBanner",
+                             "SettingsPanelScript.OnClikcStore", "Ads.openPromo1"}) {
+    EXPECT_EQ(buttons.find(hidden), std::string::npos) << hidden;
+    EXPECT_NE(H(std::string("press ") + hidden).find("error"), std::string::npos) << hidden;
+  }
+  EXPECT_EQ(H("visible promoPanel"), "false");
+  EXPECT_EQ(H("call GameManager.PurchaseCoins 100"), "\"ok\"");
+  EXPECT_EQ(H("get GameManager.dataNew.cash"), "105");
+}
+
+}  // namespace

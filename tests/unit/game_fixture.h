@@ -46,14 +46,16 @@ class GameTest : public ::testing::Test {
 
   // Builds the game on the backends (runs every start-up step). Set up the
   // store, or pass other content, before calling it.
-  void Boot(const core::Content& content = TestContent()) {
+  // `controls` chooses whose scene it is: every control, or a player's.
+  void Boot(const core::Content& content = TestContent(), app::Controls controls = app::Controls::Developer) {
     game.reset();
     backends = std::make_unique<app::Backends>(
         world.BackendsFor(store, content, platform::AppIdentity{"com.example.lifesim", "lifesim"}, true));
+    backends->controls = controls;
     game = std::make_unique<app::Game>(*backends);
   }
   // Closes the game and starts it again on the same store, as a player reopening the app.
-  void Reopen() { Boot(backends->content); }
+  void Reopen() { Boot(backends->content, backends->controls); }
 
   // Presses the button bound to handler (and argument) as a player would;
   // returns why it could not be pressed, or empty.

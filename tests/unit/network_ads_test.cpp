@@ -313,6 +313,24 @@ TEST_F(NetworkAdsTest, TheCapLeavesVideosAlone) {
   LoadVideo();  // loaded, though within the interstitials' cap
 }
 
+// A player's network advertises nothing between screens; the video that
+// revives a character still comes.
+TEST_F(NetworkAdsTest, WithoutDisplayAdvertsOnlyTheVideoFills) {
+  config.displayAdverts = false;
+  interstitial = Sdk().CreateInterstitial("unit-i");
+  interstitial->Subscribe(events.Events());
+  interstitial->LoadAd({});
+  bannerView = Sdk().CreateBanner("unit-b", 320, 50, AdPosition::Top);
+  bannerView->Subscribe(events.Events());
+  bannerView->LoadAd({});
+  Advance(config.loadSeconds);
+  EXPECT_EQ(events.Take(), (Lines{"failed No fill", "failed No fill"}));
+  EXPECT_FALSE(interstitial->IsLoaded());
+  bannerView->Show();
+  EXPECT_FALSE(Sdk().banner().showing);
+  LoadVideo();
+}
+
 TEST(StandInConfigTest, ReadsTheSettingsAndRefusesWhatItCannotUse) {
   const auto read = StandInConfig::FromJson(nlohmann::json::parse(
       R"({"fillRate": 0.25, "loadSeconds": 2, "interstitialCloseAfterSeconds": 4, "videoSeconds": 6,

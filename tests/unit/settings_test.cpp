@@ -1,6 +1,8 @@
 // The settings screen: the sound switch with its picture, write and click,
 // the addresses it opens (and those it refuses), and the store panel.
+#include <algorithm>
 #include <climits>
+#include <set>
 
 #include "tests/unit/game_fixture.h"
 
@@ -233,3 +235,78 @@ TEST_F(Settings, StorePanelReplacesTheScreenAndBothBarsAndRestoresThem) {
 }
 
 }  // namespace
+
+// What a player's settings screen offers, and what a developer's adds. The
+// handlers of everything left out stay bound and can still be run.
+class PlayerSettings : public Settings {
+ protected:
+  void BootFor(app::Controls controls, const core::Content& content = lifetest::TestContent()) {
+    store.SetString("Name", "Alex");
+    Boot(content, controls);
+    OpenSettings();
+  }
+  // The settings screen's buttons a player can click now, as `buttons` lists them.
+  std::vector<std::string> Buttons() {
+    std::vector<std::string> out;
+    for (auto* b : game->ui().ClickableButtons()) {
+      const std::string& h = b->binding()->handler;
+      if (h.rfind("GameManager.OnClick", 0) != 0 && h != "Log.Clear") out.push_back(b->binding()->Describe());
+    }
+    return out;
+  }
+  // The buttons that keys reach, one tab after another, until the focus comes round again.
+  std::set<std::string> Focusable() {
+    std::set<std::string> seen;
+    for (int i = 0; i < 40; ++i) {
+      game->keys().Handle(app::Key::Tab);
+      if (const auto* f = game->keys().focused(); f && f->binding()) seen.insert(f->binding()->Describe());
+    }
+    return seen;
+  }
+};
+
+TEST_F(PlayerSettings, APlayerSeesNoAdvertTestsNoCoinStoreAndNoUntitledPromotions) {
+  BootFor(app::Controls::Player);
+  const std::vector<std::string> expected = {"SettingsPanelScript.OnClickSound", "ShareAndRate.OnAndroidTextSharingClick",
+                                             "SettingsPanelScript.OnClickRate", "SettingsPanelScript.OnClickMoreApps",
+                                             "SettingsPanelScript.Policy"};
+  EXPECT_EQ(Buttons(), expected);
+  std::set<std::string> focusable = Focusable();
+  for (const char* hidden : {"testing.showvideo", "testing.showbanner", "AdMob.RequestBanner",
+                             "SettingsPanelScript.OnClikcStore", "ShareAndRate.RateUs", "Ads.openPromo1", "Ads.close"}) {
+    EXPECT_FALSE(focusable.count(hidden)) << hidden;
+    EXPECT_NE(Press(hidden), "") << hidden;
+  }
+  EXPECT_FALSE(Visible("promoPanel"));
+
+  // Their handlers are still there for whoever runs them by name.
+  world.ads().TakeCalls();
+  MustCall("testing.showvideo");
+  EXPECT_EQ(world.ads().TakeCalls(), std::vector<std::string>{"interstitial.isloaded"});
+  MustCall("GameManager.PurchaseCoins", "100");
+  EXPECT_EQ(store.GetInt("Cash", 0), 105);
+  MustCall("Ads.openPromo2");
+  EXPECT_EQ(opener.opened.back(), lifetest::TestContent().settings.storeDetailsAddress +
+                                      lifetest::TestContent().settings.promotedAppIds[1]);
+}
+
+TEST_F(PlayerSettings, ADeveloperSeesEveryControl) {
+  BootFor(app::Controls::Developer);
+  const auto buttons = Buttons();
+  for (const char* shown : {"testing.showvideo", "testing.showbanner", "AdMob.RequestBanner",
+                            "SettingsPanelScript.OnClikcStore", "ShareAndRate.RateUs", "Ads.openPromo6", "Ads.close"}) {
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), shown), buttons.end()) << shown;
+  }
+  EXPECT_EQ(ui("promoButton1").text(), "Game 1");
+}
+
+TEST_F(PlayerSettings, PromotionsWithTitlesAreShownToPlayersUnderTheirTitles) {
+  core::Content content = lifetest::TestContent();
+  content.settings.promotionTitles = {"Farm", "City", "Racer", "Chef", "Pets", "Space"};
+  BootFor(app::Controls::Player, content);
+  EXPECT_TRUE(Visible("promoPanel"));
+  EXPECT_EQ(ui("promoButton4").text(), "Chef");
+  MustPress("Ads.openPromo4");
+  EXPECT_EQ(opener.opened.back(), content.settings.storeDetailsAddress + content.settings.promotedAppIds[3]);
+  game.reset();  // before content goes away
+}
