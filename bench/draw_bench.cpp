@@ -25,10 +25,7 @@ using benchharness::GameRig;
 
 window::FrameState StateOf(GameRig& rig) {
   window::FrameState state;
-  if (const auto* field = rig.game().bindings().FindField("GameManager.currentPanel")) {
-    const auto value = (*field)();
-    if (value.is_string()) state.currentPanel = value.get<std::string>();
-  }
+  state.currentPanel = rig.game().CurrentPanel();
   // The window's default: no log overlay.
   state.logOverlay = false;
   return state;

@@ -15,8 +15,6 @@ constexpr int kRentTerm = 30;
 constexpr int kRentedLodging1 = 1;
 constexpr int kRentedLodging2 = 2;
 
-game::GameManager& Gm() { return *game::GameManager::instance; }
-
 }  // namespace
 
 struct ItemsPanelScript::Shop {
@@ -33,7 +31,8 @@ struct ItemsPanelScript::Shop {
   bool rents;                                 // lodgings 1 and 2 are rented for a term
 };
 
-ItemsPanelScript::ItemsPanelScript(game::Platform& platform) : platform_(platform) {
+ItemsPanelScript::ItemsPanelScript(game::Platform& platform, game::GameManager& controller)
+    : platform_(platform), gm_(controller) {
   auto& ui = platform.ui;
   lodgingPanel = &ui.Get("lodgingPanel");
   transportPanel = &ui.Get("transportPanel");
@@ -52,8 +51,8 @@ ItemsPanelScript::ItemsPanelScript(game::Platform& platform) : platform_(platfor
 void ItemsPanelScript::Log(const std::string& line) { platform_.log.Write(line); }
 
 void ItemsPanelScript::Open(const game::PanelInfoSmall& info, Element* panel) {
-  game::MoneyRefresh(info, *Gm().dataNew);
-  Gm().OpenSubPanel(*itemsPanel_, *panel);
+  game::MoneyRefresh(info, *gm_.dataNew);
+  gm_.OpenSubPanel(*itemsPanel_, *panel);
   game::Click();
 }
 
@@ -62,7 +61,7 @@ void ItemsPanelScript::OnClickTransport() { Open(transportPanelInfo, transportPa
 void ItemsPanelScript::OnClickWeapons() { Open(weaponPanelInfo, weaponsPanel); }
 
 void ItemsPanelScript::OnClickBack(Element& obj) {
-  Gm().BackFromSubPanel(obj, *itemsPanel_);
+  gm_.BackFromSubPanel(obj, *itemsPanel_);
   game::Click();
 }
 
@@ -124,7 +123,7 @@ void ItemsPanelScript::OnClickBuyWeapon(int num) {
 }
 
 void ItemsPanelScript::Buy(const Shop& shop, int num) {
-  auto& gm = Gm();
+  auto& gm = gm_;
   auto& d = *gm.dataNew;
   auto& store = platform_.store;
   auto& owned = d.*shop.owned;
@@ -162,7 +161,7 @@ void ItemsPanelScript::Buy(const Shop& shop, int num) {
     d.*shop.current = num;
     store.SetInt(shop.currentKey, num);
   }
-  game::CashRefresh(this->*shop.info, *Gm().dataNew);
+  game::CashRefresh(this->*shop.info, *gm_.dataNew);
   // Renting lodging 1 or 2 starts its term afresh, even during another term.
   if (shop.rents && (num == kRentedLodging1 || num == kRentedLodging2)) {
     d.daysInRent = kRentTerm;

@@ -7,13 +7,18 @@
 #include "platform/bindings.h"
 #include "game/PanelInfo.h"
 
+namespace game {
+class GameManager;
+}
+
 namespace screens {
 
 using platform::ui::Element;
 
 class ItemsPanelScript {
  public:
-  explicit ItemsPanelScript(game::Platform& platform);
+  // The screen works for `controller`, which outlives it.
+  ItemsPanelScript(game::Platform& platform, game::GameManager& controller);
   void Start() {}
   void Bind(platform::Bindings& bindings);
 
@@ -44,6 +49,7 @@ class ItemsPanelScript {
   void Log(const std::string& line);
 
   game::Platform& platform_;
+  game::GameManager& gm_;
   Element* itemsPanel_ = nullptr;
 };
 

@@ -26,8 +26,6 @@ constexpr int kStarvation = 1;
 // Shown when the amount field holds anything but a plain number that fits.
 constexpr const char* kBadAmountMessage = "Enter a whole amount in digits only (0 to 2147483647)";
 
-game::GameManager& Gm() { return *game::GameManager::instance; }
-
 // The typed amount: the empty text is 0, otherwise digits 0-9 only, and the
 // value must fit an int. Anything else (a sign, a blank, a letter, a number
 // too long) is no amount at all, so money can never move the wrong way.
@@ -44,7 +42,8 @@ std::optional<int> ParseAmount(const std::string& text) {
 
 }  // namespace
 
-JobsPanelScript::JobsPanelScript(game::Platform& platform) : platform_(platform) {
+JobsPanelScript::JobsPanelScript(game::Platform& platform, game::GameManager& controller)
+    : platform_(platform), gm_(controller) {
   auto& ui = platform.ui;
   officeJobsPanel = &ui.Get("officeJobsPanel");
   criminalJobsPanel = &ui.Get("criminalJobsPanel");
@@ -95,7 +94,7 @@ void JobsPanelScript::Bind(platform::Bindings& b) {
 template <std::size_t N>
 void JobsPanelScript::MarkJobRows(const std::array<JobRow, N>& jobs, std::vector<JobButton>& rows,
                                   const std::vector<std::string>& titles) {
-  const core::Data& d = *Gm().dataNew;
+  const core::Data& d = *gm_.dataNew;
   for (std::size_t i = 0; i < N && i < rows.size(); ++i) {
     JobButton& row = rows[i];
     const bool same = row.writtenFor && row.writtenAt == row.button->textReplacements() &&
@@ -114,30 +113,30 @@ void JobsPanelScript::MarkJobRows(const std::array<JobRow, N>& jobs, std::vector
 }
 
 void JobsPanelScript::OnClickJobs() {
-  game::FullRefresh(officeJobsPanelInfo, *Gm().dataNew, *Gm().data, Gm().slashString);
+  game::FullRefresh(officeJobsPanelInfo, *gm_.dataNew, *gm_.data, gm_.slashString);
   MarkJobRows(OfficeJobs(), officeRows_, platform_.content.officeJobTitles);
-  Gm().OpenSubPanel(*jobsPanel_, *officeJobsPanel);
+  gm_.OpenSubPanel(*jobsPanel_, *officeJobsPanel);
   game::Click();
 }
 
 void JobsPanelScript::OnClickCriminalJobs() {
-  game::FullRefresh(criminalJobsPanelInfo, *Gm().dataNew, *Gm().data, Gm().slashString);
+  game::FullRefresh(criminalJobsPanelInfo, *gm_.dataNew, *gm_.data, gm_.slashString);
   MarkJobRows(CriminalJobs(), criminalRows_, platform_.content.criminalJobTitles);
-  Gm().OpenSubPanel(*jobsPanel_, *criminalJobsPanel);
+  gm_.OpenSubPanel(*jobsPanel_, *criminalJobsPanel);
   game::Click();
 }
 
 void JobsPanelScript::OnClickBank() {
   // The bank shows money only; its hunger and health readouts stay as laid out.
-  game::MoneyRefresh(bankPanelInfo, *Gm().dataNew);
-  Gm().OpenSubPanel(*jobsPanel_, *bankPanel);
+  game::MoneyRefresh(bankPanelInfo, *gm_.dataNew);
+  gm_.OpenSubPanel(*jobsPanel_, *bankPanel);
   // The top bar is hidden here, but it shows the right money once the player goes back.
-  game::MoneyRefresh(Gm().topPanelInfo, *Gm().dataNew);
+  game::MoneyRefresh(gm_.topPanelInfo, *gm_.dataNew);
   game::Click();
 }
 
 void JobsPanelScript::OnClickBack(Element& obj) {
-  Gm().BackFromSubPanel(obj, *jobsPanel_);
+  gm_.BackFromSubPanel(obj, *jobsPanel_);
   game::Click();
 }
 
@@ -156,7 +155,7 @@ void JobsPanelScript::OnClickCriminalJob(int job) {
 void JobsPanelScript::Work(const JobRow& row, JobKind kind, int job) {
   const auto index = static_cast<std::size_t>(job - 1);
   const Element& button = *(kind == JobKind::Office ? officeRows_ : criminalRows_)[index].button;
-  auto& gm = Gm();
+  auto& gm = gm_;
   core::Data& d = *gm.dataNew;
   const game::Snapshot before = game::Snapshot::Of(d);
   for (const Requirement& r : row.needs) {
@@ -209,7 +208,7 @@ void JobsPanelScript::Work(const JobRow& row, JobKind kind, int job) {
 }
 
 bool JobsPanelScript::CheckHealthAndHunger() {
-  auto& gm = Gm();
+  auto& gm = gm_;
   const core::Data& d = *gm.dataNew;
   // Health comes first: while it is low, hunger is not looked at.
   if (d.health <= kLowNeed) {
@@ -235,7 +234,7 @@ void JobsPanelScript::JobDeath(int reason) {
   platform_.log.Write("you die");
   officeJobsPanel->Hide();
   criminalJobsPanel->Hide();
-  Gm().Die(reason);
+  gm_.Die(reason);
 }
 
 void JobsPanelScript::OnClickDeposit() { Transfer(Direction::Deposit); }
@@ -244,7 +243,7 @@ void JobsPanelScript::OnClickWithdraw() { Transfer(Direction::Withdraw); }
 // Our amount field always holds a text (possibly empty), so there is no
 // "no text at all" case to end on.
 void JobsPanelScript::Transfer(Direction direction) {
-  auto& gm = Gm();
+  auto& gm = gm_;
   core::Data& d = *gm.dataNew;
   const game::Snapshot before = game::Snapshot::Of(d);
   const std::optional<int> amount = ParseAmount(inputFieldText->text());

@@ -11,13 +11,18 @@
 #include "game/PanelInfo.h"
 #include "screens/JobTable.h"
 
+namespace game {
+class GameManager;
+}
+
 namespace screens {
 
 using platform::ui::Element;
 
 class JobsPanelScript {
  public:
-  explicit JobsPanelScript(game::Platform& platform);
+  // The screen works for `controller`, which outlives it.
+  JobsPanelScript(game::Platform& platform, game::GameManager& controller);
   void Start() {}
   void Bind(platform::Bindings& bindings);
 
@@ -61,6 +66,7 @@ class JobsPanelScript {
   void JobDeath(int reason);
   void Transfer(Direction direction);
   game::Platform& platform_;
+  game::GameManager& gm_;
   Element* jobsPanel_ = nullptr;
   std::vector<JobButton> officeRows_, criminalRows_;
 };

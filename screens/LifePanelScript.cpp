@@ -16,8 +16,6 @@ constexpr float kTop = 84;
 constexpr float kRowHeight = 46;
 constexpr float kMargin = 16;
 
-game::GameManager& Gm() { return *game::GameManager::instance; }
-
 std::string When(const platform::HistoryEntry& e) {
   return "Life " + std::to_string(e.life) + " \xC2\xB7 age " + std::to_string(e.years) + ", day " +
          std::to_string(e.days);
@@ -25,7 +23,8 @@ std::string When(const platform::HistoryEntry& e) {
 
 }  // namespace
 
-LifePanelScript::LifePanelScript(game::Platform& platform) : platform_(platform) {
+LifePanelScript::LifePanelScript(game::Platform& platform, game::GameManager& controller)
+    : platform_(platform), gm_(controller) {
   auto& ui = platform.ui;
   lifePanel = &ui.Get("lifePanel");
   lifeContent = &ui.Get("lifeContent");
@@ -49,7 +48,7 @@ void LifePanelScript::Bind(platform::Bindings& b) {
 void LifePanelScript::OnClickLife() {
   skip_ = 0;
   ShowPage();
-  Gm().OpenSubPanel(*mainPanel_, *lifePanel);
+  gm_.OpenSubPanel(*mainPanel_, *lifePanel);
   game::Click();
 }
 
@@ -66,7 +65,7 @@ void LifePanelScript::OnClickNewer() {
 }
 
 void LifePanelScript::OnClickBack(Element& obj) {
-  Gm().BackFromSubPanel(obj, *mainPanel_);
+  gm_.BackFromSubPanel(obj, *mainPanel_);
   game::Click();
 }
 

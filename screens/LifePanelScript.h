@@ -7,6 +7,10 @@
 #include "game/Platform.h"
 #include "platform/bindings.h"
 
+namespace game {
+class GameManager;
+}
+
 namespace screens {
 
 using platform::ui::Element;
@@ -15,7 +19,8 @@ class LifePanelScript {
  public:
   static constexpr std::size_t kPageSize = 10;
 
-  explicit LifePanelScript(game::Platform& platform);
+  // The screen works for `controller`, which outlives it.
+  LifePanelScript(game::Platform& platform, game::GameManager& controller);
   void Start() {}
   void Bind(platform::Bindings& bindings);
 
@@ -32,6 +37,7 @@ class LifePanelScript {
  private:
   void ShowPage();
   game::Platform& platform_;
+  game::GameManager& gm_;
   Element* mainPanel_ = nullptr;
   Element* pageText_ = nullptr;
   Element* olderButton_ = nullptr;

@@ -16,8 +16,6 @@ constexpr int kHeartAttack = 0;
 constexpr int kStarvation = 1;
 constexpr int kNoEducation = -1;
 
-game::GameManager& Gm() { return *game::GameManager::instance; }
-
 // The shown name of a list's row: the text of its first child. A number that
 // names no row (a damaged store) shows nothing rather than a wrong name.
 std::string RowName(const Element* list, int index) {
@@ -47,7 +45,8 @@ struct MainPanelScript::Shop {
   const char* rowPrefix;  // the shop's buttons, by number ("foodRow2")
 };
 
-MainPanelScript::MainPanelScript(game::Platform& platform) : platform_(platform) {
+MainPanelScript::MainPanelScript(game::Platform& platform, game::GameManager& controller)
+    : platform_(platform), gm_(controller) {
   auto& ui = platform.ui;
   hungerPanel = &ui.Get("hungerPanel");
   healthPanel = &ui.Get("healthPanel");
@@ -74,9 +73,9 @@ MainPanelScript::MainPanelScript(game::Platform& platform) : platform_(platform)
   // The portrait is loaded again whenever the character's portrait changed
   // (a new character, a revival), not once a run.
   mainPanel_->OnShown([this] {
-    if (!game::GameManager::instance || !game::GameManager::instance->dataNew) return;
+    if (!gm_.dataNew) return;
     SummaryRefresh();
-    if (avatarShown_ != Gm().dataNew->player.avatar) AvatarLoad();
+    if (avatarShown_ != gm_.dataNew->player.avatar) AvatarLoad();
   });
 }
 
@@ -85,9 +84,9 @@ void MainPanelScript::Start() {}
 void MainPanelScript::Log(const std::string& line) { platform_.log.Write(line); }
 
 void MainPanelScript::SummaryRefresh() {
-  auto& gm = Gm();
+  auto& gm = gm_;
   const auto& d = *gm.dataNew;
-  game::FullRefresh(mainPanelInfo, *Gm().dataNew, *Gm().data, Gm().slashString);
+  game::FullRefresh(mainPanelInfo, *gm_.dataNew, *gm_.data, gm_.slashString);
   ageText->SetText(std::to_string(d.player.years) + " Years " + std::to_string(d.player.days) + " Days");
   educationText->SetText(d.currentEducation == kNoEducation ? "none"
                                                             : RowName(gm.educationContent, d.currentEducation));
@@ -96,7 +95,7 @@ void MainPanelScript::SummaryRefresh() {
 }
 
 void MainPanelScript::AvatarLoad() {
-  const int avatar = Gm().dataNew->player.avatar;
+  const int avatar = gm_.dataNew->player.avatar;
   const std::string name = "Profile" + std::to_string(avatar);
   // A number with no picture (a damaged store) shows no portrait.
   avatarImage->SetPicture(platform_.pictures.Exists(name) ? std::optional<std::string>(name) : std::nullopt);
@@ -104,20 +103,20 @@ void MainPanelScript::AvatarLoad() {
 }
 
 void MainPanelScript::RefreshOpenShop() {
-  auto& gm = Gm();
+  auto& gm = gm_;
   if (hungerPanel->visible()) game::FullRefresh(hungerPanelInfo, *gm.dataNew, *gm.data, gm.slashString);
   if (healthPanel->visible()) game::FullRefresh(healthPanelInfo, *gm.dataNew, *gm.data, gm.slashString);
 }
 
 void MainPanelScript::OnClickHunger() {
-  game::FullRefresh(hungerPanelInfo, *Gm().dataNew, *Gm().data, Gm().slashString);
-  Gm().OpenSubPanel(*mainPanel_, *hungerPanel);
+  game::FullRefresh(hungerPanelInfo, *gm_.dataNew, *gm_.data, gm_.slashString);
+  gm_.OpenSubPanel(*mainPanel_, *hungerPanel);
   game::Click();
 }
 
 void MainPanelScript::OnClickHealth() {
-  game::FullRefresh(healthPanelInfo, *Gm().dataNew, *Gm().data, Gm().slashString);
-  Gm().OpenSubPanel(*mainPanel_, *healthPanel);
+  game::FullRefresh(healthPanelInfo, *gm_.dataNew, *gm_.data, gm_.slashString);
+  gm_.OpenSubPanel(*mainPanel_, *healthPanel);
   game::Click();
 }
 
@@ -156,7 +155,7 @@ void MainPanelScript::OnClickBuyMedicine(int num) {
 }
 
 void MainPanelScript::Buy(const Shop& shop, int num) {
-  auto& gm = Gm();
+  auto& gm = gm_;
   auto& d = *gm.dataNew;
   auto& store = platform_.store;
   const auto& prices = gm.data->*shop.prices;
@@ -213,7 +212,7 @@ void MainPanelScript::Buy(const Shop& shop, int num) {
 }
 
 void MainPanelScript::OnClickBack(Element& obj) {
-  Gm().BackFromSubPanel(obj, *mainPanel_);
+  gm_.BackFromSubPanel(obj, *mainPanel_);
   game::Click();
 }
 

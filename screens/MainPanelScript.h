@@ -8,13 +8,18 @@
 #include "platform/bindings.h"
 #include "game/PanelInfo.h"
 
+namespace game {
+class GameManager;
+}
+
 namespace screens {
 
 using platform::ui::Element;
 
 class MainPanelScript {
  public:
-  explicit MainPanelScript(game::Platform& platform);
+  // The screen works for `controller`, which outlives it.
+  MainPanelScript(game::Platform& platform, game::GameManager& controller);
   void Start();
   void Bind(platform::Bindings& bindings);
 
@@ -50,6 +55,7 @@ class MainPanelScript {
   void Buy(const Shop& shop, int num);
   void Log(const std::string& line);
   game::Platform& platform_;
+  game::GameManager& gm_;
   Element* mainPanel_ = nullptr;
   // The portrait number the picture was last loaded for.
   std::optional<int> avatarShown_;

@@ -11,8 +11,6 @@ namespace screens {
 
 namespace {
 
-game::GameManager& Gm() { return *game::GameManager::instance; }
-
 }  // namespace
 
 struct SkillsPanelScript::SkillKind {
@@ -26,7 +24,8 @@ struct SkillsPanelScript::SkillKind {
   game::PanelInfoSmall SkillsPanelScript::*info;
 };
 
-SkillsPanelScript::SkillsPanelScript(game::Platform& platform) : platform_(platform) {
+SkillsPanelScript::SkillsPanelScript(game::Platform& platform, game::GameManager& controller)
+    : platform_(platform), gm_(controller) {
   auto& ui = platform.ui;
   educationPanel = &ui.Get("educationPanel");
   criminalSkillsPanel = &ui.Get("criminalSkillsPanel");
@@ -40,8 +39,8 @@ SkillsPanelScript::SkillsPanelScript(game::Platform& platform) : platform_(platf
 void SkillsPanelScript::Log(const std::string& line) { platform_.log.Write(line); }
 
 void SkillsPanelScript::Open(const game::PanelInfoSmall& info, Element* panel) {
-  game::MoneyRefresh(info, *Gm().dataNew);
-  Gm().OpenSubPanel(*skillsPanel_, *panel);
+  game::MoneyRefresh(info, *gm_.dataNew);
+  gm_.OpenSubPanel(*skillsPanel_, *panel);
   game::Click();
 }
 
@@ -50,7 +49,7 @@ void SkillsPanelScript::OnClickCriminalSkills() { Open(criminalSkillsPanelInfo, 
 void SkillsPanelScript::OnClickSpecialSkills() { Open(specialSkillsPanelInfo, specialSkillsPanel); }
 
 void SkillsPanelScript::OnClickBack(Element& obj) {
-  Gm().BackFromSubPanel(obj, *skillsPanel_);
+  gm_.BackFromSubPanel(obj, *skillsPanel_);
   game::Click();
 }
 
@@ -91,7 +90,7 @@ void SkillsPanelScript::OnClickUnlockSpecialSkills(int num) {
 }
 
 void SkillsPanelScript::Unlock(const SkillKind& kind, int num) {
-  auto& gm = Gm();
+  auto& gm = gm_;
   auto& d = *gm.dataNew;
   auto& store = platform_.store;
   auto& unlocked = d.*kind.unlocked;
@@ -134,7 +133,7 @@ void SkillsPanelScript::Unlock(const SkillKind& kind, int num) {
   if (kind.becomesCurrent) store.SetInt("CurrentEducation", num);
   store.SetInt(core::Data::Key(kind.unlockedKey, num), 1);
   if (row && row->child(0)) gm.story->Record("unlock", (kind.inOrder ? "Completed " : "Learned ") + row->child(0)->text());
-  game::CashRefresh(this->*kind.info, *Gm().dataNew);
+  game::CashRefresh(this->*kind.info, *gm_.dataNew);
   gm.ShowAd();
   game::Click();
   gm.feedback->Show(game::WithName(game::DescribeChange(before, game::Snapshot::Of(d)), row), row);

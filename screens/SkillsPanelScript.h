@@ -7,13 +7,18 @@
 #include "platform/bindings.h"
 #include "game/PanelInfo.h"
 
+namespace game {
+class GameManager;
+}
+
 namespace screens {
 
 using platform::ui::Element;
 
 class SkillsPanelScript {
  public:
-  explicit SkillsPanelScript(game::Platform& platform);
+  // The screen works for `controller`, which outlives it.
+  SkillsPanelScript(game::Platform& platform, game::GameManager& controller);
   void Start() {}
   void Bind(platform::Bindings& bindings);
 
@@ -40,6 +45,7 @@ class SkillsPanelScript {
   void Log(const std::string& line);
 
   game::Platform& platform_;
+  game::GameManager& gm_;
   Element* skillsPanel_ = nullptr;
 };
 

@@ -11,11 +11,10 @@ namespace shell {
 
 namespace {
 
-game::GameManager& Gm() { return *game::GameManager::instance; }
-
 }  // namespace
 
-SettingsPanelScript::SettingsPanelScript(game::Platform& platform) : platform_(platform) {
+SettingsPanelScript::SettingsPanelScript(game::Platform& platform, game::GameManager& controller)
+    : platform_(platform), gm_(controller) {
   soundImage = &platform.ui.Get("soundImage");
   settingsPanel_ = &platform.ui.Get("settingsPanel");
 }
@@ -31,8 +30,8 @@ int SettingsPanelScript::Sound() const {
   // The controller claims the life record after every other start-up step,
   // so a settings screen active at start-up reads the stored switch, which
   // the record has just loaded with the same default.
-  if (game::GameManager::instance && game::GameManager::instance->dataNew) {
-    return game::GameManager::instance->dataNew->sound;
+  if (gm_.dataNew) {
+    return gm_.dataNew->sound;
   }
   return platform_.store.GetInt("Sound", 0);
 }
@@ -44,7 +43,7 @@ void SettingsPanelScript::ShowSoundPicture() {
 }
 
 void SettingsPanelScript::OnClickSound() {
-  auto& record = *Gm().dataNew;
+  auto& record = *gm_.dataNew;
   // A damaged store may hold any int; the switch saturates rather than overflow.
   record.sound = core::SatSub(1, record.sound);
   platform_.store.SetInt("Sound", record.sound);
@@ -65,17 +64,17 @@ void SettingsPanelScript::OnClickMoreApps() {
 
 void SettingsPanelScript::OnClikcStore() {
   settingsPanel_->Hide();
-  Gm().iapPanel->Show();
-  Gm().topPanel->Hide();
-  Gm().bottomPanel->Hide();
+  gm_.iapPanel->Show();
+  gm_.topPanel->Hide();
+  gm_.bottomPanel->Hide();
   game::Click();
 }
 
 void SettingsPanelScript::OnClickCloseStore() {
   settingsPanel_->Show();
-  Gm().iapPanel->Hide();
-  Gm().topPanel->Show();
-  Gm().bottomPanel->Show();
+  gm_.iapPanel->Hide();
+  gm_.topPanel->Show();
+  gm_.bottomPanel->Show();
   game::Click();
 }
 

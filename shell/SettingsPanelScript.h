@@ -6,13 +6,18 @@
 #include "game/Platform.h"
 #include "platform/bindings.h"
 
+namespace game {
+class GameManager;
+}
+
 namespace shell {
 
 using platform::ui::Element;
 
 class SettingsPanelScript {
  public:
-  explicit SettingsPanelScript(game::Platform& platform);
+  // The screen works for `controller`, which outlives it.
+  SettingsPanelScript(game::Platform& platform, game::GameManager& controller);
   // Sets the sound picture once, when the settings screen first becomes active.
   void Start();
   void Bind(platform::Bindings& bindings);
@@ -36,6 +41,7 @@ class SettingsPanelScript {
   void OpenStorePage(const std::string& address, const std::string& what);
 
   game::Platform& platform_;
+  game::GameManager& gm_;
   Element* settingsPanel_ = nullptr;
   bool pictureSet_ = false;
 };

@@ -53,6 +53,8 @@ struct Game::Objects {
   std::unique_ptr<services::Ads> ads;
   std::unique_ptr<services::testing> testing;
   std::unique_ptr<services::ShareAndRate> shareAndRate;
+  // The controller, before the screens that work for it and outlive nothing of it.
+  std::unique_ptr<game::GameManager> gameManager;
   std::unique_ptr<shell::SettingsPanelScript> settings;
   std::unique_ptr<shell::Tutorial> tutorial;
   std::unique_ptr<shell::Keyboard> keyboard;
@@ -61,7 +63,6 @@ struct Game::Objects {
   std::unique_ptr<screens::SkillsPanelScript> skillsPanel;
   std::unique_ptr<screens::JobsPanelScript> jobsPanel;
   std::unique_ptr<screens::LifePanelScript> lifePanel;
-  std::unique_ptr<game::GameManager> gameManager;
   std::unique_ptr<Keys> keys;
 };
 
@@ -99,20 +100,19 @@ Game::Game(Backends& b) : objects_(std::make_unique<Objects>(b)) {
   o.ads = std::make_unique<services::Ads>(o.platform);
   o.testing = std::make_unique<services::testing>();
   o.shareAndRate = std::make_unique<services::ShareAndRate>(o.platform);
-  o.settings = std::make_unique<shell::SettingsPanelScript>(o.platform);
-  o.tutorial = std::make_unique<shell::Tutorial>(o.platform);
-  o.keyboard = std::make_unique<shell::Keyboard>(o.platform);
-  o.mainPanel = std::make_unique<screens::MainPanelScript>(o.platform);
-  o.itemsPanel = std::make_unique<screens::ItemsPanelScript>(o.platform);
-  o.skillsPanel = std::make_unique<screens::SkillsPanelScript>(o.platform);
-  o.jobsPanel = std::make_unique<screens::JobsPanelScript>(o.platform);
-  o.lifePanel = std::make_unique<screens::LifePanelScript>(o.platform);
   o.gameManager =
       std::make_unique<game::GameManager>(o.platform, *o.record, b.content.catalogue, *o.stringData, *o.adMob);
-  // A rewarded video watched to the end rewards the controller the game has claimed.
-  o.adMob->OnReward([] {
-    if (game::GameManager::instance) game::GameManager::instance->RewardUser();
-  });
+  game::GameManager& controller = *o.gameManager;
+  o.settings = std::make_unique<shell::SettingsPanelScript>(o.platform, controller);
+  o.tutorial = std::make_unique<shell::Tutorial>(o.platform);
+  o.keyboard = std::make_unique<shell::Keyboard>(o.platform);
+  o.mainPanel = std::make_unique<screens::MainPanelScript>(o.platform, controller);
+  o.itemsPanel = std::make_unique<screens::ItemsPanelScript>(o.platform, controller);
+  o.skillsPanel = std::make_unique<screens::SkillsPanelScript>(o.platform, controller);
+  o.jobsPanel = std::make_unique<screens::JobsPanelScript>(o.platform, controller);
+  o.lifePanel = std::make_unique<screens::LifePanelScript>(o.platform, controller);
+  // A rewarded video watched to the end rewards this game's controller.
+  o.adMob->OnReward([&controller] { controller.RewardUser(); });
 
   if (o.log) o.log->Bind(o.bindings);
   o.stringData->Bind(o.bindings);
@@ -177,6 +177,11 @@ platform::Scheduler& Game::scheduler() { return objects_->scheduler; }
 Keys& Game::keys() { return *objects_->keys; }
 const core::Content& Game::content() const { return objects_->backends.content; }
 Game::Objects& Game::objects() { return *objects_; }
+
+std::string Game::CurrentPanel() const {
+  const Element* panel = objects_->gameManager->currentPanel;
+  return panel ? panel->name() : std::string();
+}
 
 Element* Game::FindButton(const std::string& handler, const std::string& argText) const {
   Element* first = nullptr;

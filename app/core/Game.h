@@ -56,6 +56,9 @@ class Game {
   // The keyboard and controller: focus, and the keys that act on it.
   Keys& keys();
   const core::Content& content() const;
+  // The screen the player is on, whose tab the bottom bar lights; empty
+  // before the controller has chosen one.
+  std::string CurrentPanel() const;
 
   // Clicks a button as a player would: its handler runs as one event.
   // Returns an error text (why it cannot be clicked) or empty.

@@ -31,11 +31,7 @@ std::string SaveScreenshot(const platform::ui::Tree& ui, const std::string& file
 
 std::string SaveGameScreenshot(app::Game& game, const app::Covering& covering, const std::string& file,
                                const std::string& assetsDir, LogOverlay log) {
-  std::string current;
-  if (const auto* field = game.bindings().FindField("GameManager.currentPanel")) {
-    const auto value = (*field)();
-    if (value.is_string()) current = value.get<std::string>();
-  }
+  const std::string current = game.CurrentPanel();
   using Overlay = platform::ads::NetworkSdk::Overlay;
   Chrome::State over;
   // The driver's adverts have no countdown: an interstitial is drawn as the

@@ -113,13 +113,6 @@ View OutputView(SDL_Renderer* renderer, const Chrome& chrome) {
   return chrome.ViewFor(ow, oh);
 }
 
-std::string CurrentPanel(app::Game& game) {
-  const auto* field = game.bindings().FindField("GameManager.currentPanel");
-  if (!field) return {};
-  const nlohmann::json value = (*field)();
-  return value.is_string() ? value.get<std::string>() : std::string();
-}
-
 void Handle(const SDL_Event& ev, SDL_Window* window, SDL_Renderer* renderer, const Chrome& chrome, Input& input,
             bool& running) {
   if (ev.type == SDL_QUIT) {
@@ -413,7 +406,7 @@ class Session {
   void Draw() {
     const View view = OutputView(sdl_.renderer, chrome_);
     FrameState state;
-    state.currentPanel = CurrentPanel(game_);
+    state.currentPanel = game_.CurrentPanel();
     state.pressed = input_.game().pressed();
     state.focused = input_.game().focused();
     state.ring = input_.game().ring();

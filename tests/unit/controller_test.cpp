@@ -241,3 +241,38 @@ TEST_F(Controller, TheSaveFailureNoticeIsSeenOverTheTutorialAndAfterOtherMessage
 }
 
 }  // namespace
+
+// Two games at once (as the tests and tools build them): each game's screens
+// work for its own controller, never for the one that claimed the singleton,
+// and each game answers which screen is current for itself.
+TEST_F(Controller, EachGamesScreensWorkForTheirOwnController) {
+  Boot();
+  CreateCharacter();
+  const int firstCash = record().cash;
+
+  platform::MemoryPrefStore secondStore;
+  app::Headless secondWorld;
+  app::Backends secondBackends =
+      secondWorld.BackendsFor(secondStore, lifetest::TestContent(), platform::AppIdentity{"com.example.lifesim", "lifesim"}, true);
+  app::Game second(secondBackends);
+  ASSERT_EQ(game::GameManager::instance, &gm()) << "the first game keeps the singleton";
+  auto press = [&second](const std::string& handler, const std::string& arg = "") {
+    const std::string error = second.Press(handler, arg);
+    EXPECT_EQ(error, "") << handler << " " << arg;
+  };
+  press("GameManager.OnClickChooseAvatar", "1");
+  second.ui().Get("nameText").SetText("Sam");
+  press("GameManager.OnClickProceed");
+  second.ui().Get("tutorialPanel").Hide();
+  const int secondCash = secondStore.GetInt("Cash", -1);
+  press("GameManager.OnClickJobs");
+  press("JobsPanelScript.OnClickJobs");
+  press("JobsPanelScript.OnClickJob1");
+
+  EXPECT_NE(secondStore.GetInt("Cash", -1), secondCash) << "the second game's job paid its own life";
+  EXPECT_EQ(record().cash, firstCash) << "the first game's life is untouched";
+  EXPECT_EQ(store.GetInt("Cash", -1), firstCash);
+  EXPECT_EQ(second.CurrentPanel(), "jobsPanel");
+  EXPECT_EQ(game->CurrentPanel(), "mainPanel");
+  EXPECT_EQ(Field("GameManager.currentPanel"), game->CurrentPanel()) << "the typed call and the driver's field agree";
+}
