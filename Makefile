@@ -7,6 +7,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # compiler cannot stop the game from building. WERROR=OFF or ON chooses.
 build: WERROR ?= ON
 PREFIX ?= /usr/local
+PACKAGE_BUILD ?= build-package
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?=
@@ -43,23 +44,20 @@ test: build
 install: deps
 	@test -f $(BUILD)/CMakeCache.txt || \
 	  $(CONFIGURE) -DLIFESIM_BUILD_TESTS=OFF -DLIFESIM_BUILD_BENCHMARKS=OFF >/dev/null
-	$(CONFIGURE) >/dev/null
+	$(CONFIGURE) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target lifesim
-	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+	cmake --install $(BUILD) --strip
 
 # Removes what the last `make install` put in place.
 uninstall:
 	@test -f $(BUILD)/install_manifest.txt || { echo "nothing was installed from $(BUILD)" >&2; exit 1; }
 	xargs -d '\n' rm -fv < $(BUILD)/install_manifest.txt
 
-# The Debian package, in $(BUILD)/: install it with apt-get install ./$(BUILD)/lifesim_*.deb
+# The Debian package, in $(PACKAGE_BUILD)/ (a build with Debian's flags of
+# its own): install it with apt-get install ./$(PACKAGE_BUILD)/lifesim_*.deb
 package:
 	@sh scripts/deps.sh package
-	@test -f $(BUILD)/CMakeCache.txt || \
-	  $(CONFIGURE) -DLIFESIM_BUILD_TESTS=OFF -DLIFESIM_BUILD_BENCHMARKS=OFF >/dev/null
-	$(CONFIGURE) >/dev/null
-	cmake --build $(BUILD) -j $(JOBS) --target lifesim
-	cd $(BUILD) && cpack -G DEB
+	sh scripts/package.sh $(PACKAGE_BUILD) $(JOBS)
 
 # The benchmarks: the harness that runs whole processes in turn (start-up,
 # memory, the driver), then the Google Benchmark suite, which ends with one

@@ -2,7 +2,8 @@
 # Installs the Debian packages that are missing for one purpose:
 #   scripts/deps.sh game     what `make play` needs to build and run the game
 #   scripts/deps.sh test     that, and what the tests, benchmarks and fuzzers need
-#   scripts/deps.sh package  that of the game, and what `make package` needs
+#   scripts/deps.sh package  that of the game, and what `make package` and the
+#                            Debian source package's build need (lintian checks it)
 # As root it runs apt-get itself; otherwise it prints the command to run and stops.
 # EXTRA_PKGS adds more. Beside DejaVu Sans (which has Latin, Cyrillic, Greek
 # and Arabic), the smallest fonts that draw names in Japanese and Chinese
@@ -13,7 +14,7 @@ libsqlite3-dev nlohmann-json3-dev libcxxopts-dev libfontconfig-dev fonts-dejavu-
 fonts-wqy-microhei fonts-symbola"
 TEST="libgtest-dev libgmock-dev libbenchmark-dev sqlite3 clang libclang-rt-14-dev \
 xvfb xauth xdotool x11-utils imagemagick desktop-file-utils appstream"
-PACKAGE="dpkg-dev file"
+PACKAGE="dpkg-dev file lintian debhelper fakeroot"
 case "${1:-game}" in
   game) PKGS="$GAME" ;;
   test) PKGS="$GAME $TEST" ;;

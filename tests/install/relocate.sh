@@ -20,7 +20,8 @@ tree="$work/moved/prefix"
 for file in bin/lifesim share/lifesim/content/settings.json share/lifesim/assets/Profile1.png \
     share/lifesim/assets/click.wav "share/applications/$app.desktop" "share/metainfo/$app.metainfo.xml" \
     "share/icons/hicolor/48x48/apps/$app.png" "share/icons/hicolor/512x512/apps/$app.png" \
-    "share/icons/hicolor/scalable/apps/$app.svg" share/man/man6/lifesim.6.gz share/doc/lifesim/LICENSE; do
+    "share/icons/hicolor/scalable/apps/$app.svg" share/man/man6/lifesim.6.gz share/doc/lifesim/copyright share/doc/lifesim/changelog.gz \
+    share/doc/lifesim/README.md.gz; do
   [ -f "$tree/$file" ] || fail "the install has no $file"
 done
 
