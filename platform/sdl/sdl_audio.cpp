@@ -14,35 +14,103 @@ namespace {
 constexpr int kFrequency = 44100;
 constexpr Uint8 kChannels = 2;
 constexpr Uint16 kBlock = 1024;
+// How often a device kept open for a sound still playing is looked at.
+constexpr std::chrono::milliseconds kLookAgain{50};
 
 }  // namespace
 
-SdlAudio::SdlAudio(std::string dir, Logger& log) : dir_(std::move(dir)), log_(log) {
+SdlAudio::SdlAudio(std::string dir, Logger& log, std::chrono::milliseconds keepOpen)
+    : dir_(std::move(dir)), log_(log), keepOpen_(keepOpen) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log_.Warning(std::string("no sound device (") + SDL_GetError() + "): the game plays silently");
     return;
   }
   subsystem_ = true;
-  SDL_AudioSpec wanted{};
-  wanted.freq = kFrequency;
-  wanted.format = AUDIO_S16SYS;
-  wanted.channels = kChannels;
-  wanted.samples = kBlock;
-  wanted.callback = &SdlAudio::Mix;
-  wanted.userdata = this;
-  // SDL converts to whatever the device really takes.
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &output_, 0);
+  wanted_.freq = kFrequency;
+  wanted_.format = AUDIO_S16SYS;
+  wanted_.channels = kChannels;
+  wanted_.samples = kBlock;
+  wanted_.callback = &SdlAudio::Mix;
+  wanted_.userdata = this;
+  // Opened once at the start, to know there is a device and its format.
+  device_ = OpenDevice(&output_);
   if (device_ == 0) {
     log_.Warning(std::string("no sound device (") + SDL_GetError() + "): the game plays silently");
     return;
   }
-  SDL_PauseAudioDevice(device_, 0);
+  hasDevice_ = true;
+  closeAt_ = Clock::now() + keepOpen_;
+  keeper_ = std::thread([this] { KeepDevice(); });
 }
 
 SdlAudio::~SdlAudio() {
+  if (keeper_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      quit_ = true;
+    }
+    changed_.notify_all();
+    keeper_.join();
+  }
   // Closing waits for the audio thread, which stops reading the clips.
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+SDL_AudioDeviceID SdlAudio::OpenDevice(SDL_AudioSpec* obtained) {
+  // SDL converts to whatever the device really takes, so the format is
+  // the one asked for at every opening, and the clips stay as they were loaded.
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted_, obtained, 0);
+  if (device != 0) SDL_PauseAudioDevice(device, 0);
+  return device;
+}
+
+void SdlAudio::KeepDevice() {
+  std::unique_lock lock(mutex_);
+  while (!quit_) {
+    if (device_ == 0 && openWanted_) {
+      openWanted_ = false;
+      SDL_AudioSpec again{};
+      device_ = OpenDevice(&again);
+      if (device_ == 0) {
+        // The device went away: what waited is dropped, and said once.
+        voices_ = {};
+        if (!reopenFailed_) log_.Warning(std::string("the sound device cannot be opened (") + SDL_GetError() + "): the game plays silently");
+        reopenFailed_ = true;
+      } else {
+        reopenFailed_ = false;
+      }
+      changed_.notify_all();
+      continue;
+    }
+    if (device_ != 0 && Clock::now() >= closeAt_) {
+      if (Silent()) {
+        SDL_CloseAudioDevice(device_);
+        device_ = 0;
+        changed_.notify_all();
+        continue;
+      }
+      // Still playing: looked at again a little later.
+      closeAt_ = Clock::now() + std::max(keepOpen_, kLookAgain);
+    }
+    if (device_ != 0) {
+      changed_.wait_until(lock, closeAt_);
+    } else {
+      changed_.wait(lock);
+    }
+  }
+}
+
+bool SdlAudio::Silent() const {
+  SDL_LockAudioDevice(device_);
+  const bool silent = std::all_of(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.samples; });
+  SDL_UnlockAudioDevice(device_);
+  return silent;
+}
+
+bool SdlAudio::WaitUntilClosed(std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] { return device_ == 0 && !openWanted_; });
 }
 
 void SdlAudio::Mix(void* self, Uint8* stream, int len) {
@@ -95,46 +163,55 @@ const SdlAudio::Samples* SdlAudio::Load(const std::string& clip) {
   return &clips_.emplace(clip, std::move(samples)).first->second;
 }
 
-void SdlAudio::PlayOneShot(const std::string& clip) {
-  if (device_ == 0) return;
-  const Samples* samples = Load(clip);
-  if (!samples) return;
-  SDL_LockAudioDevice(device_);
-  // Any free voice but the source's. When all are busy the click is dropped
-  // rather than waited for.
-  auto free = std::find_if(voices_.begin() + 1, voices_.end(), [](const Voice& v) { return !v.samples; });
-  if (free != voices_.end()) {
-    *free = {samples, 0};
-    ++played_;
+void SdlAudio::SetVoice(bool source, const Samples* samples) {
+  std::lock_guard lock(mutex_);
+  if (device_ != 0) SDL_LockAudioDevice(device_);
+  if (source) {
+    voices_[0] = {samples, 0};
+  } else {
+    // Any free voice but the source's. When all are busy the click is
+    // dropped rather than waited for.
+    auto free = std::find_if(voices_.begin() + 1, voices_.end(), [](const Voice& v) { return !v.samples; });
+    if (free != voices_.end()) {
+      *free = {samples, 0};
+      ++played_;
+    }
   }
-  SDL_UnlockAudioDevice(device_);
+  if (device_ != 0) SDL_UnlockAudioDevice(device_);
+  if (samples) {
+    closeAt_ = Clock::now() + keepOpen_;
+    if (device_ == 0) {
+      openWanted_ = true;
+      changed_.notify_all();
+    }
+  }
+}
+
+void SdlAudio::PlayOneShot(const std::string& clip) {
+  if (!hasDevice_) return;
+  if (const Samples* samples = Load(clip)) SetVoice(false, samples);
 }
 
 void SdlAudio::SetClip(std::optional<std::string> clip) { clip_ = std::move(clip); }
 
 void SdlAudio::Play() {
   playingSilently_ = true;
-  if (device_ == 0 || !clip_) return;
-  const Samples* samples = Load(*clip_);
-  if (!samples) return;
-  SDL_LockAudioDevice(device_);
-  voices_[0] = {samples, 0};
-  SDL_UnlockAudioDevice(device_);
+  if (!hasDevice_ || !clip_) return;
+  if (const Samples* samples = Load(*clip_)) SetVoice(true, samples);
 }
 
 void SdlAudio::Stop() {
   playingSilently_ = false;
-  if (device_ == 0) return;
-  SDL_LockAudioDevice(device_);
-  voices_[0] = {};
-  SDL_UnlockAudioDevice(device_);
+  if (!hasDevice_) return;
+  SetVoice(true, nullptr);
 }
 
 bool SdlAudio::playing() const {
-  if (device_ == 0) return playingSilently_ && clip_.has_value();
-  SDL_LockAudioDevice(device_);
+  if (!hasDevice_) return playingSilently_ && clip_.has_value();
+  std::lock_guard lock(mutex_);
+  if (device_ != 0) SDL_LockAudioDevice(device_);
   const bool on = voices_[0].samples != nullptr;
-  SDL_UnlockAudioDevice(device_);
+  if (device_ != 0) SDL_UnlockAudioDevice(device_);
   return on;
 }
 

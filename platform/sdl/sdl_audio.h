@@ -5,13 +5,24 @@
 // device's format. Playing never waits: a one-shot takes a free voice and
 // the call returns at once. With no sound device (as on CI) the game plays
 // silently and says so once in the log.
+//
+// A device left open wakes SDL's audio thread for every block, paused or
+// not, about 43 times a second of silence (and a sound server keeps
+// streaming it). So the device is closed once nothing has played for a
+// moment, and opened again for the next sound. Both happen on a thread of
+// this class's own, which sleeps until there is one or the other to do:
+// a click never waits for a device to open.
 #include <SDL.h>
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/log.h"
@@ -21,7 +32,8 @@ namespace platform::sdl {
 
 class SdlAudio : public Audio {
  public:
-  SdlAudio(std::string dir, Logger& log);
+  // `keepOpen`: how long the device stays open once nothing plays.
+  SdlAudio(std::string dir, Logger& log, std::chrono::milliseconds keepOpen = std::chrono::seconds(1));
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -34,9 +46,12 @@ class SdlAudio : public Audio {
   bool playing() const override;
 
   // False when there is no sound device and everything plays silently.
-  bool hasDevice() const { return device_ != 0; }
+  bool hasDevice() const { return hasDevice_; }
   // The one-shots actually started on the device.
   int played() const { return played_; }
+  // Waits up to `timeout` for the device to be closed with no sound
+  // waiting for it (SDL's audio thread gone); whether it is.
+  bool WaitUntilClosed(std::chrono::milliseconds timeout) const;
 
  private:
   // A clip in the device's own format.
@@ -49,21 +64,44 @@ class SdlAudio : public Audio {
   // The source's own clip plays on voice 0, so that one-shots never cut it off.
   static constexpr std::size_t kVoices = 16;
 
+  using Clock = std::chrono::steady_clock;
+
   const Samples* Load(const std::string& clip);
   static void Mix(void* self, Uint8* stream, int len);
+  SDL_AudioDeviceID OpenDevice(SDL_AudioSpec* obtained);
+  // Sets the source's voice, or starts a one-shot on a free one, from the
+  // game's thread; the device opens for a sound if it is closed.
+  void SetVoice(bool source, const Samples* samples);
+  bool Silent() const;
+  // The device's own thread: opens the device when a sound waits, closes it
+  // when nothing has played for `keepOpen_`.
+  void KeepDevice();
 
   std::string dir_;
   Logger& log_;
+  const std::chrono::milliseconds keepOpen_;
   bool subsystem_ = false;
-  SDL_AudioDeviceID device_ = 0;
-  SDL_AudioSpec output_{};
+  bool hasDevice_ = false;
+  SDL_AudioSpec wanted_{};
+  SDL_AudioSpec output_{};  // as the first opening gave it; only read after
   std::map<std::string, Samples> clips_;
   std::set<std::string> missing_;
-  // Read and changed on the audio thread while the device is unlocked.
-  std::array<Voice, kVoices> voices_{};
   std::optional<std::string> clip_;
   bool playingSilently_ = false;
   int played_ = 0;
+
+  // What the device's thread and the game's share, under `mutex_`.
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  SDL_AudioDeviceID device_ = 0;  // 0 while closed
+  bool openWanted_ = false;      // a sound waits for the device
+  bool quit_ = false;
+  Clock::time_point closeAt_;     // when the device may close, if nothing plays
+  bool reopenFailed_ = false;     // said once, until a device opens again
+  // Read and changed on the audio thread while the device is open and
+  // unlocked; while it is closed, only under `mutex_`.
+  std::array<Voice, kVoices> voices_{};
+  std::thread keeper_;
 };
 
 }  // namespace platform::sdl

@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/sdl/font_lookup.h"
 #include "platform/sdl/png.h"
@@ -98,6 +100,36 @@ TEST_F(Audio, TheClickIsHeardOnTheDeviceAndSilenceIsSilent) {
   ASSERT_GE(click.size(), 0.3 * 44100 * 2 * 0.9);
   EXPECT_EQ(Loudest(quiet), 0);
   EXPECT_GT(Loudest(click), 2000) << "the click is too faint to hear, or was not played";
+  EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
+// An open device wakes SDL's audio thread for every block, sound or not:
+// the device closes once nothing plays, and opens again for the next sound,
+// which is still heard in full.
+TEST_F(Audio, TheDeviceClosesWhenNothingPlaysAndOpensForTheNextSound) {
+  char pattern[] = "/tmp/lifesim-disk-audio-XXXXXX";
+  const std::string dir = ::mkdtemp(pattern);
+  const std::string file = dir + "/out.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  {
+    SdlAudio audio(source_tree::AssetsDir(), log, std::chrono::milliseconds(0));
+    ASSERT_TRUE(audio.hasDevice());
+    EXPECT_TRUE(audio.WaitUntilClosed(std::chrono::seconds(5))) << "nothing plays, yet the device stays open";
+    audio.PlayOneShot("click");
+    EXPECT_EQ(audio.played(), 1);
+    // Closed again once the click has been played to its end.
+    EXPECT_TRUE(audio.WaitUntilClosed(std::chrono::seconds(5))) << "the device stays open after the click";
+  }
+  // The disk driver begins its file anew at each opening: it holds what the
+  // device played after it opened for the click.
+  std::ifstream in(file, std::ios::binary);
+  std::vector<Sint16> samples(44100 * 2);
+  in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(Sint16)));
+  samples.resize(static_cast<std::size_t>(in.gcount()) / sizeof(Sint16));
+  unsetenv("SDL_DISKAUDIOFILE");
+  std::filesystem::remove_all(dir);
+  EXPECT_GT(Loudest(samples), 2000) << "the click was not played after the device opened again";
   EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
