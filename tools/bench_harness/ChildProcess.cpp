@@ -2,13 +2,17 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -29,18 +33,34 @@ double Since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The descriptor the stamp library writes to in the program.
+constexpr int kStampFd = 100;
+
 }  // namespace
 
 ChildProcess::ChildProcess(const Options& o) {
   if (o.argv.empty()) throw std::runtime_error("no program to run");
   // Everything the child needs is made before the fork: after it, only
   // calls that are safe in a child of a threaded process.
+  std::map<std::string, std::string> env = o.env;
+  int stampWrite = -1;
+  if (!o.presentStamps.empty()) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error(std::string("cannot make a pipe: ") + std::strerror(errno));
+    stamps_ = ends[0];
+    stampWrite = ends[1];
+    env["LD_PRELOAD"] = o.presentStamps;
+    env["LIFESIM_PRESENT_FD"] = std::to_string(kStampFd);
+  }
   std::vector<std::string> envText;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
-    if (!o.env.count(entry.substr(0, entry.find('=')))) envText.push_back(entry);
+    if (!env.count(entry.substr(0, entry.find('=')))) envText.push_back(entry);
   }
-  for (const auto& [k, v] : o.env) envText.push_back(k + "=" + v);
+  for (const auto& [k, v] : env) envText.push_back(k + "=" + v);
+  cpu_set_t processors;
+  CPU_ZERO(&processors);
+  for (const int p : o.processors) CPU_SET(p, &processors);
   std::vector<char*> envp, argv;
   for (auto& e : envText) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -56,7 +76,9 @@ ChildProcess::ChildProcess(const Options& o) {
   }
   const int inFd = ::open(in.c_str(), O_RDONLY | O_CLOEXEC);
   const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  const int nullFd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  // Its standard error is kept in its folder, to say how a run went wrong.
+  errorFile_ = o.folder + "/stderr.txt";
+  const int nullFd = ::open(errorFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (inFd < 0 || outFd < 0 || nullFd < 0) throw std::runtime_error("cannot open the files of a run");
 
   start_ = std::chrono::steady_clock::now();
@@ -66,12 +88,15 @@ ChildProcess::ChildProcess(const Options& o) {
     ::dup2(inFd, 0);
     ::dup2(outFd, 1);
     ::dup2(nullFd, 2);
+    if (stampWrite >= 0 && ::dup2(stampWrite, kStampFd) < 0) ::_exit(127);
+    if (!o.processors.empty() && ::sched_setaffinity(0, sizeof processors, &processors) != 0) ::_exit(127);
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
   ::close(inFd);
   ::close(outFd);
   ::close(nullFd);
+  if (stampWrite >= 0) ::close(stampWrite);
   if (pid_ < 0) throw std::runtime_error(std::string("cannot start a program: ") + std::strerror(errno));
 }
 
@@ -81,6 +106,74 @@ ChildProcess::~ChildProcess() {
     ::waitpid(pid_, nullptr, 0);
   }
   if (watch_ >= 0) ::close(watch_);
+  if (stamps_ >= 0) ::close(stamps_);
+}
+
+std::string ChildProcess::EndedHow() const {
+  std::string how = "it is still running";
+  siginfo_t info{};
+  if (pid_ > 0 && ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_) {
+    how = info.si_code == CLD_EXITED ? "it ended with exit status " + std::to_string(info.si_status)
+                                     : "a signal (" + std::to_string(info.si_status) + ") ended it";
+  }
+  std::ifstream in(errorFile_);
+  std::string line, last;
+  while (std::getline(in, line)) last = line;
+  return last.empty() ? how : how + "; its standard error ends: " + last;
+}
+
+bool ChildProcess::ProgramEnded() {
+  int status = 0;
+  if (pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == pid_) {
+    pid_ = -1;
+    return true;
+  }
+  return pid_ <= 0;
+}
+
+bool ChildProcess::NextPresent(double timeoutSeconds, std::chrono::steady_clock::time_point& at) {
+  if (stamps_ < 0) throw std::runtime_error("the program's presents are not stamped");
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+  for (;;) {
+    const double left = std::chrono::duration<double>(until - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return false;
+    pollfd p{stamps_, POLLIN, 0};
+    // Looks at the program now and then, so that one that died is noticed.
+    const int ready = ::poll(&p, 1, static_cast<int>(std::min(left, 0.05) * 1000) + 1);
+    if (ready == 0) {
+      if (ProgramEnded()) throw std::runtime_error("the program ended before presenting a frame");
+      continue;
+    }
+    std::int64_t ns = 0;
+    const ssize_t got = ::read(stamps_, &ns, sizeof ns);
+    if (got == static_cast<ssize_t>(sizeof ns)) {
+      ++presentsSeen_;
+      // Both ends read CLOCK_MONOTONIC, which the steady clock is on Linux.
+      at = std::chrono::steady_clock::time_point(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+          std::chrono::nanoseconds(ns)));
+      return true;
+    }
+    if (got == 0 || (got < 0 && errno != EINTR)) {
+      ProgramEnded();
+      throw std::runtime_error("the program ended before presenting a frame");
+    }
+  }
+}
+
+double ChildProcess::WaitForPresent(int n, double timeoutSeconds) {
+  std::chrono::steady_clock::time_point at{};
+  while (presentsSeen_ < n) {
+    const double left = timeoutSeconds - Since(start_);
+    if (left <= 0 || !NextPresent(left, at)) throw std::runtime_error("no frame " + std::to_string(n) + " in time");
+  }
+  return std::chrono::duration<double>(at - start_).count();
+}
+
+void ChildProcess::DropPresents() {
+  std::int64_t ns[64];
+  pollfd p{stamps_, POLLIN, 0};
+  while (stamps_ >= 0 && ::poll(&p, 1, 0) > 0 && ::read(stamps_, ns, sizeof ns) > 0) {
+  }
 }
 
 double ChildProcess::WaitForFrame(int n, double timeoutSeconds) {
@@ -113,7 +206,7 @@ void ChildProcess::WaitSettled(double minSeconds, double timeoutSeconds) {
   double cpu = CpuSeconds();
   for (;;) {
     ::usleep(100000);
-    if (Since(start_) > timeoutSeconds) throw std::runtime_error("the program did not settle in time");
+    if (Since(start_) > timeoutSeconds) throw std::runtime_error("the program did not settle in time: " + EndedHow());
     const double now = CpuSeconds();
     if (Since(start_) >= minSeconds && now - cpu < 0.005) return;
     cpu = now;
@@ -140,7 +233,7 @@ long ChildProcess::PeakKiB() const {
   while (std::getline(status, line)) {
     if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
   }
-  throw std::runtime_error("the program's status has no VmHWM (has it ended?)");
+  throw std::runtime_error("the program's status has no VmHWM: " + EndedHow());
 }
 
 double ChildProcess::CpuSeconds() const {
@@ -155,6 +248,21 @@ double ChildProcess::CpuSeconds() const {
     if (i == 15) stime = std::stoull(field);
   }
   return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+long ChildProcess::WakeUps() const {
+  if (pid_ <= 0) throw std::runtime_error("the program is not running");
+  long sleeps = 0;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", ec)) {
+    std::ifstream status(task.path() / "status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) sleeps += std::stol(line.substr(24));
+    }
+  }
+  if (ec) throw std::runtime_error("cannot read the program's threads: " + ec.message());
+  return sleeps;
 }
 
 ChildProcess::Outcome ChildProcess::Stop() {

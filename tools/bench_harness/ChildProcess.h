@@ -4,7 +4,9 @@
 // from a file, watched for the frames SDL's offscreen video driver writes
 // into that folder, and read from /proc while it runs: its own peak resident
 // memory (VmHWM, which starts afresh at exec, unlike the ru_maxrss of a
-// forked child) and the processor time it has used.
+// forked child), the processor time it has used and how often its threads
+// went to sleep. Given `presentStamps`, it runs with the harness's
+// stamp library, which tells the harness the moment of every frame presented.
 #include <sys/types.h>
 
 #include <chrono>
@@ -22,6 +24,8 @@ class ChildProcess {
     std::map<std::string, std::string> env;    // set on top of this process's environment
     std::string stdinFile;                     // empty: /dev/null
     std::string stdoutFile;                    // empty: /dev/null
+    std::vector<int> processors;               // the processors it may run on; empty: any
+    std::string presentStamps;                 // the stamp library (PresentStamp.cpp); empty: none
   };
   struct Outcome {
     double seconds = 0;      // from just before the fork to the end being seen
@@ -38,6 +42,15 @@ class ChildProcess {
   // been written and closed; returns the seconds since the start. Throws
   // when the program ends first or the time runs out.
   double WaitForFrame(int n, double timeoutSeconds);
+  // With the stamps: waits for the next frame presented and gives the
+  // moment it was presented; false when none comes within `timeoutSeconds`.
+  // Throws when the program ends first.
+  bool NextPresent(double timeoutSeconds, std::chrono::steady_clock::time_point& at);
+  // The seconds from the start to the n-th frame presented (counting from
+  // the first); throws when it does not come in time.
+  double WaitForPresent(int n, double timeoutSeconds);
+  // Forgets the presents stamped so far.
+  void DropPresents();
   // Waits until the program has settled: at least `minSeconds` since the
   // start, then asleep (less than a few milliseconds of processor time in
   // a tenth of a second). Throws when it ends first or the time runs out.
@@ -46,6 +59,9 @@ class ChildProcess {
   long PeakKiB() const;
   // The processor time the program has used so far, user and system, in seconds.
   double CpuSeconds() const;
+  // How many times its threads have gone to sleep so far, all of them
+  // together (voluntary context switches): each is a wake-up to come.
+  long WakeUps() const;
   // Asks the program to end (SIGTERM, which SDL turns into a quit) and reaps it.
   Outcome Stop();
   // Reaps a program that ends by itself.
@@ -55,8 +71,15 @@ class ChildProcess {
   Outcome Reap(int options);
   std::chrono::steady_clock::time_point start_;
   pid_t pid_ = -1;
+  bool ProgramEnded();
+  // Whether and how the program ended, and the last line it wrote to its
+  // standard error (kept in its folder), for errors.
+  std::string EndedHow() const;
+  std::string errorFile_;
   int watch_ = -1;  // inotify descriptor on the folder
   int framesSeen_ = 0;
+  int stamps_ = -1;  // the reading end of the stamps' pipe
+  int presentsSeen_ = 0;
 };
 
 }  // namespace benchharness

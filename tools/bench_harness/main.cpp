@@ -1,16 +1,21 @@
 // lifesim_harness: measures what only whole processes show, running the
 // programs in turn (A, B, A, B, ...) so that a busy machine slows both alike:
-//  - process start to the first frame presented, offscreen, for the game's
-//    window, for a minimal SDL program and for a text floor (the minimal
-//    program with the game's font found and thirty lines of text drawn);
+//  - process start to the first frame presented (stamped as it is presented,
+//    PresentStamp.cpp), offscreen, for the game's window, for a minimal SDL
+//    program and for a text floor (the minimal program with the game's font
+//    found and thirty lines of text drawn): with the game's font cache
+//    warm and empty (the first start), and on one and two processors;
 //  - the peak resident memory (VmHWM) of the window on every screen, and of
-//    the minimal program, without the frame-saving hook;
-//  - the processor time an idle window on the main screen uses in ten
-//    seconds, beside the minimal program's;
+//    the minimal program;
+//  - the processor time and the wake-ups of an idle window on the main
+//    screen in ten seconds, beside the minimal program's;
+//  - the same on a real X display (RealDisplay.h), and the time from a
+//    click to the next frame there;
 //  - a scripted ten-year life through the driver's process, beside the same
 //    commands called in this process.
-// Writes the medians as JSON for lifesim_bench's table.
+// Writes the medians and spreads as JSON for lifesim_bench's table.
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,36 +37,21 @@
 #include "tools/bench_harness/ChildProcess.h"
 #include "tools/bench_harness/GameRig.h"
 #include "tools/bench_harness/LifeScript.h"
+#include "tools/bench_harness/RealDisplay.h"
 #include "tools/bench_harness/Screens.h"
+#include "tools/bench_harness/Stats.h"
 #include "tools/bench_harness/TempFolder.h"
+#include "tools/bench_harness/WindowProgram.h"
 #include "tools/source_tree.h"
 
 namespace bh = benchharness;
 
 namespace {
 
-constexpr double kFrameTimeout = 20.0;  // seconds; far beyond any start-up
+using bh::Median;
+
 constexpr double kIdleSeconds = 10;     // how long the idle window is watched
 constexpr int kMemoryRounds = 3;        // runs of each screen for its peak memory
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-// The environment every window program gets: no display and no sound
-// device. `frames`: every presented frame is written to the working folder,
-// where the harness sees it appear (timing only: writing them costs memory).
-// `cacheHome` is the cache folder all runs share (the game remembers where
-// its font is there), so that the user's own is left alone.
-std::map<std::string, std::string> OffscreenEnv(bool frames, const std::string& cacheHome) {
-  std::map<std::string, std::string> env = {
-      {"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_CACHE_HOME", cacheHome}};
-  if (frames) env["SDL_VIDEO_OFFSCREEN_SAVE_FRAMES"] = "1";
-  return env;
-}
 
 // A store with a character made and the tutorial read: the window opens on
 // the main screen, as it does for a returning player.
@@ -74,13 +64,6 @@ void MakeReturningPlayer(const std::string& path) {
     if (driver.Handle(c) != "\"ok\"") throw std::runtime_error(std::string("cannot make the store: ") + c);
   }
   while (driver.Handle("visible tutorialPanel") == "true") driver.Handle("press Tutorial.OnClick");
-}
-
-void CopyStore(const std::string& from, const std::string& to) {
-  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
-  if (std::filesystem::exists(from + "-wal")) {
-    std::filesystem::copy_file(from + "-wal", to + "-wal", std::filesystem::copy_options::overwrite_existing);
-  }
 }
 
 // The taps (fractions of the window) that open a screen from the main
@@ -117,65 +100,29 @@ std::string FirstFrame(const std::string& folder) {
   return bytes.str();
 }
 
-// A window program to run: its command line and environment, in a fresh
-// folder with (for the game) a fresh copy of the store.
-class WindowProgram {
- public:
-  // The game, opening on the store's screen, then tapping its way on.
-  WindowProgram(const std::string& lifesim, const std::string& store, const std::string& taps,
-                const std::string& cacheHome)
-      : cacheHome_(cacheHome) {
-    copy_ = folder_.File("lifesim.db");
-    if (!store.empty()) CopyStore(store, copy_);
-    argv_ = {lifesim, "--store", copy_};
-    if (!taps.empty()) extra_["LIFESIM_TAPS"] = taps;
-  }
-  // A floor program.
-  WindowProgram(const std::string& floor, const std::string& cacheHome) : cacheHome_(cacheHome), argv_{floor} {}
-
-  std::unique_ptr<bh::ChildProcess> Start(bool frames) const {
-    auto env = OffscreenEnv(frames, cacheHome_);
-    env.insert(extra_.begin(), extra_.end());
-    return std::make_unique<bh::ChildProcess>(bh::ChildProcess::Options{argv_, folder_.path(), env, "", ""});
-  }
-  const std::string& folder() const { return folder_.path(); }
-  const std::string& name() const { return argv_[0]; }
-
- private:
-  bh::TempFolder folder_;
-  std::string cacheHome_;
-  std::string copy_;
-  std::vector<std::string> argv_;
-  std::map<std::string, std::string> extra_;
-};
-
-void StopCleanly(bh::ChildProcess& child, const std::string& name) {
-  if (child.Stop().exitStatus != 0) throw std::runtime_error(name + " did not close cleanly");
-}
-
-// Seconds from process start to the first frame presented.
-double FirstFrameSeconds(const WindowProgram& program) {
-  auto child = program.Start(true);
-  const double seconds = child->WaitForFrame(1, kFrameTimeout);
-  StopCleanly(*child, program.name());
-  return seconds;
-}
-
 // The bytes of the first frame the program presents.
-std::string FirstFrameOf(const WindowProgram& program) {
-  auto child = program.Start(true);
-  child->WaitForFrame(1, kFrameTimeout);
-  StopCleanly(*child, program.name());
+std::string FirstFrameOf(const bh::WindowProgram& program) {
+  bh::WindowProgram::Run run;
+  run.frames = true;
+  run.stamps = false;
+  auto child = program.Start(run);
+  child->WaitForFrame(1, bh::kFrameTimeout);
+  bh::StopCleanly(*child, program.name());
   return FirstFrame(program.folder());
 }
 
-// The program's own peak memory once it has drawn and gone to sleep.
-long PeakKiB(const WindowProgram& program) {
-  auto child = program.Start(false);
-  child->WaitSettled(0.2, kFrameTimeout);
-  const long kib = child->PeakKiB();
-  StopCleanly(*child, program.name());
-  return kib;
+// The last one or two of the processors this process may run on.
+std::vector<int> LastProcessors(int n) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  std::vector<int> all;
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+    for (int c = 0; c < CPU_SETSIZE; ++c) {
+      if (CPU_ISSET(c, &set)) all.push_back(c);
+    }
+  }
+  if (static_cast<int>(all.size()) < n) return {};
+  return {all.end() - n, all.end()};
 }
 
 double Seconds(std::chrono::steady_clock::time_point start) {
@@ -186,7 +133,7 @@ double Seconds(std::chrono::steady_clock::time_point start) {
 double LifeThroughDriverProcess(const std::string& lifesim, const std::string& script) {
   bh::TempFolder folder;
   const std::string out = folder.File("answers.txt");
-  bh::ChildProcess child({{lifesim, "--drive", "--store", folder.File("lifesim.db")}, folder.path(), {}, script, out});
+  bh::ChildProcess child({{lifesim, "--drive", "--store", folder.File("lifesim.db")}, folder.path(), {}, script, out, {}, ""});
   const auto outcome = child.Wait();
   if (outcome.exitStatus != 0) throw std::runtime_error("the driver failed on the scripted life");
   std::ifstream answers(out);
@@ -263,18 +210,29 @@ int main(int argc, char** argv) {
     });
 
     const std::string cache = work.File("cache");
-    const WindowProgram game(lifesim, store, "", cache), bare(minimal, cache), text(textFloor, cache);
-    // One of each first, untimed: the programs and their files come into the page cache.
-    for (const WindowProgram* p : {&game, &bare, &text}) FirstFrameSeconds(*p);
+    const bh::WindowProgram game(lifesim, store, "", cache, ""), bare(minimal, cache, ""), text(textFloor, cache, "");
+    const bh::NamedPrograms starts = {{"game", &game}, {"minimal", &bare}, {"text", &text}};
+    // One of each first, untimed: the programs and their files come into
+    // the page cache, and the game's font cache is filled.
+    for (const auto& [name, program] : starts) bh::FirstFrameSeconds(*program, {});
 
-    std::vector<double> gameStart, minimalStart, textStart;
-    for (int r = 0; r < rounds; ++r) {
-      gameStart.push_back(FirstFrameSeconds(game));
-      minimalStart.push_back(FirstFrameSeconds(bare));
-      textStart.push_back(FirstFrameSeconds(text));
-      std::fprintf(stderr, "  start-up round %d: first frame %.1f ms (minimal %.1f ms, text floor %.1f ms)\n", r + 1,
-                   gameStart.back() * 1e3, minimalStart.back() * 1e3, textStart.back() * 1e3);
+    nlohmann::json result;
+    result["rounds"] = rounds;
+    result["firstFrameMs"] = bh::FirstFrameRounds(starts, {}, rounds, "start-up");
+    bh::WindowProgram::Run cold;
+    cold.emptyCache = true;
+    result["coldFirstFrameMs"] = bh::FirstFrameRounds(starts, cold, rounds, "the first start (empty caches)");
+    nlohmann::json processors = nlohmann::json::object();
+    for (const int n : {1, 2}) {
+      bh::WindowProgram::Run pinned;
+      pinned.processors = LastProcessors(n);
+      if (pinned.processors.empty()) continue;
+      std::string list;
+      for (const int c : pinned.processors) list += (list.empty() ? "" : ",") + std::to_string(c);
+      processors[std::to_string(n)] = bh::FirstFrameRounds(starts, pinned, rounds, "start-up on processors " + list);
+      processors[std::to_string(n)]["processors"] = list;
     }
+    result["processorsFirstFrameMs"] = processors;
 
     // Every screen, reached by taps before the first frame. The taps are
     // checked once: each screen's first frame differs from the main screen's.
@@ -285,38 +243,26 @@ int main(int argc, char** argv) {
     double highestKiB = 0;
     for (const bh::Screen& screen : bh::PlayerScreens()) {
       const std::string taps = TapsFor(screen);
-      const WindowProgram program(lifesim, screen.firstRun ? "" : store, taps, cache);
+      const bh::WindowProgram program(lifesim, screen.firstRun ? "" : store, taps, cache, "");
       if (screen.name != "main" && FirstFrameOf(program) == mainFrame) {
         throw std::runtime_error("the taps " + taps + " did not open the " + screen.name + " screen");
       }
       std::vector<double> peaks;
       for (int r = 0; r < kMemoryRounds; ++r) {
-        peaks.push_back(static_cast<double>(PeakKiB(program)));
-        floorPeaks.push_back(static_cast<double>(PeakKiB(bare)));
+        peaks.push_back(static_cast<double>(bh::PeakKiB(program)));
+        floorPeaks.push_back(static_cast<double>(bh::PeakKiB(bare)));
       }
       screens[screen.name] = Median(peaks);
       if (Median(peaks) > highestKiB) highestKiB = Median(peaks), highest = screen.name;
       std::fprintf(stderr, "  peak memory on %s: %.0f KiB\n", screen.name.c_str(), Median(peaks));
     }
     std::fprintf(stderr, "  peak memory of the minimal program: %.0f KiB\n", Median(floorPeaks));
+    result["peakKiB"] = {{"game", highestKiB}, {"highest", highest}, {"minimal", Median(floorPeaks)}, {"screens", screens}};
 
-    // Idle: the main screen and the minimal program side by side, each
-    // settled, then the processor time each uses in the same ten seconds.
-    double idleGame = 0, idleFloor = 0;
-    {
-      auto g = game.Start(false);
-      auto f = bare.Start(false);
-      g->WaitSettled(0.5, kFrameTimeout);
-      f->WaitSettled(0.5, kFrameTimeout);
-      const double g0 = g->CpuSeconds(), f0 = f->CpuSeconds();
-      ::sleep(static_cast<unsigned>(kIdleSeconds));
-      idleGame = g->CpuSeconds() - g0;
-      idleFloor = f->CpuSeconds() - f0;
-      StopCleanly(*g, lifesim);
-      StopCleanly(*f, minimal);
-      std::fprintf(stderr, "  idle for %.0f s: %.0f ms of processor time (minimal %.0f ms)\n", kIdleSeconds,
-                   idleGame * 1e3, idleFloor * 1e3);
-    }
+    // Idle: the main screen and the minimal program side by side.
+    result["idle"] = bh::IdleSideBySide({{"game", &game}, {"minimal", &bare}}, kIdleSeconds);
+
+    result["realDisplay"] = bh::MeasureRealDisplay({lifesim, minimal, textFloor, store, cache}, rounds, kIdleSeconds);
 
     const auto& life = bh::TenYearLife();
     const std::string script = work.File("life.txt");
@@ -342,19 +288,11 @@ int main(int argc, char** argv) {
                    r + 1, process.back() * 1e3, inProcess.back() * 1e3, handle.back() * 1e3);
     }
 
-    const nlohmann::json result = {
-        {"rounds", rounds},
-        {"firstFrameMs",
-         {{"game", Median(gameStart) * 1e3}, {"minimal", Median(minimalStart) * 1e3}, {"text", Median(textStart) * 1e3}}},
-        {"peakKiB", {{"game", highestKiB}, {"highest", highest}, {"minimal", Median(floorPeaks)}, {"screens", screens}}},
-        {"idleCpuMs", {{"game", idleGame * 1e3}, {"minimal", idleFloor * 1e3}, {"seconds", kIdleSeconds}}},
-        {"life",
-         {{"commands", life.size()},
-          {"rounds", lifeRounds},
-          {"driverProcessMs", Median(process) * 1e3},
-          {"inProcessMs", Median(inProcess) * 1e3},
-          {"driverHandleMs", Median(handle) * 1e3}}},
-    };
+    result["life"] = {{"commands", life.size()},
+                      {"rounds", lifeRounds},
+                      {"driverProcessMs", Median(process) * 1e3},
+                      {"inProcessMs", Median(inProcess) * 1e3},
+                      {"driverHandleMs", Median(handle) * 1e3}};
     if (outFile.empty()) {
       std::cout << result.dump(2) << "\n";
     } else {
