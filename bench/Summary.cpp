@@ -133,18 +133,60 @@ void Summary::Print(std::ostream& out) const {
     return h.contains(a) && h[a].contains(b) && h[a][b].is_number() ? h[a][b].get<double>() : -1.0;
   };
   const std::string why = harnessError_.empty() ? "not measured" : harnessError_;
-  const double start = hv("firstFrameMs", "game"), startFloor = hv("firstFrameMs", "minimal"),
-               startText = hv("firstFrameMs", "text");
-  if (missing(start, startText) || startFloor < 0) {
-    rows.push_back({"process start to first frame presented, offscreen", why, "—", "≤ 1.2× text floor; ≤ 2.5× bare", "—"});
-  } else {
-    rows.push_back({"process start to first frame presented, offscreen (main screen): " + Time(start * 1e6),
-                    "the text floor (the minimal program with the game's font found through fontconfig and thirty "
-                    "lines of text drawn): " + Time(startText * 1e6),
-                    Ratio(start, startText), "≤ 1.2×", yes(start <= 1.2 * startText)});
-    rows.push_back({"the same first frame: " + Time(start * 1e6),
-                    "a minimal SDL program that opens a window and presents one frame: " + Time(startFloor * 1e6),
-                    Ratio(start, startFloor), "≤ 2.5×", yes(start <= 2.5 * startFloor)});
+  // A program's spread of first frames (median, p25, p75) under `at`; medians negative when missing.
+  struct Spread {
+    double median = -1, p25 = -1, p75 = -1, worst = -1;
+  };
+  const auto spread = [](const nlohmann::json& at, const char* program) {
+    Spread s;
+    if (at.is_object() && at.contains(program) && at[program].is_object()) {
+      const auto& v = at[program];
+      s = {v.value("median", -1.0), v.value("p25", -1.0), v.value("p75", -1.0), v.value("worst", -1.0)};
+    }
+    return s;
+  };
+  const auto ms = [](const Spread& s) {
+    return Time(s.median * 1e6) + " (middle half " + Format("%.1f", s.p25) + "–" + Format("%.1f ms)", s.p75);
+  };
+  const auto node = [&h](std::initializer_list<const char*> path) {
+    const nlohmann::json* at = &h;
+    for (const char* key : path) {
+      if (!at->is_object() || !at->contains(key)) return nlohmann::json();
+      at = &(*at)[key];
+    }
+    return *at;
+  };
+  const std::string textFloor = "the text floor (the minimal program with the game's font found through fontconfig and "
+                                "thirty lines of text drawn)";
+  // The first frame beside the text floor and the minimal program, in one set of rounds.
+  bool firstFloor = true;
+  const auto startRows = [&](const std::string& what, const nlohmann::json& at, const std::string& why2, bool bare) {
+    const Spread game = spread(at, "game"), text = spread(at, "text"), minimal = spread(at, "minimal");
+    if (missing(game.median, text.median) || minimal.median < 0) {
+      rows.push_back({what, why2, "—", "≤ 1.2× text floor", "—"});
+      return;
+    }
+    const std::string floorName = rows.empty() || !firstFloor ? "the text floor, in the same rounds" : textFloor;
+    firstFloor = false;
+    rows.push_back({what + ": " + ms(game), floorName + ": " + ms(text), Ratio(game.median, text.median), "≤ 1.2×",
+                    yes(game.median <= 1.2 * text.median)});
+    if (bare) {
+      rows.push_back({"the same first frame: " + Time(game.median * 1e6),
+                      std::string(rows.size() < 6 ? "a minimal SDL program that opens a window and presents one frame"
+                                                  : "the minimal SDL program") + ": " + ms(minimal),
+                      Ratio(game.median, minimal.median), "≤ 2.5×", yes(game.median <= 2.5 * minimal.median)});
+    }
+  };
+  startRows("process start to first frame presented (stamped at SDL_RenderPresent), offscreen, software renderer, main screen",
+            node({"firstFrameMs"}), why, true);
+  startRows("the first start: the same with the game's font cache empty (every program given an empty cache folder)",
+            node({"coldFirstFrameMs"}), why, true);
+  for (const char* n : {"1", "2"}) {
+    const nlohmann::json at = node({"processorsFirstFrameMs", n});
+    const std::string list = at.is_object() ? at.value("processors", std::string("?")) : "?";
+    startRows(std::string("the same first frame on ") + (n[0] == '1' ? "one processor" : "two processors") + " (" +
+                  list + ")",
+              at, why, false);
   }
   const double peak = hv("peakKiB", "game"), peakFloor = hv("peakKiB", "minimal");
   if (missing(peak, peakFloor)) {
@@ -155,23 +197,68 @@ void Summary::Print(std::ostream& out) const {
     for (const auto& [screen, kib] : h["peakKiB"]["screens"].items()) {
       if (lowestKiB < 0 || kib.get<double>() < lowestKiB) lowestKiB = kib.get<double>(), lowest = screen;
     }
-    rows.push_back({"peak memory (VmHWM) of the window process on every screen: highest " +
+    rows.push_back({"peak memory (VmHWM) of the window process on every screen, offscreen: highest " +
                         h["peakKiB"].value("highest", std::string("?")) + " " + Format("%.1f MiB", peak / 1024) +
                         ", lowest " + lowest + " " + Format("%.1f MiB", lowestKiB / 1024),
                     "the same minimal SDL program: " + Format("%.1f MiB", peakFloor / 1024),
                     Ratio(peak, peakFloor) + " (highest)", "≤ 2× on every screen", yes(peak <= 2 * peakFloor)});
   }
-  const double idle = hv("idleCpuMs", "game"), idleFloor = hv("idleCpuMs", "minimal");
-  if (missing(idle, idleFloor)) {
-    rows.push_back({"processor time of the idle window on the main screen", why, "—", "≤ 2×", "—"});
-  } else {
-    const double seconds = hv("idleCpuMs", "seconds");
-    // Processor time is counted in ticks of 10 ms: below one tick both are at the floor.
-    const double tick = 10;
-    rows.push_back({"processor time of the window left idle on the main screen for " + Format("%.0f s", seconds) + ": " +
-                        Format("%.0f ms", idle),
+  // Processor time is counted in ticks of 10 ms: below one tick both are at the floor.
+  const double tick = 10;
+  const auto idleRows = [&](const std::string& where, const nlohmann::json& at, bool wakeTarget) {
+    const double idle = at.is_object() && at.contains("game") ? at["game"].value("cpuMs", -1.0) : -1.0;
+    const double idleFloor = at.is_object() && at.contains("minimal") ? at["minimal"].value("cpuMs", -1.0) : -1.0;
+    if (missing(idle, idleFloor)) {
+      rows.push_back({"processor time and wake-ups of the idle window, " + where, why, "—", "≤ 2×", "—"});
+      return;
+    }
+    const double seconds = at.value("seconds", 0.0);
+    const double wakes = at["game"].value("wakeUpsPerSecond", -1.0), wakesFloor = at["minimal"].value("wakeUpsPerSecond", -1.0);
+    rows.push_back({"processor time of the window left idle on the main screen for " + Format("%.0f s", seconds) + ", " +
+                        where + ": " + Format("%.0f ms", idle),
                     "the minimal SDL program waiting for events over the same seconds: " + Format("%.0f ms", idleFloor),
                     Ratio(idle, std::max(idleFloor, tick)), "≤ 2×", yes(idle <= 2 * std::max(idleFloor, tick))});
+    rows.push_back({"wake-ups of the idle window's threads, all together (voluntary context switches), " + where + ": " +
+                        Format("%.1f a second", wakes),
+                    "the minimal program's: " + Format("%.1f a second", wakesFloor),
+                    wakesFloor > 0 ? Ratio(wakes, wakesFloor) : "—",
+                    wakeTarget ? "0 a second, as the minimal program" : "for reference (SDL's offscreen driver polls every millisecond)",
+                    wakeTarget ? yes(wakes < 0.05) : "—"});
+  };
+  idleRows("offscreen", node({"idle"}), false);
+
+  // A real display.
+  const nlohmann::json display = node({"realDisplay"});
+  const std::string noDisplay = display.is_object() && display.contains("why")
+                                    ? "not measured: " + display.value("why", std::string())
+                                    : why;
+  const std::string onDisplay = display.is_object() ? display.value("display", std::string("a display")) : "a display";
+  startRows("process start to first frame presented on " + onDisplay + ", SDL's default renderer", node({"realDisplay", "firstFrameMs"}),
+            noDisplay, true);
+  const nlohmann::json displayPeak = node({"realDisplay", "peakKiB"});
+  if (!displayPeak.is_object() || !displayPeak.contains("game")) {
+    rows.push_back({"peak memory (VmHWM) of the window on " + onDisplay, noDisplay, "—", "≤ 2×", "—"});
+  } else {
+    const double g = displayPeak.value("game", -1.0), m = displayPeak.value("minimal", -1.0);
+    rows.push_back({"peak memory (VmHWM) of the window on " + onDisplay + ", main screen: " + Format("%.1f MiB", g / 1024),
+                    "the minimal SDL program on the same display: " + Format("%.1f MiB", m / 1024), Ratio(g, m), "≤ 2×",
+                    yes(g <= 2 * m)});
+  }
+  if (display.is_object() && display.contains("idle")) {
+    idleRows("on " + onDisplay, display["idle"], true);
+  } else {
+    rows.push_back({"processor time and wake-ups of the idle window on a display", noDisplay, "—", "0 wake-ups a second", "—"});
+  }
+  const nlohmann::json clicks = node({"realDisplay", "clickMs"});
+  const Spread click = spread(clicks, "game"), clickFloor = spread(clicks, "minimal");
+  if (missing(click.median, clickFloor.median)) {
+    rows.push_back({"a click (XTest) to the next frame presented", noDisplay, "—", "≤ 2× median; worst ≤ one 60 Hz frame", "—"});
+  } else {
+    rows.push_back({"a click (XTest) on the main screen's jobs or items button to the next frame presented, on " + onDisplay +
+                        ": " + ms(click) + ", worst " + Time(click.worst * 1e6),
+                    "the minimal program redrawing on a click: " + ms(clickFloor) + ", worst " + Time(clickFloor.worst * 1e6),
+                    Ratio(click.median, clickFloor.median), "≤ 2× at the median; worst ≤ 16.7 ms",
+                    yes(click.median <= 2 * clickFloor.median && click.worst <= kFrameMs)});
   }
 
   // Drawing.

@@ -101,6 +101,9 @@ TEST_F(UnendingContent, AnythingButARegularFileOfBoundedSizeIsRefusedAtOnce) {
          out << "{\"pages\": [\"" << std::string(core::kMaxContentBytes, 'a') << "\"]}";
        },
        "is larger than 16 MB"},
+      // A regular file whose size says nothing: the limit holds as it is read.
+      {"a file that gives no size and goes on for ever",
+       [](const fs::path& p) { fs::create_symlink("/proc/self/pagemap", p); }, "is larger than 16 MB"},
       {"a missing file", [](const fs::path&) {}, "is missing"},
   };
   for (const char* file : {"catalogue.json", "tutorial.json"}) {

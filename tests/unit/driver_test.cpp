@@ -66,6 +66,9 @@ TEST_F(DriverTest, BlankLinesAndCommentsGetNoAnswer) {
 TEST_F(DriverTest, ObserversAnswerInForm) {
   EXPECT_EQ(H("shown playerInfoPanel"), "true");
   EXPECT_EQ(H("visible nameText"), "true");
+  // Shown by its own flag, inside a screen that is hidden: not visible.
+  EXPECT_EQ(H("shown lodgingContent"), "true");
+  EXPECT_EQ(H("visible lodgingContent"), "false");
   EXPECT_EQ(H("text genderText"), "\"Male\"");
   EXPECT_EQ(H("picture avatarImageInfo"), "null");
   EXPECT_EQ(H("icon lodgingContent 0"), "\"tick\"");

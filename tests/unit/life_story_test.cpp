@@ -93,6 +93,37 @@ TEST_F(LifeStoryTest, AScriptedLifeIsToldInOrderWithItsAges) {
 }
 
 // The death panel sums up the life that ended, read before the record is reset.
+// Each of the twenty jobs has its first day told once, whichever others
+// were worked before it: the last office job and the first criminal job,
+// side by side in what the story keeps, are two jobs.
+TEST_F(LifeStoryTest, EveryJobsFirstDayIsToldOnceWhateverCameBefore) {
+  using Kind = game::LifeStory::JobKind;
+  struct Job {
+    Kind kind;
+    int job;
+  };
+  std::vector<Job> jobs;
+  for (int j = 1; j <= 12; ++j) jobs.push_back({Kind::Office, j});
+  for (int j = 1; j <= 8; ++j) jobs.push_back({Kind::Criminal, j});
+  auto& story = *gm().story;
+  const auto title = [](const Job& j) { return (j.kind == Kind::Office ? "office " : "criminal ") + std::to_string(j.job); };
+  const auto firstDays = [this] {
+    std::vector<std::string> told;
+    for (const auto& entry : Story()) {
+      if (entry.kind == "job") told.push_back(entry.text);
+    }
+    return told;
+  };
+  const std::size_t before = firstDays().size();
+  for (const Job& j : jobs) {
+    story.JobWorked(j.kind, j.job, title(j), 1);
+    story.JobWorked(j.kind, j.job, title(j), 1);
+  }
+  const auto told = firstDays();
+  ASSERT_EQ(told.size(), before + jobs.size());
+  for (std::size_t i = 0; i < jobs.size(); ++i) EXPECT_EQ(told[before + i], "First day as " + title(jobs[i]));
+}
+
 TEST_F(LifeStoryTest, TheDeathPanelSumsUpTheLifeThatEnded) {
   auto& d = record();
   d.transport[1] = d.lodging[3] = d.weapon[0] = d.educationSkills[0] = d.specialSkills[0] = 1;

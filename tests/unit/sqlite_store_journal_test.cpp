@@ -3,8 +3,10 @@
 // be read, or one whose store is missing is refused with a message naming
 // both files, and neither file is changed; a store's own journal is played
 // back, and folded into the main file as the game goes on.
+#include <cstdint>
 #include <random>
 
+#include "platform/sqlite/store_journal.h"
 #include "tests/unit/store_files.h"
 
 namespace {
@@ -26,6 +28,47 @@ void KillWithEventsInTheJournal(const std::string& path, const std::string& name
   if (child.Receive() != "played") std::abort();
   child.Kill();
   if (!fs::exists(path + "-wal") || fs::file_size(path + "-wal") == 0) std::abort();
+}
+
+std::uint32_t Number(const std::string& bytes, std::size_t at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+}
+
+void PutNumber(std::string& bytes, std::size_t at, std::uint32_t n) {
+  for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(n >> (24 - 8 * i));
+}
+
+// Appends to a journal a well-formed frame (the journal's salts, the running
+// checksum carried on) that holds a blank first page and ends no event: an
+// event that never finished, which SQLite does not play back.
+void AppendUnfinishedFrame(const std::string& journal) {
+  std::string bytes = ReadAll(journal);
+  const std::uint32_t pageSize = Number(bytes, 8);
+  const bool bigEndian = Number(bytes, 0) == 0x377f0683;
+  const std::size_t frameBytes = 24 + pageSize;
+  ASSERT_GT(bytes.size(), 32u);
+  ASSERT_EQ((bytes.size() - 32) % frameBytes, 0u);
+  const std::size_t last = bytes.size() - frameBytes;
+  std::uint32_t s0 = Number(bytes, last + 16), s1 = Number(bytes, last + 20);
+  std::string frame(frameBytes, '\0');
+  PutNumber(frame, 0, 1);  // page 1, the store's header; 0 at 4: no commit
+  frame.replace(8, 8, bytes, 16, 8);
+  const auto word = [&](std::size_t at) {
+    const std::uint32_t n = Number(frame, at);
+    return bigEndian ? n : __builtin_bswap32(n);
+  };
+  const auto add = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; i += 8) {
+      s0 += word(i) + s1;
+      s1 += word(i + 4) + s0;
+    }
+  };
+  add(0, 8);
+  add(24, frameBytes);
+  PutNumber(frame, 16, s0);
+  PutNumber(frame, 20, s1);
+  WriteAll(journal, bytes + frame);
 }
 
 class JournalTest : public SqliteStoreTest {
@@ -103,6 +146,19 @@ TEST_F(JournalTest, AJournalThatCannotBeReadIsRefused) {
   }
   WriteAll(path_ + "-wal", good);
   EXPECT_EQ(SqlitePrefStore(path_).GetInt("Cash", 0), 3) << "its own journal put back, the store opens whole";
+}
+
+// The frames after the last commit are an event that never finished: not
+// part of the save, and no reason to refuse it, whatever page they hold.
+TEST_F(JournalTest, FramesAfterTheLastCommitAreNoPartOfTheSave) {
+  KillWithEventsInTheJournal(path_, "Ada", 3);
+  const auto before = platform::ReadJournal(path_ + "-wal");
+  ASSERT_EQ(before.state, platform::JournalContent::State::Committed);
+  AppendUnfinishedFrame(path_ + "-wal");
+  const auto after = platform::ReadJournal(path_ + "-wal");
+  EXPECT_EQ(after.state, platform::JournalContent::State::Committed);
+  EXPECT_EQ(after.headerPages, before.headerPages) << "a first page after the last commit was counted";
+  EXPECT_EQ(SqlitePrefStore(path_).GetInt("Cash", 0), 3);
 }
 
 TEST_F(JournalTest, AJournalWithoutItsStoreIsRefused) {
