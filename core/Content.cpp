@@ -76,6 +76,16 @@ void LoadCatalogue(Content& c, const ContentFile& f) {
       (c.catalogue.*list.prices).push_back(Price(f, rows[i], path));
     }
   }
+  const auto& lodging = root.at("lodging");
+  for (std::size_t i = 0; i < lodging.size(); ++i) {
+    const std::string path = "lodging[" + std::to_string(i) + "]";
+    const auto optional = [&](const char* key) {
+      return lodging[i].contains(key) ? f.String(lodging[i], key, path) : std::string();
+    };
+    c.lodgingRentTerms.push_back(optional("rentTerm"));
+    c.lodgingRentEnded.push_back(optional("rentEnded"));
+    c.lodgingMovedOut.push_back(optional("movedOut"));
+  }
 }
 
 // Every entry of every array is read at start-up and written at every new

@@ -55,6 +55,11 @@ struct Content {
   // The words of the items shop's purchase messages, by item number: a row's
   // "purchaseName", or its name when it has none.
   std::vector<std::string> lodgingPurchaseNames, transportPurchaseNames, weaponPurchaseNames;
+  // What the rented lodgings say of their rent, by lodging number (empty for
+  // a lodging that is bought): the term on its row ("for 30 days"), the line
+  // of the life's history when the rent runs out, and the one when the
+  // player moves out before it does.
+  std::vector<std::string> lodgingRentTerms, lodgingRentEnded, lodgingMovedOut;
   std::vector<Food> foods;
   std::vector<Medicine> medicines;
   RecordLengths lengths;

@@ -55,7 +55,9 @@ void Data::Initialize() {
 }
 
 void Data::Reset() {
-  store_.SetInt("Sound", 1);
+  // The sound switch is the player's, not the life's: a new life keeps it,
+  // and only a store that has never held it gets sound on.
+  if (!store_.Peek("Sound")) store_.SetInt("Sound", 1);
   store_.SetInt("CurrentLodging", 0);
   store_.SetInt("DaysInRent", 0);
   store_.SetInt("CurrentTransport", 0);

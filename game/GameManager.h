@@ -83,6 +83,12 @@ class GameManager {
   // open readouts must show the revived life.
   void OnRevived(std::function<void()> hook) { revivedHooks_.push_back(std::move(hook)); }
 
+  // Lodgings 1 and 2 are rented for a term; the others are bought.
+  static bool IsRented(int lodging);
+  // The player moves to lodging `num`: a rent still running on the lodging
+  // they leave ends now.
+  void MoveOut(int num);
+
   // Marks the lodging lived in and the transport in use on their rows.
   void MarkCurrent();
 
@@ -159,6 +165,9 @@ class GameManager {
   // Hides the info box, or shows the notice again while it is unread.
   void CloseInfo();
   void DisableDiePanel();
+  // The rent on lodging e ends: it is no longer owned, and the life's
+  // history tells why, in the text for that lodging.
+  void EndRent(int e, const std::vector<std::string>& historyTexts);
   void AfterPurchase();
   void ClickSound();
   void Log(const std::string& line);

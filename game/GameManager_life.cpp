@@ -69,21 +69,39 @@ void GameManager::Age() {
     InfoPanelCoroutine("Happy Birthday");
     ShowAd();
   }
-  if (d.currentLodging != kRentedLodging1 && d.currentLodging != kRentedLodging2) return;
+  if (!IsRented(d.currentLodging)) return;
   d.daysInRent = core::SatSub(d.daysInRent, 1);
   store.SetInt("DaysInRent", d.daysInRent);
   if (d.daysInRent > 0) return;
   // The rent has run out: the lodging goes back and the character is on the street again.
   const int e = d.currentLodging;
-  if (static_cast<std::size_t>(e) < d.lodging.size()) d.lodging[static_cast<std::size_t>(e)] = 0;
-  MarkRow(lodgingContent, static_cast<std::size_t>(e), false);
   d.currentLodging = 0;
   store.SetInt("CurrentLodging", 0);
-  store.SetInt(core::Data::Key("Lodging", e), 0);
+  EndRent(e, platform_.content.lodgingRentEnded);
   MarkCurrent();
   // The message box stays silent here; the feedback line tells the player where they live now.
   const auto& names = platform_.content.lodgingNames;
   feedback->Note("The rent is up: you live at " + (names.empty() ? std::string("home") : names[0]) + " now");
+}
+
+bool GameManager::IsRented(int lodging) { return lodging == kRentedLodging1 || lodging == kRentedLodging2; }
+
+void GameManager::MoveOut(int num) {
+  // A rent lasts only while the player lives there: moving to another
+  // lodging gives the rented one back, so it cannot stay owned for ever.
+  if (!IsRented(dataNew->currentLodging) || num == dataNew->currentLodging) return;
+  EndRent(dataNew->currentLodging, platform_.content.lodgingMovedOut);
+  dataNew->daysInRent = 0;
+  platform_.store.SetInt("DaysInRent", 0);
+}
+
+void GameManager::EndRent(int e, const std::vector<std::string>& historyTexts) {
+  auto& d = *dataNew;
+  const auto at = static_cast<std::size_t>(e);
+  if (at < d.lodging.size()) d.lodging[at] = 0;
+  MarkRow(lodgingContent, at, false);
+  platform_.store.SetInt(core::Data::Key("Lodging", e), 0);
+  if (at < historyTexts.size() && !historyTexts[at].empty()) story->Record("rent", historyTexts[at]);
 }
 
 void GameManager::Die(int reason) {

@@ -12,8 +12,6 @@ namespace screens {
 namespace {
 
 constexpr int kRentTerm = 30;
-constexpr int kRentedLodging1 = 1;
-constexpr int kRentedLodging2 = 2;
 
 }  // namespace
 
@@ -157,13 +155,14 @@ void ItemsPanelScript::Buy(const Shop& shop, int num) {
   gm.MarkRow(gm.*shop.content, i, true);
   gm.UnlockedSuccessfully(shop.messageStart + names[i]);
   gm.story->Record("purchase", HistoryText(shop.messageStart + names[i]));
+  if (shop.rents) gm.MoveOut(num);
   if (shop.current) {
     d.*shop.current = num;
     store.SetInt(shop.currentKey, num);
   }
   game::CashRefresh(this->*shop.info, *gm_.dataNew);
   // Renting lodging 1 or 2 starts its term afresh, even during another term.
-  if (shop.rents && (num == kRentedLodging1 || num == kRentedLodging2)) {
+  if (shop.rents && game::GameManager::IsRented(num)) {
     d.daysInRent = kRentTerm;
     store.SetInt("DaysInRent", kRentTerm);
   }

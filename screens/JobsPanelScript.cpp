@@ -210,21 +210,23 @@ void JobsPanelScript::Work(const JobRow& row, JobKind kind, int job) {
 bool JobsPanelScript::CheckHealthAndHunger() {
   auto& gm = gm_;
   const core::Data& d = *gm.dataNew;
-  // Health comes first: while it is low, hunger is not looked at.
+  // A need used up ends the life at this job, whatever the other need is:
+  // health first, so a job that empties both is a heart attack.
+  if (d.health <= 0) {
+    JobDeath(kHeartAttack);
+    return true;
+  }
+  if (d.hunger <= 0) {
+    JobDeath(kStarvation);
+    return true;
+  }
+  // Of two low needs the warning names health, the one that is checked first.
   if (d.health <= kLowNeed) {
-    if (d.health <= 0) {
-      JobDeath(kHeartAttack);
-      return true;
-    }
     platform_.log.Write("health low");
     gm.HealthLow();
     return false;
   }
   if (d.hunger > kLowNeed) return false;
-  if (d.hunger <= 0) {
-    JobDeath(kStarvation);
-    return true;
-  }
   platform_.log.Write("hunger low");
   gm.HungerLow();
   return false;

@@ -188,9 +188,11 @@ void MainPanelScript::Buy(const Shop& shop, int num) {
       d.*shop.restored = total;
       store.SetInt(shop.restoredKey, total);
     }
-    // Only the need this purchase lowers can have become dangerous.
+    // Only the need this purchase lowers can have become dangerous, and it
+    // kills only when the purchase took some of it: medicine that costs no
+    // hunger never starves a character whose hunger an earlier press left empty.
     if (d.*shop.lowered <= kLowNeed) {
-      if (d.*shop.lowered <= 0) {
+      if (d.*shop.lowered <= 0 && loss[i] > 0) {
         Log("you die");
         gm.Die(shop.deathReason);
       } else {

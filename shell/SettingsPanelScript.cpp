@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/SafeInt.h"
 #include "game/GameManager.h"
 #include "platform/address.h"
 #include "game/SoundManager.h"
@@ -21,8 +20,7 @@ SettingsPanelScript::SettingsPanelScript(game::Platform& platform, game::GameMan
 
 void SettingsPanelScript::Start() {
   if (settingsPanel_->visible()) ShowSoundPicture();
-  // The picture follows the stored switch at every showing: a new life
-  // turns sound on, and the picture must say so.
+  // The picture follows the stored switch at every showing.
   settingsPanel_->OnShown([this] { ShowSoundPicture(); });
 }
 
@@ -37,15 +35,17 @@ int SettingsPanelScript::Sound() const {
 }
 
 void SettingsPanelScript::ShowSoundPicture() {
-  // Every value but 0 shows the sound-on picture, even those that play no click.
-  soundImage->SetPicture(Sound() != 0 ? soundOn : soundOff);
+  // Exactly 1 is sound on, here as for the click: a damaged store's other
+  // values show the picture of the silence they play.
+  soundImage->SetPicture(Sound() == 1 ? soundOn : soundOff);
   pictureSet_ = true;
 }
 
 void SettingsPanelScript::OnClickSound() {
   auto& record = *gm_.dataNew;
-  // A damaged store may hold any int; the switch saturates rather than overflow.
-  record.sound = core::SatSub(1, record.sound);
+  // Sound is on at exactly 1; the switch turns any other value, a damaged
+  // store's included, on.
+  record.sound = record.sound == 1 ? 0 : 1;
   platform_.store.SetInt("Sound", record.sound);
   ShowSoundPicture();
   game::Click();

@@ -60,7 +60,7 @@ TEST(BrokenContent, EachTargetCatchesTheChangeThatBreaksIt) {
       {"an airplane far beyond a lawyer's pay", [](core::Content& c) { c.catalogue.transportPrices[6] = 3000000; },
        "no stretch of more than 200"},
       {"a first degree a shoe shiner saves for over a hundred presses",
-       [](core::Content& c) { c.catalogue.educationSkillsPrice[0] = 150; }, "no stretch of more than 40"},
+       [](core::Content& c) { c.catalogue.educationSkillsPrice[0] = 150; }, "no stretch of more than 60"},
       {"everything ten times cheaper",
        [](core::Content& c) {
          for (auto* prices : {&c.catalogue.lodgingPrices, &c.catalogue.transportPrices, &c.catalogue.weaponPrices,

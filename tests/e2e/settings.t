@@ -67,3 +67,19 @@
 = true
 > get GameManager.dataNew.cash
 = 5
+# The sound switch is the player's, not the life's: a death and a new
+# character keep it off.
+> pref Sound
+= 0
+> call GameManager.Die 0
+> pref Sound
+= 0
+> press GameManager.RestartLife
+> wait 3
+> type nameText Kim
+> press GameManager.OnClickChooseAvatar 1
+> press GameManager.OnClickProceed
+> pref Sound
+= 0
+> get GameManager.dataNew.sound
+= 0

@@ -21,7 +21,7 @@ TEST_F(Controller, FirstRunResetsAndShowsOnlyCharacterCreation) {
   Boot();
   EXPECT_TRUE(Logged("Start career"));
   EXPECT_EQ(store.GetInt("Cash", 0), 5);
-  EXPECT_EQ(store.GetInt("Sound", 0), 1);
+  EXPECT_EQ(store.GetInt("Sound", 1), 0) << "the player's sound switch is not part of a life";
   EXPECT_EQ(Field("GameManager.currentPanel"), "playerInfoPanel");
   for (const char* panel : {"mainPanel", "jobsPanel", "skillsPanel", "itemsPanel", "settingsPanel", "topPanel",
                             "bottomPanel", "diePanel", "tutorialPanel"}) {

@@ -150,17 +150,41 @@ TEST_F(Items, CashEqualToThePriceBuysAndOneLessIsRefused) {
   }
 }
 
-TEST_F(Items, RentingTheOtherLodgingDuringATermRestartsIt) {
-  StartInShop(kLodging, {{"Cash", 1000}, {"Lodging1", 1}, {"CurrentLodging", 1}, {"DaysInRent", 7}});
-  Press(kLodging.buy, "2");
-  EXPECT_EQ(Life().currentLodging, 2);
-  EXPECT_EQ(Life().daysInRent, 30);
-  EXPECT_EQ(Life().lodging[1], 1);
-  EXPECT_EQ(Icon("lodgingContent", 1), "tick");
-  EXPECT_EQ(Icon("lodgingContent", 2), "tick");
-  // The countdown now runs on the new lodging.
+// A rent lasts only while the player lives there: moving to any other
+// lodging gives the rented one back at once, said in the life's history.
+TEST_F(Items, MovingOutOfARentedLodgingEndsItsRent) {
+  struct Case {
+    const char* what;
+    int from, to;
+    std::vector<std::string> writes;
+    int daysInRent;
+  };
+  const Case cases[] = {
+      {"to the other rented lodging", 1, 2,
+       {"Cash=4850", "Lodging2=1", "Lodging1=0", "DaysInRent=0", "CurrentLodging=2", "DaysInRent=30"}, 30},
+      {"to a bought lodging", 2, 3, {"Cash=2000", "Lodging3=1", "Lodging2=0", "DaysInRent=0", "CurrentLodging=3"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string from = std::to_string(c.from);
+    StartInShop(kLodging, {{"Cash", 5000}, {"Lodging" + from, 1}, {"CurrentLodging", c.from}, {"DaysInRent", 7}});
+    Press(kLodging.buy, std::to_string(c.to));
+    EXPECT_EQ(writes, c.writes);
+    EXPECT_EQ(Life().currentLodging, c.to);
+    EXPECT_EQ(Life().daysInRent, c.daysInRent);
+    EXPECT_EQ(Life().lodging[static_cast<std::size_t>(c.from)], 0);
+    EXPECT_EQ(store.GetInt("Lodging" + from, -1), 0);
+    EXPECT_EQ(Icon("lodgingContent", static_cast<std::size_t>(c.from)), "cross");
+    EXPECT_EQ(Icon("lodgingContent", static_cast<std::size_t>(c.to)), "tick");
+    const auto newest = store.NewestHistory();
+    ASSERT_TRUE(newest.has_value());
+    EXPECT_EQ(newest->kind, "rent");
+    EXPECT_EQ(newest->text, std::string("Moved out of the ") + (c.from == 1 ? "Basement" : "Apartment") +
+                                " before the rent ran out");
+  }
+  // Living in a bought lodging, no rent is counted any more.
   Call("GameManager.Age");
-  EXPECT_EQ(Life().daysInRent, 29);
+  EXPECT_EQ(Life().daysInRent, 0);
 }
 
 TEST_F(Items, TheLastTransportBoughtIsTheOneTheMainScreenShows) {

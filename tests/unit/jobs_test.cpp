@@ -259,7 +259,11 @@ TEST_F(JobsTest, EndOfJobCheck) {
       {21, 21, nullptr, nullptr, -1},
       {20, 100, "Low Health, treat yourself", "health low", -1},
       {0, 100, nullptr, "you die", 0},
-      {10, -5, "Low Health, treat yourself", "health low", -1},  // hunger is not looked at
+      // A need used up ends the life whatever the other need is.
+      {10, -5, nullptr, "you die", 1},
+      {20, 0, nullptr, "you die", 1},
+      {0, 0, nullptr, "you die", 0},
+      {15, 15, "Low Health, treat yourself", "health low", -1},
       {25, 0, nullptr, "you die", 1},
       {100, 20, "Low Hunger, feed yourself", "hunger low", -1},
       {-40, -40, nullptr, "you die", 0},

@@ -203,6 +203,9 @@ TEST_F(LifeTest, RentRunsOutOnTheThirtiethDay) {
   EXPECT_EQ(store.GetInt("CurrentLodging", -1), 0);
   EXPECT_EQ(ui("lodgingRow1.icon").picture(), "cross");
   EXPECT_FALSE(ui("infoPanel").shown()) << "losing the lodging shows no message";
+  const auto told = store.NewestHistory();
+  ASSERT_TRUE(told.has_value());
+  EXPECT_EQ(told->text, "The rent on the Basement ran out") << "the life's history says so";
 
   Reopen();
   EXPECT_EQ(record().lodging[1], 0);

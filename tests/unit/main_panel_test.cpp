@@ -149,6 +149,21 @@ TEST_F(MainPanel, TheNeedAPurchaseLowersIsCheckedForLowAndDeath) {
   }
 }
 
+// A purchase ends the life only through the need it lowered: medicine that
+// costs no hunger cures a character whose hunger is already used up.
+TEST_F(MainPanel, APurchaseNeverKillsThroughANeedItDidNotLower) {
+  content.medicines.push_back({"Doctor", 10, 60, 0});
+  content.catalogue.medicinePrices.push_back(10);
+  StartInShop(kMedicine, {{"Health", 15}, {"Hunger", -5}, {"Cash", 100}});
+  Press(kMedicine, "1");
+  EXPECT_FALSE(El("diePanel").shown());
+  EXPECT_FALSE(Logged("you die"));
+  EXPECT_EQ(Life().health, 75);
+  EXPECT_EQ(Life().hunger, -5);
+  EXPECT_EQ(Text("infoPanelText"), "Low Hunger, feed yourself");
+  EXPECT_EQ(Life().player.name, "Alex");
+}
+
 struct CashCase {
   const char* what;
   const char* handler;

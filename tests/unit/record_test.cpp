@@ -57,9 +57,8 @@ TEST(Record, KeysUseDecimalIndicesWithoutLeadingZeros) {
   EXPECT_EQ(core::Data::Key("Lodging", 12), "Lodging12");
 }
 
-TEST(Record, ResetWritesANewLifeEverywhereAndTurnsSoundOn) {
+TEST(Record, ResetWritesANewLifeEverywhereAndSoundOnlyWhereItIsAbsent) {
   MemoryPrefStore store;
-  store.SetInt("Sound", 0);
   store.SetInt("Cash", 999);
   store.SetString("Name", "Old");
   store.SetInt("OfficeJobs3", 1);
@@ -93,6 +92,14 @@ TEST(Record, ResetWritesANewLifeEverywhereAndTurnsSoundOn) {
   EXPECT_EQ(d.player.name, "");
   EXPECT_EQ(d.specialSkills[5], 0);
   EXPECT_EQ(d.lodging[0], 1);
+
+  // Once the player has a sound switch, a new life keeps it.
+  for (const int sound : {0, 1, 7}) {
+    store.SetInt("Sound", sound);
+    d.Reset();
+    EXPECT_EQ(store.GetInt("Sound", -1), sound);
+    EXPECT_EQ(d.sound, sound);
+  }
 }
 
 TEST(Record, ArraysOfLengthZeroAreFine) {

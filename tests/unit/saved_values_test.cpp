@@ -213,17 +213,12 @@ TEST_F(SavedValues, AnEarlierDegreeOfAnyValueButZeroCountsAsDone) {
   EXPECT_EQ(store.GetInt("CurrentEducation", 0), 1);
 }
 
-TEST_F(SavedValues, OnlyASoundOfExactlyOneClicks) {
-  struct Case {
-    int stored;
-    int afterSwitch;  // 1 - stored, held at the int limit
-    bool clicksAfterSwitch;
-  };
-  const Case cases[] = {{7, -6, false}, {2, -1, false}, {-1, 2, false}, {INT_MIN, INT_MAX, false},
-                        {INT_MAX, INT_MIN + 2, false}, {0, 1, true}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.stored);
-    BootWith({{"Sound", c.stored}});
+// Sound is on at exactly 1, for the click and the picture alike; the switch
+// turns any other value on.
+TEST_F(SavedValues, OnlyASoundOfExactlyOneClicksAndShowsSoundOn) {
+  for (const int stored : {7, 2, -1, INT_MIN, INT_MAX, 0}) {
+    SCOPED_TRACE(stored);
+    BootWith({{"Sound", stored}});
     ClearClicks();
     MustPress("GameManager.OnClickSettings");
     MustPress("GameManager.OnClickJobs");
@@ -232,10 +227,10 @@ TEST_F(SavedValues, OnlyASoundOfExactlyOneClicks) {
     MustPress("JobsPanelScript.OnClickBack", "officeJobsPanel");
     EXPECT_EQ(Clicks(), 0);
     MustPress("GameManager.OnClickSettings");
-    EXPECT_EQ(ui("soundImage").picture().value_or(""), c.stored != 0 ? "soundOn" : "soundOff");
+    EXPECT_EQ(ui("soundImage").picture().value_or(""), "soundOff");
     MustPress("SettingsPanelScript.OnClickSound");
-    EXPECT_EQ(store.GetInt("Sound", 0), c.afterSwitch);
-    EXPECT_EQ(Clicks(), c.clicksAfterSwitch ? 1 : 0);
+    EXPECT_EQ(store.GetInt("Sound", 0), 1);
+    EXPECT_EQ(Clicks(), 1);
     EXPECT_EQ(ui("soundImage").picture().value_or(""), "soundOn");
   }
 }

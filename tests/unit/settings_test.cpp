@@ -33,16 +33,15 @@ struct SoundCase {
 };
 
 // The switch flips before the click, so switching on is heard and switching
-// off is silent; only exactly 1 is heard, and every value but 0 shows sound on.
+// off is silent; exactly 1 is on, so any other value is switched on.
 TEST_F(Settings, SoundSwitchStoresPicturesAndClicksByTheNewValue) {
   const SoundCase cases[] = {
       {1, 0, "soundOff", 0},
       {0, 1, "soundOn", 1},
-      {2, -1, "soundOn", 0},
-      {-1, 2, "soundOn", 0},
-      // A damaged store's extremes saturate instead of overflowing.
-      {INT_MIN, INT_MAX, "soundOn", 0},
-      {INT_MIN + 1, INT_MAX, "soundOn", 0},
+      {2, 1, "soundOn", 1},
+      {-1, 1, "soundOn", 1},
+      {INT_MIN, 1, "soundOn", 1},
+      {INT_MAX, 1, "soundOn", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.before);
@@ -72,22 +71,31 @@ TEST_F(Settings, TwoPressesComeBackAndTheSwitchSurvivesAReopen) {
   EXPECT_EQ(SoundPicture(), "soundOff");
 }
 
-// The picture is taken from the record once, when the screen first shows;
-// after that only the sound button changes it.
-// A new life turns sound on; the picture says so the next time the screen shows.
-TEST_F(Settings, SoundPictureFollowsTheStoredSwitchAtEveryShowing) {
-  BootSaved(0);
-  EXPECT_EQ(SoundPicture(), std::nullopt);
-  MustPress("GameManager.OnClickSettings");
-  EXPECT_EQ(SoundPicture(), "soundOff");
+// The sound switch belongs to the player, not to a life: a death, a new
+// character and a revival all keep it, and the picture says so.
+TEST_F(Settings, TheSoundSwitchOutlivesDeathsRestartsAndRevivals) {
+  for (const int sound : {0, 1}) {
+    SCOPED_TRACE(sound);
+    Wipe();
+    BootSaved(sound);
+    EXPECT_EQ(SoundPicture(), std::nullopt);
+    MustPress("GameManager.OnClickSettings");
+    const char* picture = sound == 1 ? "soundOn" : "soundOff";
+    EXPECT_EQ(SoundPicture(), picture);
 
-  MustCall("GameManager.Die", "0");
-  ASSERT_EQ(record().sound, 1) << "the reset turns sound on";
-  MustCall("GameManager.RestartLife");
-  Advance(3);
-  CreateCharacter();
-  MustPress("GameManager.OnClickSettings");
-  EXPECT_EQ(SoundPicture(), "soundOn");
+    MustCall("GameManager.Die", "0");
+    EXPECT_EQ(record().sound, sound);
+    EXPECT_EQ(store.GetInt("Sound", -1), sound);
+    MustCall("GameManager.RewardUser");
+    MustCall("GameManager.Die", "1");
+    MustCall("GameManager.RestartLife");
+    Advance(3);
+    CreateCharacter();
+    Reopen();
+    EXPECT_EQ(record().sound, sound);
+    MustPress("GameManager.OnClickSettings");
+    EXPECT_EQ(SoundPicture(), picture);
+  }
 }
 
 struct AddressCase {

@@ -61,11 +61,33 @@ std::optional<ItemRef> Strategy::RentWorthRenewing(const LifeState& s, const std
   return out;
 }
 
+bool Strategy::GivesUpBetterWork(const LifeState& s, const JobRef& job) const {
+  const auto& catalogue = economy_.content().catalogue;
+  for (const auto& item : economy_.Missing(s, job)) {
+    if (!Economy::Rented(item)) continue;
+    // Renting one of the two rented lodgings ends the rent on the other, so
+    // a job reached that way is worth it only when no better work needs the
+    // other one (kept, or rented again).
+    const int other = item.index == 1 ? 2 : 1;
+    LifeState kept = s;
+    kept.owned[static_cast<std::size_t>(screens::Owned::Lodging)][static_cast<std::size_t>(other)] = 1;
+    kept.health = std::max(kept.health, catalogue.totalHealth);
+    kept.hunger = std::max(kept.hunger, catalogue.totalHunger);
+    const auto best = BestJob(kept, 1);
+    if (!best || Worth(*best) <= Worth(job)) continue;
+    const auto& needs = best->row().needs;
+    if (std::find(needs.begin(), needs.end(), screens::Requirement{screens::Owned::Lodging, other}) != needs.end()) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::optional<JobRef> Strategy::CheapestNewJob(const LifeState& s) const {
   std::optional<JobRef> best;
   long long bestCost = 0;
   for (const auto& job : economy_.jobs()) {
-    if (Reached(job)) continue;
+    if (Reached(job) || GivesUpBetterWork(s, job)) continue;
     const long long cost = economy_.MissingCost(s, job);
     if (!best || cost < bestCost || (cost == bestCost && job.row().pay > best->row().pay)) {
       best = job;

@@ -40,6 +40,9 @@ class Strategy {
   std::optional<ItemRef> RentWorthRenewing(const LifeState& s, const std::optional<JobRef>& than) const;
   // The not yet reached job whose missing items cost least (the dearer-paying one on a tie).
   std::optional<JobRef> CheapestNewJob(const LifeState& s) const;
+  // Whether reaching a job would move out of a rented lodging that the best
+  // work needs, ending its rent for a job that pays less.
+  bool GivesUpBetterWork(const LifeState& s, const JobRef& job) const;
 
   struct ShopPlan {
     int needHealth = 0, needHunger = 0;  // must reach these if cash allows

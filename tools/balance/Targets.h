@@ -21,8 +21,10 @@ struct Limits {
   int topJobFirstDay = 2 * 365;
   int topJobLastDay = 8 * 365;
   long longestStretch = 200;
-  // The opening must hold a player: something new at least this often...
-  long earlyStretch = 40;
+  // The opening must hold a player: something new at least this often
+  // (a rented lodging is given back when the player moves to the other, so
+  // the House is saved for at a job of the Apartment alone)...
+  long earlyStretch = 60;
   // ...over the first this many presses.
   long earlyPresses = 500;
   int recklessDeathDay = 365;
