@@ -16,7 +16,10 @@ FUZZ_DRIVER_WORKERS ?= 2
 CONFIGURE = cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(if $(WERROR),-DLIFESIM_WERROR=$(WERROR))
 EVERYTHING = -DLIFESIM_BUILD_TESTS=ON -DLIFESIM_BUILD_BENCHMARKS=ON
 
-.PHONY: play test bench screens deps deps-test build clean fuzz install uninstall package
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8028
+
+.PHONY: play test bench screens deps deps-test build clean fuzz install uninstall package web web-serve web-test
 
 deps:
 	@sh scripts/deps.sh game
@@ -47,6 +50,23 @@ install: deps
 	$(CONFIGURE) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target lifesim
 	cmake --install $(BUILD) --strip
+
+# The game for a browser, in $(WEB_BUILD)/site: emscripten and the libraries
+# come first, once (web/toolchain.sh); the pictures and sounds are the
+# native build's. `make web-serve` serves it here; see docs/web.md.
+web: deps
+	@test -f $(BUILD)/CMakeCache.txt || \
+	  $(CONFIGURE) -DLIFESIM_BUILD_TESTS=OFF -DLIFESIM_BUILD_BENCHMARKS=OFF >/dev/null
+	$(CONFIGURE) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target lifesim_generated_assets
+	JOBS=$(JOBS) WERROR=$(WERROR) sh web/build.sh $(BUILD)/assets $(WEB_BUILD)
+
+web-serve: web
+	/usr/bin/python3 web/serve.py $(WEB_BUILD)/site $(WEB_PORT)
+
+# The browser build played in Debian's Chromium (web/test/).
+web-test: web
+	sh web/test/run.sh $(WEB_BUILD)
 
 # Removes what the last `make install` put in place.
 uninstall:

@@ -47,6 +47,7 @@ CommitResult PrefStore::Commit() {
     HistoryCommitted(pendingHistory_);
     pendingHistory_.clear();
   }
+  if (onCommitted_) onCommitted_();
   return {};
 }
 

@@ -3,6 +3,7 @@
 // Writes are visible to the next read at once; the writes made while one
 // event runs are committed together when the event returns.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -53,6 +54,10 @@ class PrefStore {
   // with nothing pending does not touch its backend.
   CommitResult Commit();
   bool HasPendingWrites() const { return !dirty_.empty() || !pendingHistory_.empty(); }
+  // Called after each commit that wrote something, once it has succeeded:
+  // where the store's files are copied elsewhere to last (a browser's
+  // storage), the copy starts here.
+  void OnCommitted(std::function<void()> hook) { onCommitted_ = std::move(hook); }
 
   // The history: entries are added while an event runs and committed with
   // that event's values, in the same transaction.
@@ -94,6 +99,7 @@ class PrefStore {
   std::vector<std::pair<std::string, PrefValue>> journal_;
   std::vector<HistoryEntry> pendingHistory_;
   std::vector<HistoryEntry> storedHistory_;
+  std::function<void()> onCommitted_;
 };
 
 // Keeps everything in memory: unit tests and the balance simulator.

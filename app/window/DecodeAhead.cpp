@@ -17,8 +17,11 @@ std::size_t BytesOf(const SDL_Surface* s) { return s ? static_cast<std::size_t>(
 
 }  // namespace
 
-DecodeAhead::DecodeAhead() : worker_([this] { Run(); }) {
+DecodeAhead::DecodeAhead() {
+#ifndef LIFESIM_NO_THREADS
+  worker_ = std::thread([this] { Run(); });
   platform::KeepOffCallersProcessor(worker_);
+#endif
 }
 
 DecodeAhead::~DecodeAhead() {
@@ -28,12 +31,13 @@ DecodeAhead::~DecodeAhead() {
     stopping_ = true;
   }
   changed_.notify_all();
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
 }
 
 void DecodeAhead::Start(const std::vector<std::string>& files) {
   Finish();
-  if (files.empty()) return;
+  // Without a thread each picture is decoded as the frame takes it.
+  if (files.empty() || !worker_.joinable()) return;
   {
     const std::lock_guard lock(mutex_);
     queued_.assign(files.begin(), files.end());

@@ -8,8 +8,11 @@ std::string LineKey(const std::string& text, int size, Weight weight) {
   return std::to_string(size) + (weight == Weight::Bold ? "b" : "r") + text;
 }
 
-TextAhead::TextAhead(Fonts& fonts) : fonts_(fonts), worker_([this] { Run(); }) {
+TextAhead::TextAhead(Fonts& fonts) : fonts_(fonts) {
+#ifndef LIFESIM_NO_THREADS
+  worker_ = std::thread([this] { Run(); });
   platform::KeepOffCallersProcessor(worker_);
+#endif
 }
 
 TextAhead::~TextAhead() {
@@ -19,12 +22,13 @@ TextAhead::~TextAhead() {
     stopping_ = true;
   }
   changed_.notify_all();
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
 }
 
 void TextAhead::Start(std::vector<Job> jobs, const View& view, Known known) {
   Finish();
-  if (jobs.empty()) return;
+  // Without a thread the frame lays its texts out itself.
+  if (jobs.empty() || !worker_.joinable()) return;
   view_ = &view;
   known_ = std::move(known);
   index_.clear();

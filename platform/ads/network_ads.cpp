@@ -126,7 +126,9 @@ NetworkSdk::NetworkSdk(const Clock& clock, StandInConfig config, std::function<d
   video_ = std::make_shared<AdState>();
   video_->kind = AdState::Kind::Video;
   videoAd_ = std::make_unique<NetworkVideo>(NetworkAd(*this, video_));
+#ifndef LIFESIM_NO_THREADS
   worker_ = std::thread([this] { WorkerLoop(); });
+#endif
 }
 
 NetworkSdk::~NetworkSdk() {
@@ -135,7 +137,18 @@ NetworkSdk::~NetworkSdk() {
     stop_ = true;
   }
   wake_.notify_all();
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
+}
+
+void NetworkSdk::RunDue() {
+  std::unique_lock lock(mutex_);
+  while (!jobs_.empty() && jobs_.begin()->first.first <= clock_.Now()) {
+    Job job = std::move(jobs_.begin()->second);
+    jobs_.erase(jobs_.begin());
+    lock.unlock();
+    job();
+    lock.lock();
+  }
 }
 
 void NetworkSdk::SetiOSAppPauseOnBackground(bool) {}

@@ -105,6 +105,9 @@ class NetworkSdk : public Sdk {
   void Tick();
   // Blocks until every event due by the clock's time has been reported (tests).
   void WaitIdle();
+  // Where the game is built without threads (LIFESIM_NO_THREADS), the SDK
+  // has none either: the window runs its due events each frame with this.
+  void RunDue();
 
  private:
   friend class NetworkAd;

@@ -83,6 +83,34 @@ TEST(PrefStore, AFailedCommitKeepsEverythingForTheNextOne) {
   EXPECT_FALSE(store.HasPendingWrites());
 }
 
+// The hook that copies a save elsewhere hears of each commit that wrote
+// something and succeeded: never of one with nothing to write, never of a failure.
+TEST(PrefStore, TheCommittedHookHearsOfEachCommitThatWrote) {
+  RecordingStore store;
+  int heard = 0;
+  std::size_t batchesWhenHeard = 0;
+  store.OnCommitted([&] {
+    ++heard;
+    batchesWhenHeard = store.batches.size();
+  });
+  store.SetInt("Cash", 1);
+  ASSERT_TRUE(store.Commit().ok);
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(batchesWhenHeard, 1u) << "heard after the batch was written";
+  ASSERT_TRUE(store.Commit().ok);
+  EXPECT_EQ(heard, 1) << "a commit with nothing to write";
+  store.AppendHistory({1, 18, 0, "job", "Started work"});
+  ASSERT_TRUE(store.Commit().ok);
+  EXPECT_EQ(heard, 2) << "a history entry alone is a write";
+  store.failing = true;
+  store.SetInt("Cash", 2);
+  EXPECT_FALSE(store.Commit().ok);
+  EXPECT_EQ(heard, 2) << "a failed commit";
+  store.failing = false;
+  ASSERT_TRUE(store.Commit().ok);
+  EXPECT_EQ(heard, 3) << "the retry that wrote it";
+}
+
 TEST(PrefStore, JournalHoldsTheWritesSinceTheLastCommitEvenWhileCommitsFail) {
   RecordingStore store;
   store.SetInt("Cash", 1);

@@ -1,0 +1,90 @@
+// The browser build's answers to the font questions the desktop asks of
+// fontconfig: the game's family is the DejaVu Sans that comes with the page,
+// and what it lacks is drawn by the fallback faces that come with it too.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <fstream>
+#include <vector>
+
+#include "platform/sdl/fallback_fonts.h"
+#include "platform/sdl/font_lookup.h"
+#include "platform/web/web_fonts.h"
+
+namespace platform::sdl {
+
+namespace {
+
+std::string InFontDir(const char* name) { return std::string(web::kFontDir) + "/" + name; }
+
+bool Readable(const std::string& file) { return std::ifstream(file).good(); }
+
+// Every other script the page has a face for, tried in this order.
+const char* const kFallbackFiles[] = {"DejaVuSans-Other.ttf"};
+
+}  // namespace
+
+std::string WantedFontFamily() { return kDefaultFontFamily; }
+
+FontFiles LookUpFont(const std::string& family) {
+  if (family != kDefaultFontFamily) {
+    throw FontError("the font \"" + family + "\" does not come with the browser build, only \"" +
+                    kDefaultFontFamily + "\"");
+  }
+  FontFiles files{family, InFontDir("DejaVuSans.ttf"), InFontDir("DejaVuSans-Bold.ttf")};
+  if (!Readable(files.regular)) throw FontError("the page's font file " + files.regular + " is missing");
+  if (!Readable(files.bold)) files.bold = files.regular;
+  return files;
+}
+
+FontFiles FindFont(const std::string& family) { return LookUpFont(family); }
+
+// Nothing is remembered between starts: the files are always where the page put them.
+std::string FontCacheFile() { return {}; }
+std::optional<FontFiles> RememberedFont(const std::string&, const std::string&) { return std::nullopt; }
+void RememberFont(const std::string&, const FontFiles&) {}
+
+struct FallbackFonts::List {
+  FT_Library library = nullptr;
+  std::vector<FontFace> faces;
+  std::vector<FT_Face> opened;
+  ~List() {
+    for (FT_Face face : opened) FT_Done_Face(face);
+    if (library) FT_Done_FreeType(library);
+  }
+};
+
+FallbackFonts::FallbackFonts(std::string family) : family_(std::move(family)) {}
+FallbackFonts::~FallbackFonts() = default;
+
+std::optional<FontFace> FallbackFonts::FaceFor(char32_t c) {
+  if (!list_) list_ = Load(family_);
+  auto it = faceOf_.find(c);
+  if (it == faceOf_.end()) {
+    int face = -1;
+    for (std::size_t i = 0; i < list_->opened.size(); ++i) {
+      if (FT_Get_Char_Index(list_->opened[i], c) != 0) {
+        face = static_cast<int>(i);
+        break;
+      }
+    }
+    it = faceOf_.emplace(c, face).first;
+  }
+  if (it->second < 0) return std::nullopt;
+  return list_->faces[static_cast<std::size_t>(it->second)];
+}
+
+std::unique_ptr<FallbackFonts::List> FallbackFonts::Load(const std::string&) {
+  auto list = std::make_unique<List>();
+  if (FT_Init_FreeType(&list->library) != 0) return list;
+  for (const char* name : kFallbackFiles) {
+    const std::string file = InFontDir(name);
+    FT_Face face = nullptr;
+    if (FT_New_Face(list->library, file.c_str(), 0, &face) != 0) continue;
+    list->opened.push_back(face);
+    list->faces.push_back({file, 0});
+  }
+  return list;
+}
+
+}  // namespace platform::sdl
