@@ -143,6 +143,30 @@ class Page {
     SDL_StartTextInput();
   }
 
+  // Where a visible button bound to `what` ("GameManager.OnClickJobs",
+  // "JobsPanelScript.OnClickJob1", or with its argument) or the element of
+  // that name lies on the page, in CSS pixels: {"x","y","w","h"}, or null.
+  nlohmann::json Where(const std::string& what) const {
+    const platform::ui::Element* found = nullptr;
+    for (const platform::ui::Element* button : game_->ui().ClickableButtons()) {
+      if (button->binding() && button->binding()->Describe() == what) {
+        found = button;
+        break;
+      }
+    }
+    if (!found) found = game_->ui().Find(what);
+    if (!found) return nullptr;
+    const window::PixelRect r = OutputView(renderer_, *chrome_).ToPixels(found->rect());
+    const float k = PointsToPixels(window_, renderer_);
+    return {{"x", r.x / k}, {"y", r.y / k}, {"w", r.w / k}, {"h", r.h / k}};
+  }
+
+  // A field of the game as the driver reads it ("GameManager.currentPanel"), or null.
+  nlohmann::json Field(const std::string& name) const {
+    const auto* field = game_->bindings().FindField(name);
+    return field ? (*field)() : nlohmann::json();
+  }
+
   ~Page() {
     input_.reset();
     chrome_.reset();
@@ -240,13 +264,27 @@ class Page {
 
 void FrameOf(void* page) { static_cast<Page*>(page)->Frame(); }
 
+Page* thePage = nullptr;
+std::string answer;
+
 }  // namespace
+
+// What a test of the page asks of the game: read only, as JSON text.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lifesim_where(const char* what) {
+  answer = thePage ? thePage->Where(what).dump() : "null";
+  return answer.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lifesim_field(const char* name) {
+  answer = thePage ? thePage->Field(name).dump() : "null";
+  return answer.c_str();
+}
 
 bool StartWebWindow(const WebOptions& options) {
   try {
     // Kept for the page's life: the browser calls it each frame.
-    auto* page = new Page(options);
-    emscripten_set_main_loop_arg(FrameOf, page, 0, 0);
+    thePage = new Page(options);
+    emscripten_set_main_loop_arg(FrameOf, thePage, 0, 0);
     return true;
   } catch (const std::exception& e) {
     std::cerr << "lifesim: " << e.what() << "\n";

@@ -1,0 +1,138 @@
+// The browser build played in Debian's Chromium, as a player plays it: real
+// clicks, taps and typing on the canvas, a reload, a phone's screen, and a
+// start with the server gone.
+//
+//   node --test browser.test.js   (LIFESIM_WEB_SITE: the built site; LIFESIM_SCREENS: where pictures go)
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { startServer, launch, field, where, waitForField, firstFrame, frames } = require('./page.js');
+
+const SITE = process.env.LIFESIM_WEB_SITE || path.join(__dirname, '../../build-web/site');
+const SCREENS = process.env.LIFESIM_SCREENS || path.join(__dirname, '../../docs/screens');
+
+let server, browser;
+before(async () => {
+  server = await startServer(SITE);
+  browser = await launch(fs.mkdtempSync(path.join(os.tmpdir(), 'lifesim-chromium-')));
+});
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.stop();
+});
+
+// A page of its own (its own storage and service worker), with every
+// console error and uncaught exception gathered.
+async function openPage(viewport) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.setViewport(viewport);
+  await page.goto(server.address, { waitUntil: 'load' });
+  await firstFrame(page);
+  return { page, context, errors };
+}
+
+// A real click (or a tap) in the middle of a visible button or element.
+async function press(page, what, touch) {
+  let r = await where(page, what);
+  for (let i = 0; !r && i < 120; ++i) {
+    await frames(page, 1);
+    r = await where(page, what);
+  }
+  assert.ok(r, `${what} is not on the screen`);
+  const x = r.x + r.w / 2, y = r.y + r.h / 2;
+  if (touch) await page.touchscreen.tap(x, y);
+  else await page.mouse.click(x, y);
+}
+
+// Creates a character through the screen: name, portrait, proceed, the tutorial's three pages.
+async function createCharacter(page, name, touch) {
+  assert.equal(await field(page, 'GameManager.currentPanel'), 'playerInfoPanel');
+  await press(page, 'nameText', touch);
+  await page.keyboard.type(name);
+  await press(page, 'GameManager.OnClickChooseAvatar 2', touch);
+  await press(page, 'GameManager.OnClickProceed', touch);
+  await waitForField(page, 'GameManager.currentPanel', 'mainPanel');
+  for (let i = 0; i < 3; ++i) {
+    await press(page, 'Tutorial.OnClick', touch);
+    await frames(page, 2);
+  }
+  assert.equal(await field(page, 'GameManager.dataNew.player.name'), name);
+}
+
+async function openJobs(page, touch) {
+  await press(page, 'GameManager.OnClickJobs', touch);
+  await waitForField(page, 'GameManager.currentPanel', 'jobsPanel');
+  await press(page, 'JobsPanelScript.OnClickJobs', touch);
+  await frames(page, 2);
+}
+
+// Works the first job once; the cash it ended with.
+async function work(page, touch) {
+  const before = await field(page, 'GameManager.dataNew.player.days');
+  await press(page, 'JobsPanelScript.OnClickJob1', touch);
+  await waitForField(page, 'GameManager.dataNew.player.days', (d) => d !== before);
+  return { days: await field(page, 'GameManager.dataNew.player.days'), cash: await field(page, 'GameManager.dataNew.cash') };
+}
+
+test('a life made with clicks and typing survives reloads, even one right after a press', async () => {
+  const { page, context, errors } = await openPage({ width: 540, height: 960 });
+  await createCharacter(page, 'Ada');
+  await openJobs(page);
+  const first = await work(page);
+  await page.screenshot({ path: path.join(SCREENS, 'web-desktop.png') });
+
+  // Two presses, the second while the first one's copy may still be under
+  // way, then the page reloaded at once.
+  await work(page);
+  const last = await work(page);
+  await page.reload({ waitUntil: 'load' });
+  await firstFrame(page);
+  assert.equal(await field(page, 'GameManager.dataNew.player.name'), 'Ada');
+  assert.equal(await field(page, 'GameManager.dataNew.player.days'), last.days);
+  assert.equal(await field(page, 'GameManager.dataNew.cash'), last.cash);
+  assert.equal(await field(page, 'GameManager.currentPanel'), 'mainPanel');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('on a phone the canvas fills the screen at its pixel ratio, its keyboard types the name and a tap presses once', async () => {
+  const { page, context, errors } = await openPage({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const canvas = await page.$eval('canvas', (c) => ({ w: c.width, h: c.height, cw: c.clientWidth, ch: c.clientHeight }));
+  assert.deepEqual(canvas, { w: 1170, h: 2532, cw: 390, ch: 844 });
+
+  await press(page, 'nameText', true);
+  await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'typing');
+  await createCharacter(page, 'Bo', true);
+  await openJobs(page, true);
+  const before = await field(page, 'GameManager.dataNew.player.days');
+  const after = await work(page, true);
+  // One tap, one working day: the browser's mouse copy of the touch is not a second press.
+  await frames(page, 3);
+  assert.equal(await field(page, 'GameManager.dataNew.player.days'), after.days);
+  assert.equal(after.days, before + 1);
+  await page.screenshot({ path: path.join(SCREENS, 'web-phone.png') });
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('once loaded, the game starts with the server gone', async () => {
+  const { page, context, errors } = await openPage({ width: 540, height: 960 });
+  await page.waitForFunction(async () => {
+    const r = await navigator.serviceWorker.ready;
+    return !!r.active && r.active.state === 'activated';
+  });
+  server.stop();
+  await page.reload({ waitUntil: 'load' });
+  await firstFrame(page);
+  assert.equal(await field(page, 'GameManager.currentPanel'), 'playerInfoPanel');
+  assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller), 'the page is served by the worker');
+  assert.deepEqual(errors, []);
+  await context.close();
+});

@@ -1,0 +1,86 @@
+// The browser build's figures beside the smallest SDL program's, in one run:
+// the download compressed as a host would send it, the time from navigation
+// to the first frame presented in headless Chromium, and the memory after it.
+//
+//   node figures.js OUT     (OUT/site: the game; OUT/minimal: the smallest program)
+'use strict';
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const { startServer, launch, firstFrame } = require('./page.js');
+
+const OUT = process.argv[2] || path.join(__dirname, '../../build-web');
+const RUNS = Number(process.env.LIFESIM_WEB_RUNS || 5);
+const MiB = 1024 * 1024;
+
+// What the page fetches to show its first frame, compressed with gzip and brotli.
+function download(folder) {
+  let raw = 0, gzip = 0, brotli = 0;
+  for (const name of fs.readdirSync(folder)) {
+    const bytes = fs.readFileSync(path.join(folder, name));
+    raw += bytes.length;
+    gzip += zlib.gzipSync(bytes, { level: 9 }).length;
+    brotli += zlib.brotliCompressSync(bytes, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+  }
+  return { raw, gzip, brotli };
+}
+
+// One cold start in a context of its own: the first frame's time after
+// navigation, then the wasm memory and the JavaScript heap.
+async function start(browser, address) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 540, height: 960 });
+  await page.goto(address, { waitUntil: 'load' });
+  await firstFrame(page);
+  const firstFrameMs = await page.evaluate(() => window.lifesimFirstFrameAt);
+  await page.evaluate(() => new Promise((r) => setTimeout(r, 500)));
+  const wasm = await page.evaluate(() => Module.HEAP8.length);
+  const metrics = await page.metrics();
+  await context.close();
+  return { firstFrameMs, wasm, js: metrics.JSHeapUsedSize };
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+(async () => {
+  const game = await startServer(path.join(OUT, 'site'));
+  const minimal = await startServer(path.join(OUT, 'minimal'));
+  const browser = await launch(fs.mkdtempSync(path.join(os.tmpdir(), 'lifesim-figures-')));
+  const runs = { game: [], minimal: [] };
+  try {
+    // Taken in turn, so that whatever else the machine does falls on both alike.
+    for (let i = 0; i < RUNS; ++i) {
+      runs.minimal.push(await start(browser, minimal.address));
+      runs.game.push(await start(browser, game.address));
+    }
+  } finally {
+    await browser.close();
+    game.stop();
+    minimal.stop();
+  }
+  const sizes = { game: download(path.join(OUT, 'site')), minimal: download(path.join(OUT, 'minimal')) };
+  const row = (name) => {
+    const r = runs[name], s = sizes[name];
+    return { name, raw: s.raw, gzip: s.gzip, brotli: s.brotli, firstFrameMs: median(r.map((x) => x.firstFrameMs)),
+      wasm: median(r.map((x) => x.wasm)), js: median(r.map((x) => x.js)) };
+  };
+  const g = row('game'), m = row('minimal');
+  const f = (bytes) => (bytes / MiB).toFixed(2) + ' MiB';
+  console.log(`web figures (median of ${RUNS} cold starts each, taken in turn)`);
+  console.log('                    download raw   gzip -9     brotli    first frame   wasm memory   JS heap');
+  for (const r of [g, m]) {
+    console.log(`${r.name.padEnd(18)}  ${f(r.raw).padStart(12)} ${f(r.gzip).padStart(10)} ${f(r.brotli).padStart(10)}` +
+      `   ${(r.firstFrameMs.toFixed(0) + ' ms').padStart(10)} ${f(r.wasm).padStart(12)} ${f(r.js).padStart(10)}`);
+  }
+  const frameRatio = g.firstFrameMs / m.firstFrameMs;
+  console.log(`first frame: ${frameRatio.toFixed(2)}x the minimal program's (target 2x or less)`);
+  console.log(`download: ${f(g.gzip)} gzip, ${f(g.brotli)} brotli (target 3 MB or less)`);
+  console.log(`memory: ${((g.wasm + g.js) / (m.wasm + m.js)).toFixed(2)}x the minimal program's (wasm memory and JS heap)`);
+  fs.writeFileSync(path.join(OUT, 'figures.json'), JSON.stringify({ runs: RUNS, game: g, minimal: m, frameRatio }, null, 2));
+  if (g.gzip > 3e6) {
+    console.error('web figures: the compressed download is over 3 MB');
+    process.exit(1);
+  }
+})().catch((e) => { console.error(e); process.exit(1); });
