@@ -1,5 +1,7 @@
 // lifesim: the window, or the headless driver with --drive.
 #include <SDL.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -87,10 +89,21 @@ std::vector<std::string> RequiredAssets() {
   return files;
 }
 
-// The notes of --help, ending with the driver's commands as its own table gives them.
-std::string Notes() {
-  std::string notes = kNotes;
-  notes += "\nThe driver's commands, one a line on standard input:\n";
+// A closed terminal sends SIGHUP: the window closes as on SIGTERM, which SDL
+// turns into a quit (the journal folded in, exit status 0). A hangup that
+// is ignored (nohup) stays ignored.
+void CloseOnHangUp() {
+  struct sigaction old {};
+  if (sigaction(SIGHUP, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = [](int) { kill(getpid(), SIGTERM); };
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGHUP, &action, nullptr);
+}
+
+// The driver's commands, one a line, as its own table gives them.
+std::string DriverCommands() {
+  std::string notes = "\nThe driver's commands, one a line on standard input:\n";
   std::string usage = app::Driver::Usage();
   for (std::size_t start = 0; start < usage.size();) {
     const std::size_t end = usage.find('\n', start);
@@ -100,20 +113,46 @@ std::string Notes() {
   return notes;
 }
 
+// What a player needs of --help: where the game saves, the keys, and where the rest is.
+constexpr const char* kPlayerNotes = R"(
+Saves go to $XDG_DATA_HOME/lifesim/lifesim.db, by default
+~/.local/share/lifesim/lifesim.db; --store names another file. One game at a
+time plays a save: starting the game again brings its window to the front.
+
+Keys: Tab and Shift+Tab go from button to button, the arrow keys to the
+nearest button that way, Return or Space presses it, Escape goes back.
+
+lifesim --help-all lists every option and the environment, and
+lifesim --drive --help the headless driver's commands; man 6 lifesim has it all.
+)";
+
+constexpr const char* kDriverNotes = R"(
+With --drive the game plays headless: it reads commands on standard input,
+one a line, and answers each with one line of JSON.
+)";
+
+constexpr const char* kUsage = "[--store PATH]\n  lifesim --drive [OPTION...]";
+constexpr const char* kDriverUsage = "--drive [--store PATH] [--content DIR] [--screenshot FILE] [--player]";
+constexpr const char* kDeveloper = "Developer";
+constexpr const char* kHeadless = "Headless";
+
 }  // namespace
 
 int main(int argc, char** argv) {
   cli::CommandLine line("lifesim", "A life lived one button press at a time, in a phone-shaped window.",
                         "[--store PATH] [--content DIR] [--log-overlay] [--developer]\n"
                         "  lifesim --drive [--store PATH] [--content DIR] [--screenshot FILE] [--player]",
-                        Notes());
-  line.Add()("drive", "play headless: commands on standard input, answers on standard output")(
-      "store", "the save file (default: see below)", cxxopts::value<std::string>(), "PATH")(
-      "content", "play the content files of DIR instead of the installed ones", cxxopts::value<std::string>(),
-      "DIR")("screenshot", "with --drive: draw what the player sees into FILE (PNG) at the end",
-             cxxopts::value<std::string>(), "FILE")("log-overlay", "show the log overlay in the window")(
-      "developer", "show the controls only a developer can use (the driver's default)")(
-      "player", "show only what a player can use (the window's default)");
+                        kNotes + DriverCommands());
+  line.Add()("store", "the save file, in place of ~/.local/share/lifesim/lifesim.db", cxxopts::value<std::string>(), "PATH")(
+      "drive", "play headless: commands on standard input, answers on standard output");
+  line.Add(kDeveloper)("content", "play the content files of DIR instead of the installed ones",
+                       cxxopts::value<std::string>(), "DIR")("log-overlay", "show the log overlay in the window")(
+      "developer", "show the controls only a developer can use (the driver's default)");
+  line.Add(kHeadless)("screenshot", "with --drive: draw what the player sees into FILE (PNG) at the end",
+                      cxxopts::value<std::string>(), "FILE")(
+      "player", "with --drive: show only what a player can use (the window's default)");
+  line.ShortHelp({kUsage, {""}, kPlayerNotes});
+  line.ModeHelp("drive", {kDriverUsage, {"", kDeveloper, kHeadless}, kDriverNotes + DriverCommands()});
   if (auto exit = line.Parse(argc, argv, std::cout, std::cerr)) return *exit;
   const bool drive = line.Has("drive");
   const bool logOverlay = line.Has("log-overlay");
@@ -145,6 +184,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "lifesim: LIFESIM_TAPS must be x,y;x,y... with fractions from 0 to 1\n");
       return 2;
     }
+    CloseOnHangUp();
     return window::RunWindow({store, content, assets, logOverlay, developer});
   }
   try {

@@ -27,11 +27,23 @@ std::string NamedIn(const std::string& message) {
 }  // namespace
 
 CommandLine::CommandLine(std::string program, std::string summary, std::string usage, std::string notes)
-    : program_(std::move(program)), notes_(std::move(notes)), options_(program_, std::move(summary)) {
-  options_.custom_help(std::move(usage));
+    : program_(std::move(program)), full_{std::move(usage), {}, std::move(notes)}, options_(program_, std::move(summary)) {
   options_.positional_help("");
   options_.set_width(100);
-  options_.add_options()("help", "print this help and exit")("version", "print the version and exit");
+  options_.add_options()("h,help", "print this help and exit")("version", "print the version and exit");
+}
+
+void CommandLine::ShortHelp(Help help) {
+  short_ = std::move(help);
+  options_.add_options()("help-all", "print every option, the environment and more, and exit");
+}
+
+void CommandLine::ModeHelp(const std::string& mode, Help help) { modes_.emplace_back(mode, std::move(help)); }
+
+std::string CommandLine::HelpText(const Help& help) {
+  options_.custom_help(help.usage);
+  // cxxopts lists every group for none named.
+  return options_.help(help.groups) + help.notes;
 }
 
 cxxopts::OptionAdder CommandLine::Add(const std::string& group) { return options_.add_options(group); }
@@ -50,7 +62,15 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::os
   }
   if (!result_->unmatched().empty()) return Fail("unexpected argument \"" + result_->unmatched().front() + "\"", err);
   if (Has("help")) {
-    out << options_.help() << notes_;
+    const Help* help = short_ ? &*short_ : &full_;
+    for (const auto& [mode, modeHelp] : modes_) {
+      if (Has(mode)) help = &modeHelp;
+    }
+    out << HelpText(*help);
+    return 0;
+  }
+  if (short_ && Has("help-all")) {
+    out << HelpText(full_);
     return 0;
   }
   if (Has("version")) {

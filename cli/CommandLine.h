@@ -1,6 +1,6 @@
 #pragma once
-// The command line every program of the project shares: --help prints the
-// usage on standard output and exits 0, --version prints the version, an
+// The command line every program of the project shares: --help (or -h)
+// prints the usage on standard output and exits 0, --version prints the version, an
 // option is given as --opt=value or --opt value, and an unknown option, a
 // missing value or an unusable one is named on standard error with exit
 // status 2. Nothing is done, and no file written, before the line is read.
@@ -27,6 +27,19 @@ class CommandLine {
   // Names the options that take the words left after the options, in order.
   void Positional(std::vector<std::string> names);
 
+  // A help of its own: the usage line, the groups of options it lists (""
+  // is Add()'s default group) and the notes after them.
+  struct Help {
+    std::string usage;
+    std::vector<std::string> groups;
+    std::string notes;
+  };
+  // --help prints this in place of every option, and --help-all (added
+  // here) prints every option with the notes given to the constructor.
+  void ShortHelp(Help help);
+  // --help given with the option `mode` prints this instead.
+  void ModeHelp(const std::string& mode, Help help);
+
   // Reads argv. Returns the exit status to end with now (after --help,
   // --version or a wrong command line), or nothing to go on.
   std::optional<int> Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
@@ -41,7 +54,12 @@ class CommandLine {
   int Fail(const std::string& why, std::ostream& err) const;
 
  private:
-  std::string program_, notes_;
+  std::string HelpText(const Help& help);
+
+  std::string program_;
+  Help full_;
+  std::optional<Help> short_;
+  std::vector<std::pair<std::string, Help>> modes_;
   cxxopts::Options options_;
   std::optional<cxxopts::ParseResult> result_;
 };

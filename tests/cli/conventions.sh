@@ -4,7 +4,8 @@
 #   conventions.sh VERSION NAME=PATH...
 # Each case runs in a fresh empty folder, with standard input empty unless
 # it says otherwise, and checks the exit status, which stream holds the text
-# it names, and the files left in the folder afterwards ("-": none).
+# it names (or, after a "!", does not hold it), and the files left in the
+# folder afterwards ("-": none).
 set -f
 version=$1
 shift
@@ -19,8 +20,18 @@ trap 'rm -rf "$work"' EXIT
 # program | status | stream (out, err) | text it must hold | files left | arguments [| standard input]
 cases=$(cat <<'END'
 lifesim|0|out|--store PATH|-|--help
-lifesim|0|out|LIFESIM_DATA_DIR|-|--help --store=ignored.db
+lifesim|0|out|--store PATH|-|-h
 lifesim|0|out|lifesim.db|-|--help
+lifesim|0|out|--help-all|-|--help
+lifesim|0|out|!LIFESIM_TAPS|-|--help
+lifesim|0|out|!--screenshot|-|--help
+lifesim|0|out|LIFESIM_DATA_DIR|-|--help-all --store=ignored.db
+lifesim|0|out|LIFESIM_TAPS|-|--help-all
+lifesim|0|out|--screenshot FILE|-|--help-all
+lifesim|0|out|rowtext|-|--help-all
+lifesim|0|out|rowtext|-|--drive --help
+lifesim|0|out|--screenshot FILE|-|--drive --help
+lifesim|0|out|!LIFESIM_TAPS|-|--drive --help
 lifesim|0|out|lifesim VERSION|-|--version
 lifesim|2|err|--no-such-option|-|--no-such-option
 lifesim|2|err|-q|-|-q
@@ -32,6 +43,7 @@ lifesim|0|out|5|a.db|--drive --store=a.db|get GameManager.dataNew.cash
 lifesim|0|out|5|b.db|--drive --store b.db|get GameManager.dataNew.cash
 lifesim_balance|0|out|--strategy NAME|-|--help --png=chart.png
 lifesim_balance|0|out|lifesim_balance VERSION|-|--version
+lifesim_balance|0|out|--strategy NAME|-|-h
 lifesim_balance|2|err|--no-such-option|-|--no-such-option
 lifesim_balance|2|err|--days|-|--days
 lifesim_balance|2|err|--days|-|--days=many
@@ -70,8 +82,12 @@ printf '%s\n' "$cases" | while IFS='|' read -r program status stream text files 
   [ "$stream" = err ] && other=out
   why=""
   [ "$got" = "$status" ] || why="exit status $got, not $status"
-  [ -z "$text" ] || grep -qF -- "$text" "$work/$stream" || why="$why; std$stream lacks \"$text\""
-  case "$args" in --help* | --version*) [ -s "$work/err" ] && why="$why; stderr not empty" ;; esac
+  case "$text" in
+    "") ;;
+    !*) ! grep -qF -- "${text#!}" "$work/$stream" || why="$why; std$stream holds \"${text#!}\"" ;;
+    *) grep -qF -- "$text" "$work/$stream" || why="$why; std$stream lacks \"$text\"" ;;
+  esac
+  case "$args" in --help* | --version* | -h | *" --help") [ -s "$work/err" ] && why="$why; stderr not empty" ;; esac
   [ "$status" != 0 ] && [ -s "$work/out" ] && why="$why; stdout not empty on an error"
   [ "$left" = "$files" ] || why="$why; left \"$left\", not \"$files\""
   if [ -n "$why" ]; then

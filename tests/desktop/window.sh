@@ -2,7 +2,8 @@
 # The window as the desktop sees it: on a virtual X display it carries the
 # application id as its class, so that the desktop matches it to the
 # desktop entry and icon, and it closes cleanly when asked to. Without any
-# display the game says so and exits 1 instead of running unseen.
+# display the game says so and exits 1 instead of running unseen. SIGHUP
+# closes it as SIGTERM does.
 #   window.sh LIFESIM APP_ID
 # Exit 77 (skipped) when Xvfb or xdotool is not installed.
 set -u
@@ -49,4 +50,17 @@ wait "$game"
 status=$?
 game=""
 [ "$status" = 0 ] || fail "the window did not close cleanly when asked (exit $status): $(cat "$work/err")"
-echo "the window is of the class $app and closes cleanly"
+
+# A closed terminal's SIGHUP closes it as SIGTERM does: exit 0, the journal folded into the save.
+env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy HOME="$work" "$lifesim" --store "$work/hup.db" \
+  2>"$work/err" &
+game=$!
+timeout 20 xdotool search --sync --onlyvisible --pid "$game" >/dev/null || fail "no window for the hangup"
+[ -e "$work/hup.db-wal" ] || fail "the running game has no journal beside its save"
+kill -HUP "$game"
+wait "$game"
+status=$?
+game=""
+[ "$status" = 0 ] || fail "the window did not close cleanly on SIGHUP (exit $status): $(cat "$work/err")"
+[ ! -e "$work/hup.db-wal" ] || fail "the journal was not folded in on SIGHUP"
+echo "the window is of the class $app and closes cleanly on SIGTERM and SIGHUP"
