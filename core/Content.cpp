@@ -210,6 +210,20 @@ void LoadJobs(Content& c, const ContentFile& f) {
   };
   titles("officeJobs", 12, c.officeJobTitles);
   titles("criminalJobs", 8, c.criminalJobTitles);
+  const auto& goal = f.At(f.json(), "nextGoal", "");
+  auto& g = c.goalTexts;
+  const std::pair<const char*, std::string*> texts[] = {
+      {"lastNeed", &g.lastNeed},
+      {"lastNeedInHand", &g.lastNeedInHand},
+      {"moreNeeds", &g.moreNeeds},
+      {"moreNeedsInHand", &g.moreNeedsInHand},
+      {"allJobsOpen", &g.allJobsOpen},
+      {"allJobsOpenInHand", &g.allJobsOpenInHand},
+      {"allJobsOpenLast", &g.allJobsOpenLast},
+      {"allJobsOpenLastInHand", &g.allJobsOpenLastInHand},
+      {"everythingOwned", &g.everythingOwned},
+  };
+  for (const auto& [key, text] : texts) *text = f.String(goal, key, "nextGoal");
 }
 
 }  // namespace

@@ -48,6 +48,15 @@ struct Settings {
   std::string adStandIn;       // timing and fill of the window's advert stand-in, as JSON text
 };
 
+// The sentences of the main screen's next-goal line, each whole, with
+// {item}, {price}, {job}, {pay}, {toGo} and {left} put in as the line is made.
+struct GoalTexts {
+  std::string lastNeed, lastNeedInHand;    // the job needs only this item
+  std::string moreNeeds, moreNeedsInHand;  // and {left} more after it
+  std::string allJobsOpen, allJobsOpenInHand, allJobsOpenLast, allJobsOpenLastInHand;
+  std::string everythingOwned;
+};
+
 struct Content {
   DataManager catalogue;
   std::vector<std::string> lodgingNames, transportNames, weaponNames;
@@ -69,6 +78,7 @@ struct Content {
   std::vector<std::string> tips;
   // The captions of the job buttons, by job number minus one.
   std::vector<std::string> officeJobTitles, criminalJobTitles;
+  GoalTexts goalTexts;
 
   // Reads catalogue.json, record.json, settings.json, tutorial.json and jobs.json from dir.
   // Throws ContentError naming the file and the entry on any problem.

@@ -61,6 +61,17 @@ JobsPanelScript::JobsPanelScript(game::Platform& platform, game::GameManager& co
     criminalRows_.push_back(
         {&ui.Get("criminalJob" + std::to_string(n)), &ui.Get("criminalJob" + std::to_string(n) + "Lock"), {}, 0});
   }
+  // A list shown again after a shop opened over it shows what was bought.
+  officeJobsPanel->OnShown([this] {
+    if (!gm_.dataNew) return;
+    game::FullRefresh(officeJobsPanelInfo, *gm_.dataNew, *gm_.data, gm_.slashString);
+    MarkJobRows(OfficeJobs(), officeRows_, platform_.content.officeJobTitles);
+  });
+  criminalJobsPanel->OnShown([this] {
+    if (!gm_.dataNew) return;
+    game::FullRefresh(criminalJobsPanelInfo, *gm_.dataNew, *gm_.data, gm_.slashString);
+    MarkJobRows(CriminalJobs(), criminalRows_, platform_.content.criminalJobTitles);
+  });
 }
 
 void JobsPanelScript::Bind(platform::Bindings& b) {

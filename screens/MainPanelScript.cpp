@@ -1,11 +1,14 @@
 #include "screens/MainPanelScript.h"
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "core/SafeInt.h"
 #include "game/GameManager.h"
 #include "screens/ItemNumber.h"
 #include "game/SoundManager.h"
+#include "screens/NextGoal.h"
 
 namespace screens {
 
@@ -55,6 +58,7 @@ MainPanelScript::MainPanelScript(game::Platform& platform, game::GameManager& co
   transportText = &ui.Get("transportText");
   lodgingText = &ui.Get("lodgingText");
   avatarImage = &ui.Get("avatarImage");
+  nextGoalText = &ui.Get("nextGoalText");
   mainPanelInfo = game::FindPanelInfo(ui, "mainPanelInfo");
   hungerPanelInfo = game::FindPanelInfo(ui, "hungerPanelInfo");
   healthPanelInfo = game::FindPanelInfo(ui, "healthPanelInfo");
@@ -92,6 +96,11 @@ void MainPanelScript::SummaryRefresh() {
                                                             : RowName(gm.educationContent, d.currentEducation));
   transportText->SetText(RowName(gm.transportContent, d.currentTransport));
   lodgingText->SetText(RowName(gm.lodgingContent, d.currentLodging));
+  GoalRefresh();
+}
+
+void MainPanelScript::GoalRefresh() {
+  nextGoalText->SetText(GoalText(platform_.content, FindNextGoal(platform_.content, *gm_.dataNew)));
 }
 
 void MainPanelScript::AvatarLoad() {
@@ -106,15 +115,18 @@ void MainPanelScript::RefreshOpenShop() {
   auto& gm = gm_;
   if (hungerPanel->visible()) game::FullRefresh(hungerPanelInfo, *gm.dataNew, *gm.data, gm.slashString);
   if (healthPanel->visible()) game::FullRefresh(healthPanelInfo, *gm.dataNew, *gm.data, gm.slashString);
+  if (mainPanel_->visible()) SummaryRefresh();
 }
 
 void MainPanelScript::OnClickHunger() {
+  shopOpenedOver_ = nullptr;
   game::FullRefresh(hungerPanelInfo, *gm_.dataNew, *gm_.data, gm_.slashString);
   gm_.OpenSubPanel(*mainPanel_, *hungerPanel);
   game::Click();
 }
 
 void MainPanelScript::OnClickHealth() {
+  shopOpenedOver_ = nullptr;
   game::FullRefresh(healthPanelInfo, *gm_.dataNew, *gm_.data, gm_.slashString);
   gm_.OpenSubPanel(*mainPanel_, *healthPanel);
   game::Click();
@@ -201,7 +213,10 @@ void MainPanelScript::Buy(const Shop& shop, int num) {
       }
     }
     // The shop is shown again with what the purchase left (a reset life after a death).
+    // A shop opened over a job list still goes back to it.
+    Element* over = shopOpenedOver_;
     (this->*shop.reshow)();
+    shopOpenedOver_ = over;
     game::Click();
     // A purchase that ended the life says so on the death panel instead.
     if (!gm.diePanel->shown()) {
@@ -213,8 +228,27 @@ void MainPanelScript::Buy(const Shop& shop, int num) {
   game::Click();
 }
 
+void MainPanelScript::OpenShopOver(Element& list, Element& shop, game::PanelInfo& info) {
+  game::FullRefresh(info, *gm_.dataNew, *gm_.data, gm_.slashString);
+  shop.Show();
+  list.Hide();
+  shopOpenedOver_ = &list;
+  game::Click();
+}
+
+void MainPanelScript::OnClickEatFrom(Element& obj) { OpenShopOver(obj, *hungerPanel, hungerPanelInfo); }
+
+void MainPanelScript::OnClickHealFrom(Element& obj) { OpenShopOver(obj, *healthPanel, healthPanelInfo); }
+
 void MainPanelScript::OnClickBack(Element& obj) {
-  gm_.BackFromSubPanel(obj, *mainPanel_);
+  if (Element* list = std::exchange(shopOpenedOver_, nullptr)) {
+    // Back to the job list the shop was opened over; the bars stay hidden
+    // there, as on every sub-panel.
+    obj.Hide();
+    list->Show();
+  } else {
+    gm_.BackFromSubPanel(obj, *mainPanel_);
+  }
   game::Click();
 }
 
@@ -224,6 +258,8 @@ void MainPanelScript::Bind(platform::Bindings& b) {
   b.Add(c + "OnClickHealth", [this] { OnClickHealth(); });
   b.AddInt(c + "OnClickBuyFood", [this](int num) { OnClickBuyFood(num); });
   b.AddInt(c + "OnClickBuyMedicine", [this](int num) { OnClickBuyMedicine(num); });
+  b.AddElement(c + "OnClickEatFrom", [this](Element& obj) { OnClickEatFrom(obj); });
+  b.AddElement(c + "OnClickHealFrom", [this](Element& obj) { OnClickHealFrom(obj); });
   b.AddElement(c + "OnClickBack", [this](Element& obj) { OnClickBack(obj); });
 
   b.Field(c + "hungerPanel", [this] { return platform::NameOf(hungerPanel); });
@@ -233,6 +269,7 @@ void MainPanelScript::Bind(platform::Bindings& b) {
   b.Field(c + "transportText", [this] { return platform::NameOf(transportText); });
   b.Field(c + "lodgingText", [this] { return platform::NameOf(lodgingText); });
   b.Field(c + "avatarImage", [this] { return platform::NameOf(avatarImage); });
+  b.Field(c + "nextGoalText", [this] { return platform::NameOf(nextGoalText); });
   b.Field(c + "mainPanelInfo", [this] { return game::Names(mainPanelInfo); });
   b.Field(c + "hungerPanelInfo", [this] { return game::Names(hungerPanelInfo); });
   b.Field(c + "healthPanelInfo", [this] { return game::Names(healthPanelInfo); });

@@ -27,6 +27,10 @@ class MainPanelScript {
   void OnClickHealth();
   void OnClickBuyFood(int num);
   void OnClickBuyMedicine(int num);
+  // Eat and Heal on a job list: open the food or the medicine shop over
+  // `obj`, the list, whose back button then returns to it.
+  void OnClickEatFrom(Element& obj);
+  void OnClickHealFrom(Element& obj);
   void OnClickBack(Element& obj);
   // Shows the revived life in the food or medicine shop, when one is open.
   void RefreshOpenShop();
@@ -38,6 +42,7 @@ class MainPanelScript {
   Element* transportText = nullptr;
   Element* lodgingText = nullptr;
   Element* avatarImage = nullptr;
+  Element* nextGoalText = nullptr;
   game::PanelInfo mainPanelInfo;
   game::PanelInfo hungerPanelInfo;
   game::PanelInfo healthPanelInfo;
@@ -50,6 +55,9 @@ class MainPanelScript {
   // Runs each time the main panel is shown.
   void SummaryRefresh();
   void AvatarLoad();
+  // The next step toward a better job, as the life stands now.
+  void GoalRefresh();
+  void OpenShopOver(Element& list, Element& shop, game::PanelInfo& info);
   // What tells the food shop from the medicine shop; one buying routine serves both.
   struct Shop;
   void Buy(const Shop& shop, int num);
@@ -59,6 +67,8 @@ class MainPanelScript {
   Element* mainPanel_ = nullptr;
   // The portrait number the picture was last loaded for.
   std::optional<int> avatarShown_;
+  // The job list a shop was opened over, to go back to; none when it was opened from this screen.
+  Element* shopOpenedOver_ = nullptr;
 };
 
 }  // namespace screens

@@ -161,6 +161,9 @@ void MainScreen(Builder& b, Element& root, const core::Content& c) {
 
   b.Button(p, "lifeButton", {kMargin, kTop + 300, W - 2 * kMargin, 56}, "Your Life", "LifePanelScript.OnClickLife",
            std::nullopt, "button.big");
+  // The next step toward a better job; the main screen writes it each time it shows.
+  Element& goal = b.Panel(p, "nextGoalCard", {kMargin, kTop + 372, W - 2 * kMargin, 76}, "card");
+  b.Label(goal, "nextGoalText", {kMargin + 12, kTop + 378, W - 2 * kMargin - 24, 64}, "", "note");
   // The rows of the life's story are made by the view itself, a page at a time.
   Element& life = b.SubPanel(root, "lifePanel", "Your Life", "LifePanelScript.OnClickBack");
   b.Label(life, "lifePanel.page", {kMargin, 52, W - 2 * kMargin, 28}, "", "caption");
@@ -209,6 +212,15 @@ void JobButtons(Builder& b, Element& panel, const std::string& prefix, const std
   }
 }
 
+// Eat and Heal at the foot of a job list open the shops over it, one press
+// away from work; the shop's back button comes back to the list.
+void ShopsFromJobList(Builder& b, Element& list) {
+  const std::string name = list.name();
+  b.Button(list, name + ".eat", {150, H - 52, 92, 40}, "Eat", "MainPanelScript.OnClickEatFrom", name, "button.small");
+  b.Button(list, name + ".heal", {252, H - 52, 92, 40}, "Heal", "MainPanelScript.OnClickHealFrom", name,
+           "button.small");
+}
+
 void JobScreen(Builder& b, Element& root, const core::Content& c) {
   Element& p = b.Panel(root, "jobsPanel", {0, kTop, W, H - kTop - kBottom}, "screen", false);
   b.Label(p, "jobsPanel.title", {kMargin, kTop + 8, W - 2 * kMargin, 36}, "Work", "title");
@@ -222,10 +234,12 @@ void JobScreen(Builder& b, Element& root, const core::Content& c) {
   Element& office = b.SubPanel(root, "officeJobsPanel", "Office Jobs", "JobsPanelScript.OnClickBack");
   b.Readout(office, "officeJobsPanelInfo", 48, true);
   JobButtons(b, office, "officeJob", "JobsPanelScript.OnClickJob", screens::OfficeJobs(), c.officeJobTitles, 128);
+  ShopsFromJobList(b, office);
   Element& criminal = b.SubPanel(root, "criminalJobsPanel", "Criminal Jobs", "JobsPanelScript.OnClickBack");
   b.Readout(criminal, "criminalJobsPanelInfo", 48, true);
   JobButtons(b, criminal, "criminalJob", "JobsPanelScript.OnClickCriminalJob", screens::CriminalJobs(),
              c.criminalJobTitles, 128);
+  ShopsFromJobList(b, criminal);
 
   Element& bank = b.SubPanel(root, "bankPanel", "Bank", "JobsPanelScript.OnClickBack");
   // The bank shows money only: its hunger and health readouts are never written.

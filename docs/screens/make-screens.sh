@@ -1,6 +1,7 @@
 #!/bin/sh
 # Regenerates the pictures of every screen in docs/screens/ by playing
-# screens.drive through the headless driver on a fresh store.
+# screens.drive through the headless driver on a fresh store, and
+# player.drive as a player's window shows it (--player).
 #   docs/screens/make-screens.sh BUILD_DIR
 set -e
 build=${1:-build}
@@ -9,6 +10,9 @@ store_dir=$(mktemp -d)
 trap 'rm -rf "$store_dir"' EXIT
 rm -f docs/screens/*.png
 answers=$("$build/lifesim" --drive --store "$store_dir/screens.db" < docs/screens/screens.drive 2>/dev/null)
+# What a player's window shows, on a store of its own.
+answers="$answers
+$("$build/lifesim" --drive --player --store "$store_dir/player.db" < docs/screens/player.drive 2>/dev/null)"
 # Every command must have worked: a refused press would leave a screen out.
 if printf '%s\n' "$answers" | grep -q '"error"'; then
   printf '%s\n' "$answers" | grep -n '"error"' >&2

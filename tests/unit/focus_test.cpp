@@ -70,7 +70,10 @@ TEST_F(Focus, ArrowKeysReachTheNeighbourInThatDirection) {
       {"settings", "Ads.openPromo2", Key::Down, "Ads.openPromo5"},
       {"settings", "Ads.openPromo5", Key::Right, "Ads.openPromo6"},
       {"office", "JobsPanelScript.OnClickJob1", Key::Down, "JobsPanelScript.OnClickJob2"},
-      {"office", "JobsPanelScript.OnClickJob12", Key::Down, "JobsPanelScript.OnClickBack officeJobsPanel"},
+      {"office", "JobsPanelScript.OnClickJob12", Key::Down, "MainPanelScript.OnClickEatFrom officeJobsPanel"},
+      {"office", "MainPanelScript.OnClickEatFrom officeJobsPanel", Key::Left, "JobsPanelScript.OnClickBack officeJobsPanel"},
+      {"office", "MainPanelScript.OnClickEatFrom officeJobsPanel", Key::Right,
+       "MainPanelScript.OnClickHealFrom officeJobsPanel"},
       {"death", "GameManager.RestartLife", Key::Down, "GameManager.WatchVide"},
       {"death", "GameManager.WatchVide", Key::PadUp, "GameManager.RestartLife"},
   };
