@@ -193,8 +193,10 @@ core::Content LoadContent(const WindowOptions& options) {
 
 std::unique_ptr<platform::SqlitePrefStore> OpenStore(const WindowOptions& options) {
   try {
+    // The check of the whole file runs beside the first frame (Session).
     return std::make_unique<platform::SqlitePrefStore>(
-        options.storePath.empty() ? platform::SqlitePrefStore::DefaultPath() : options.storePath);
+        options.storePath.empty() ? platform::SqlitePrefStore::DefaultPath() : options.storePath,
+        platform::SqlitePrefStore::Check::Later);
   } catch (const platform::StoreError& e) {
     throw CannotStart(e.what());
   }
@@ -326,8 +328,9 @@ void WakeOnPostedEvents(app::Game& game) {
 // One running window: the loop of waiting, stepping the game and drawing.
 class Session {
  public:
-  Session(SdlSession& sdl, Desktop& desktop, platform::SqlitePrefStore& store, app::Game& game, Renderer& renderer)
-      : sdl_(sdl), d_(desktop), store_(store), game_(game), renderer_(renderer), chrome_(ChromeActions(desktop), game.content().tips),
+  Session(SdlSession& sdl, Desktop& desktop, platform::SqlitePrefStore& store, Helper& storeChecker, app::Game& game,
+          Renderer& renderer)
+      : sdl_(sdl), d_(desktop), store_(store), storeChecker_(storeChecker), game_(game), renderer_(renderer), chrome_(ChromeActions(desktop), game.content().tips),
         input_(game, chrome_) {}
 
   void Run() {
@@ -348,6 +351,9 @@ class Session {
         // in that moment would be lost.
         SDL_ShowWindow(sdl_.window);
         drawn_ = true;
+        // The store's file is checked whole once the first frame is out, so
+        // that a long history does not hold it back.
+        storeChecked_ = storeChecker_.Run([this] { store_.FinishCheck(); });
       }
     }
     game_.loop().OnPost(nullptr);
@@ -362,6 +368,7 @@ class Session {
       // on a busy machine the desktop needs the processor then to put the
       // frame on the screen. What came meanwhile is drawn at once.
       const bool handled = PaceFrame();
+      AwaitStoreCheck();
       startedUp_ = true;
       if (!running_) return;
       d_.ShowIcon(sdl_.window);
@@ -385,6 +392,17 @@ class Session {
       }
     }
     return handled;
+  }
+
+  // A damaged store is refused before the player plays on it (a commit
+  // meanwhile waits for the check).
+  void AwaitStoreCheck() {
+    if (!storeChecked_.valid()) return;
+    try {
+      storeChecked_.get();
+    } catch (const platform::StoreError& e) {
+      throw CannotStart(e.what());
+    }
   }
 
   void HandleWaitingEvents() {
@@ -422,6 +440,8 @@ class Session {
   SdlSession& sdl_;
   Desktop& d_;
   platform::SqlitePrefStore& store_;
+  Helper& storeChecker_;
+  std::future<void> storeChecked_;
   app::Game& game_;
   Renderer& renderer_;
   Chrome chrome_;
@@ -494,7 +514,8 @@ int RunWindow(const WindowOptions& options) {
                            controls};
     // Every event commits its writes as it returns; the game goes first, then what it stood on.
     const auto game = StartGame(backends);
-    Session(sdl, desktop, *store, *game, renderer).Run();
+    Helper storeChecker;
+    Session(sdl, desktop, *store, storeChecker, *game, renderer).Run();
   } catch (const CannotStart& e) {
     return Fail(e.what());
   }

@@ -111,7 +111,8 @@ std::string SqlitePrefStore::DefaultPath() {
   return (base / "lifesim" / "lifesim.db").string();
 }
 
-SqlitePrefStore::SqlitePrefStore(std::string path) : path_(std::move(path)), files_(std::make_unique<SqliteFiles>()) {
+SqlitePrefStore::SqlitePrefStore(std::string path, Check check)
+    : path_(std::move(path)), files_(std::make_unique<SqliteFiles>()), checkLater_(check == Check::Later) {
   // An empty name would give SQLite's private temporary database, which
   // would take every save and keep none.
   if (path_.empty()) throw StoreError("cannot use the store: no file was named");
@@ -129,8 +130,10 @@ SqlitePrefStore::SqlitePrefStore(std::string path) : path_(std::move(path)), fil
 SqlitePrefStore::~SqlitePrefStore() {
   sqlite3_finalize(upsert_);
   FinalizeHistory();
-  // Closing folds the journal into the main file, syncs it and removes the journal.
+  // Closing folds the journal into the main file, syncs it and removes the
+  // journal; a file the check refused is closed with nothing folded in.
   if (db_) sqlite3_close_v2(db_);  // also when a statement is still being unwound
+  if (!checkFailure_.empty()) RemoveWhatOpeningMade();
   if (lockFd_ >= 0) ::close(lockFd_);
 }
 
@@ -143,24 +146,25 @@ std::string SqlitePrefStore::StartAfresh() const {
          " and another file";
 }
 
+// Takes away only what opening the store itself made, while the file is
+// still held so that no other game can have begun to use them: an empty file
+// where there was none, and the empty journal SQLite opens beside the store.
+void SqlitePrefStore::RemoveWhatOpeningMade() {
+  std::error_code ec;
+  const std::string wal = openPath_ + "-wal";
+  if (!walExisted_ && std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) == 0) {
+    std::filesystem::remove(wal, ec);
+  }
+  if (!fileExisted_ && std::filesystem::is_regular_file(openPath_, ec) && std::filesystem::file_size(openPath_, ec) == 0) {
+    std::filesystem::remove(openPath_, ec);
+  }
+}
+
 void SqlitePrefStore::Fail(const std::string& what, Leftovers leftovers) {
   sqlite3_finalize(upsert_);
   upsert_ = nullptr;
   FinalizeHistory();
-  // Take away only what this attempt itself made, while the file is still
-  // held so that no other game can have begun to use them: an empty file
-  // where there was none, and the empty journal SQLite opens beside the store.
-  if (leftovers == Leftovers::Remove) {
-    std::error_code ec;
-    const std::string wal = openPath_ + "-wal";
-    if (!walExisted_ && std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) == 0) {
-      std::filesystem::remove(wal, ec);
-    }
-    if (!fileExisted_ && std::filesystem::is_regular_file(openPath_, ec) &&
-        std::filesystem::file_size(openPath_, ec) == 0) {
-      std::filesystem::remove(openPath_, ec);
-    }
-  }
+  if (leftovers == Leftovers::Remove) RemoveWhatOpeningMade();
   if (db_) sqlite3_close_v2(db_);  // also when a statement is still being unwound
   db_ = nullptr;
   if (lockFd_ >= 0) ::close(lockFd_);
@@ -275,7 +279,8 @@ void SqlitePrefStore::Open() {
                                  "PRAGMA journal_size_limit=" + std::to_string(kJournalBytes)}) {
     if ((rc = Exec(db_, sql.c_str())) != SQLITE_OK) Fail(rc);
   }
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  // Until the check is done, closing must not fold the journal in either.
+  if (!checkPending_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   // The store decides when to fold the journal in (see kCheckpointPages); the hook replaces SQLite's own rule.
   sqlite3_wal_hook(
       db_,
@@ -291,21 +296,20 @@ void SqlitePrefStore::Open() {
   if (rc != SQLITE_OK) Fail(rc);
   PrepareHistory();
   if (identity_ == 0) GiveIdentity();
-  // What a journal left by a game that was stopped holds goes into the main file at once.
-  Checkpoint();
+  // What a journal left by a game that was stopped holds goes into the main
+  // file at once, or once the file is found sound.
+  if (!checkPending_) Checkpoint();
 }
 
 // Reads the file through the connection that will keep it: a second game
 // fails here at once, and nothing is written until the file proves ours.
 void SqlitePrefStore::Validate() {
-  {
-    Statement check;
-    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check.stmt, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(check.stmt);
-    if (rc != SQLITE_ROW) Fail(rc);
-    const std::string verdict = ColumnString(check.stmt, 0);
+  const auto checkNow = [this] {
+    std::string verdict;
+    if (const int rc = QuickCheck(verdict); rc != SQLITE_OK) Fail(rc);
     if (verdict != "ok") Fail("the file is damaged (" + verdict + ")" + StartAfresh());
-  }
+  };
+  if (!checkLater_) checkNow();
   auto pragmaInt = [this](const char* sql) {
     Statement q;
     int rc = sqlite3_prepare_v2(db_, sql, -1, &q.stmt, nullptr);
@@ -349,6 +353,14 @@ void SqlitePrefStore::Validate() {
   const int version = SchemaVersion();
   CheckSchemaVersion(version);
   identity_ = IdentityIn(static_cast<std::uint32_t>(pragmaInt("PRAGMA user_version")));
+  // The check waits only for a file that opening does not write to.
+  if (checkLater_) {
+    if (version < kSchemaVersion || identity_ == 0) {
+      checkNow();
+    } else {
+      checkPending_ = true;
+    }
+  }
   const int rc = Exec(db_, "PRAGMA journal_mode=WAL");
   if (rc != SQLITE_OK) Fail(rc);
   if (version < kSchemaVersion) UpgradeSchema(version);
@@ -411,6 +423,11 @@ void SqlitePrefStore::Load() {
 }
 
 std::string SqlitePrefStore::WriteBatch(const std::vector<std::pair<std::string, PrefValue>>& batch) {
+  try {
+    FinishCheck();
+  } catch (const StoreError& e) {
+    return std::string("progress is not being saved: ") + e.what();
+  }
   files_->ClearLastErrno();
   int rc = Exec(db_, "BEGIN IMMEDIATE");
   // The first event of a new journal writes the store's first page, which carries its identity.

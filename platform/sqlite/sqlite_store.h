@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -32,13 +33,25 @@ class SqlitePrefStore : public PrefStore {
   // 0: the prefs table alone. 1: the life's history beside it.
   static constexpr int kSchemaVersion = 1;
 
+  // When the check that reads the whole file runs: as the store opens, or
+  // later, beside the game's first frame (FinishCheck), where a long history
+  // would otherwise hold the game's start back.
+  enum class Check { AtOpen, Later };
+
   // Opens or creates the store. Throws StoreError and leaves the file as it
-  // was when it cannot be used.
-  explicit SqlitePrefStore(std::string path);
+  // was when it cannot be used. With Check::Later, a file that opening does
+  // not need to write to is read but not yet checked whole: nothing is
+  // written to it until FinishCheck has found it sound.
+  explicit SqlitePrefStore(std::string path, Check check = Check::AtOpen);
   ~SqlitePrefStore() override;
   SqlitePrefStore(const SqlitePrefStore&) = delete;
   SqlitePrefStore& operator=(const SqlitePrefStore&) = delete;
   const std::string& path() const { return path_; }
+  // Runs the check that Check::Later left, if it is still to run, from any
+  // thread: every page of the file read once, through a small cache, then the
+  // journal folded in. Throws StoreError, as opening would, when the file is
+  // damaged; the file is then left as it is. A commit waits for it.
+  void FinishCheck();
 
   // Work kept off the way of a press, for the moments when the game has
   // nothing to do; `now` is the game's clock in seconds. At most once every
@@ -75,6 +88,9 @@ class SqlitePrefStore : public PrefStore {
   void CheckJournal();
   void Open();
   void Validate();
+  // The check of the whole file (sqlite_check.cpp): SQLITE_OK with `verdict`
+  // "ok" when it is sound, else the verdict or an SQLite code.
+  int QuickCheck(std::string& verdict);
   void Create();
   void Load();
   // The schema version and the history table (sqlite_history.cpp).
@@ -96,6 +112,7 @@ class SqlitePrefStore : public PrefStore {
   enum class Leftovers { Remove, Keep };
   [[noreturn]] void Fail(const std::string& what, Leftovers leftovers = Leftovers::Remove);
   [[noreturn]] void Fail(int sqliteCode);
+  void RemoveWhatOpeningMade();
   std::string path_;
   std::string openPath_;  // absolute, so that no name is taken for one of SQLite's special names
   // SQLite's files pass through it, so tests can make writes fail, stop a
@@ -117,6 +134,10 @@ class SqlitePrefStore : public PrefStore {
   sqlite3_stmt* historyPage_ = nullptr;
   std::int64_t historyCount_ = 0;
   std::optional<HistoryEntry> newestHistory_;
+  bool checkLater_ = false;
+  std::mutex checkMutex_;      // held while the check runs
+  bool checkPending_ = false;  // under checkMutex_
+  std::string checkFailure_;   // under checkMutex_: why the check refused the file
 };
 
 }  // namespace platform

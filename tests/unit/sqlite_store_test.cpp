@@ -99,14 +99,31 @@ struct BadFile {
   const char* says;
 };
 
-class BadFileTest : public SqliteStoreTest, public ::testing::WithParamInterface<BadFile> {};
+class BadFileTest : public SqliteStoreTest, public ::testing::WithParamInterface<BadFile> {
+ protected:
+  void ExpectRefused(SqlitePrefStore::Check check);
+};
 
+// Checked as the store opens, or later (as the window does, beside its first
+// frame): refused all the same, and nothing written meanwhile.
 TEST_P(BadFileTest, IsRefusedAndLeftUntouched) {
+  for (const auto check : {SqlitePrefStore::Check::AtOpen, SqlitePrefStore::Check::Later}) {
+    SCOPED_TRACE(check == SqlitePrefStore::Check::AtOpen ? "checked at opening" : "checked later");
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(path_ + suffix);
+    ExpectRefused(check);
+  }
+}
+
+void BadFileTest::ExpectRefused(SqlitePrefStore::Check check) {
   GetParam().make(path_);
   const std::string before = ReadAll(path_);
   const bool walBefore = Beside("-wal"), shmBefore = Beside("-shm"), journalBefore = Beside("-journal");
   try {
-    SqlitePrefStore store(path_);
+    SqlitePrefStore store(path_, check);
+    // A press made before the check is done waits for it, and is not saved.
+    store.SetInt("Cash", 77);
+    EXPECT_FALSE(store.Commit().ok);
+    store.FinishCheck();
     ADD_FAILURE() << "the store opened";
   } catch (const StoreError& e) {
     const std::string message = e.what();
@@ -242,6 +259,24 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "index by_value"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Checked later, a sound store is whole at once, and its first commit,
+// which waits for the check when it has not run yet, is saved.
+TEST_F(SqliteStoreTest, ASoundStoreCheckedLaterOpensWholeAndSaves) {
+  MakeStore(path_, 400);
+  for (const bool checkFirst : {true, false}) {
+    SCOPED_TRACE(checkFirst ? "checked before the commit" : "the commit first");
+    {
+      SqlitePrefStore store(path_, SqlitePrefStore::Check::Later);
+      EXPECT_EQ(store.Values().size(), checkFirst ? 400u : 401u);
+      if (checkFirst) store.FinishCheck();
+      store.SetInt("Cash", checkFirst ? 1 : 2);
+      EXPECT_TRUE(store.Commit().ok);
+      store.FinishCheck();
+    }
+    EXPECT_EQ(SqlitePrefStore(path_).GetInt("Cash", 0), checkFirst ? 1 : 2);
+  }
+}
 
 // A refused file is let go at once: put right, it opens in the same process.
 TEST_F(SqliteStoreTest, ARefusedFileIsNotHeldOpen) {
