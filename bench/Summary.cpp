@@ -336,9 +336,35 @@ void Summary::Print(std::ostream& out) const {
                   "the same from a 1,000-entry history: " + Time(page1k), Ratio(page100k, page1k), "≤ 2×",
                   missing(page100k, page1k) ? "—" : yes(page100k <= 2 * page1k)});
   const double open1k = Ns("BM_OpenWithHistory/1000"), open100k = Ns("BM_OpenWithHistory/100000");
-  rows.push_back({"start-up with a 100,000-entry history (store opened and checked, first page read): " + Time(open100k),
+  rows.push_back({"the store opened with a 100,000-entry history and checked whole, first page read: " + Time(open100k),
                   "the same with 1,000 entries: " + Time(open1k), Ratio(open100k, open1k),
-                  "report (the start-up check reads the whole file)", "—"});
+                  "report (the check reads the whole file)", "—"});
+  const double later1k = Ns("BM_OpenWithHistory_CheckLater/1000"), later100k = Ns("BM_OpenWithHistory_CheckLater/100000");
+  rows.push_back({"the same as the window opens it, the check left for once the first frame is out: " + Time(later100k),
+                  "the same with 1,000 entries: " + Time(later1k), Ratio(later100k, later1k), "≤ 2×",
+                  missing(later100k, later1k) ? "—" : yes(later100k <= 2 * later1k)});
+  const nlohmann::json history = node({"longHistory"});
+  const Spread longStart = spread(node({"longHistory", "firstFrameMs"}), "long"),
+               shortStart = spread(node({"longHistory", "firstFrameMs"}), "game"),
+               historyText = spread(node({"longHistory", "firstFrameMs"}), "text");
+  const std::string entries = history.is_object() ? Format("%.0f", history.value("entries", 0.0)) : "?";
+  if (missing(longStart.median, historyText.median)) {
+    rows.push_back({"the first frame with a long history", why, "—", "≤ 1.2× text floor", "—"});
+  } else {
+    rows.push_back({"process start to first frame presented, offscreen, with " + entries + " history entries: " +
+                        ms(longStart) + " (" + Time(shortStart.median * 1e6) + " without, in the same rounds)",
+                    "the text floor, in the same rounds: " + ms(historyText), Ratio(longStart.median, historyText.median),
+                    "≤ 1.2×", yes(longStart.median <= 1.2 * historyText.median)});
+  }
+  const nlohmann::json historyPeak = node({"longHistory", "peakKiB"});
+  if (!historyPeak.is_object() || !historyPeak.contains("long")) {
+    rows.push_back({"peak memory with a long history", why, "—", "≤ 2×", "—"});
+  } else {
+    const double l = historyPeak.value("long", -1.0), g = historyPeak.value("game", -1.0), m = historyPeak.value("minimal", -1.0);
+    rows.push_back({"peak memory (VmHWM) of the main screen with " + entries + " history entries, offscreen: " +
+                        Format("%.1f MiB", l / 1024) + Format(" (%.1f MiB without)", g / 1024),
+                    "the minimal SDL program: " + Format("%.1f MiB", m / 1024), Ratio(l, m), "≤ 2×", yes(l <= 2 * m)});
+  }
 
   out << "\n## lifesim benchmarks\n\nMeasured on: " << Machine() << ".\n\n";
   out << "| figure | measured against | ratio | target | holds |\n|---|---|---|---|---|\n";

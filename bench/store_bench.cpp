@@ -128,6 +128,19 @@ void BM_OpenWithHistory(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenWithHistory)->Arg(1000)->Arg(100000);
 
+// The same as the window opens it: the check of the whole file left for
+// later (it runs once the first frame is out), what the window waits for.
+void BM_OpenWithHistory_CheckLater(benchmark::State& state) {
+  TempFolder folder;
+  const std::string path = folder.File("lifesim.db");
+  MakeHistory(path, state.range(0), state);
+  for (auto _ : state) {
+    platform::SqlitePrefStore store(path, platform::SqlitePrefStore::Check::Later);
+    benchmark::DoNotOptimize(store.HistoryPage(0, 10).size());
+  }
+}
+BENCHMARK(BM_OpenWithHistory_CheckLater)->Arg(1000)->Arg(100000);
+
 // One page of the view read from an open store: its cost must not grow with
 // the history, wherever in the history the page lies.
 void BM_HistoryPage(benchmark::State& state) {

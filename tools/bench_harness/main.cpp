@@ -34,6 +34,7 @@
 #include "app/core/Driver.h"
 #include "cli/CommandLine.h"
 #include "platform/prefstore.h"
+#include "platform/sqlite/sqlite_store.h"
 #include "tools/bench_harness/ChildProcess.h"
 #include "tools/bench_harness/GameRig.h"
 #include "tools/bench_harness/LifeScript.h"
@@ -52,6 +53,7 @@ using bh::Median;
 
 constexpr double kIdleSeconds = 10;     // how long the idle window is watched
 constexpr int kMemoryRounds = 3;        // runs of each screen for its peak memory
+constexpr int kLongHistory = 100000;    // entries in the long history's store
 
 // A store with a character made and the tutorial read: the window opens on
 // the main screen, as it does for a returning player.
@@ -64,6 +66,17 @@ void MakeReturningPlayer(const std::string& path) {
     if (driver.Handle(c) != "\"ok\"") throw std::runtime_error(std::string("cannot make the store: ") + c);
   }
   while (driver.Handle("visible tutorialPanel") == "true") driver.Handle("press Tutorial.OnClick");
+}
+
+// A returning player's store with a history of `entries` entries, far
+// longer than any life played.
+void MakeLongHistory(const std::string& path, int entries) {
+  MakeReturningPlayer(path);
+  platform::SqlitePrefStore store(path);
+  for (int n = 0; n < entries; ++n) {
+    store.AppendHistory({n / 40 + 1, 18 + n % 40, n % 365, "purchase", "Bought entry " + std::to_string(n)});
+  }
+  if (!store.Commit().ok) throw std::runtime_error("cannot write the history into " + path);
 }
 
 // The taps (fractions of the window) that open a screen from the main
@@ -258,6 +271,28 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "  peak memory of the minimal program: %.0f KiB\n", Median(floorPeaks));
     result["peakKiB"] = {{"game", highestKiB}, {"highest", highest}, {"minimal", Median(floorPeaks)}, {"screens", screens}};
+
+    // A long history: the first frame and the peak memory of the main screen.
+    const std::string longStore = work.File("history.db");
+    Quietly([&] {
+      MakeLongHistory(longStore, kLongHistory);
+      return 0;
+    });
+    const bh::WindowProgram longGame(lifesim, longStore, "", cache, "");
+    bh::FirstFrameSeconds(longGame, {});
+    nlohmann::json history = {{"entries", kLongHistory}};
+    history["firstFrameMs"] =
+        bh::FirstFrameRounds({{"game", &game}, {"long", &longGame}, {"text", &text}}, {}, rounds, "a long history");
+    std::vector<double> longPeaks, shortPeaks, barePeaks;
+    for (int r = 0; r < kMemoryRounds; ++r) {
+      longPeaks.push_back(static_cast<double>(bh::PeakKiB(longGame)));
+      shortPeaks.push_back(static_cast<double>(bh::PeakKiB(game)));
+      barePeaks.push_back(static_cast<double>(bh::PeakKiB(bare)));
+    }
+    history["peakKiB"] = {{"long", Median(longPeaks)}, {"game", Median(shortPeaks)}, {"minimal", Median(barePeaks)}};
+    std::fprintf(stderr, "  peak memory with a long history: %.0f KiB (without %.0f KiB, minimal %.0f KiB)\n",
+                 Median(longPeaks), Median(shortPeaks), Median(barePeaks));
+    result["longHistory"] = history;
 
     // Idle: the main screen and the minimal program side by side.
     result["idle"] = bh::IdleSideBySide({{"game", &game}, {"minimal", &bare}}, kIdleSeconds);
