@@ -121,6 +121,7 @@ SqlitePrefStore::SqlitePrefStore(std::string path, Check check)
   if (ec) Fail("its place cannot be found: " + ec.message());
   walExisted_ = std::filesystem::exists(openPath_ + "-wal", ec);
   Claim();
+  Resolve();
   CheckFileHeader();
   CheckJournal();
   Open();
@@ -140,10 +141,12 @@ SqlitePrefStore::~SqlitePrefStore() {
 void SqlitePrefStore::InjectFault(int sqliteCode) { files_->InjectFault(sqliteCode); }
 void SqlitePrefStore::OnFileWrite(std::function<void()> hook) { files_->OnWrite(std::move(hook)); }
 
+std::string SqlitePrefStore::Beside(const char* suffix) const { return (linked_ ? openPath_ : path_) + suffix; }
+
 std::string SqlitePrefStore::StartAfresh() const {
-  return "; the file and its journal were left as they are: to begin afresh, move away " + path_ +
-         " together with " + path_ + "-wal and " + path_ + "-shm beside it (where they are), or start with --store" +
-         " and another file";
+  return "; the file and its journal were left as they are: to begin afresh, move away " + Beside("") +
+         " together with " + Beside("-wal") + " and " + Beside("-shm") +
+         " beside it (where they are), or start with --store and another file";
 }
 
 // Takes away only what opening the store itself made, while the file is
@@ -169,7 +172,7 @@ void SqlitePrefStore::Fail(const std::string& what, Leftovers leftovers) {
   db_ = nullptr;
   if (lockFd_ >= 0) ::close(lockFd_);
   lockFd_ = -1;
-  throw StoreError("cannot use the store " + path_ + ": " + what);
+  throw StoreError("cannot use the store " + path_ + (linked_ ? " (a link to " + openPath_ + ")" : "") + ": " + what);
 }
 
 void SqlitePrefStore::Fail(int sqliteCode) {
@@ -210,6 +213,25 @@ void SqlitePrefStore::Claim() {
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) Fail(SQLITE_BUSY);
 }
 
+// The store's real place, once the file is held: SQLite follows links to the
+// file, or to a folder on its way, and keeps its journal beside the file the
+// links lead to, so that place alone is checked, cleaned up and opened. The
+// place found must be the very file that is held: a link changed meanwhile
+// is refused rather than guessed at.
+void SqlitePrefStore::Resolve() {
+  std::error_code ec;
+  const std::filesystem::path real = std::filesystem::canonical(openPath_, ec);
+  if (ec) Fail("the place it leads to cannot be found: " + ec.message(), Leftovers::Keep);
+  struct stat held {}, found {};
+  if (::fstat(lockFd_, &held) != 0 || ::stat(real.c_str(), &found) != 0 || held.st_dev != found.st_dev ||
+      held.st_ino != found.st_ino) {
+    Fail("it was moved or relinked while the game opened it; start the game again", Leftovers::Keep);
+  }
+  linked_ = real != std::filesystem::path(openPath_).lexically_normal();
+  openPath_ = real.string();
+  walExisted_ = std::filesystem::exists(openPath_ + "-wal", ec);
+}
+
 // Looks at the first bytes of an existing file before SQLite touches it, so
 // that SQLite never opens another program's database or a stranger's file
 // (a plain read-only open would already leave journal files beside it).
@@ -244,8 +266,8 @@ void SqlitePrefStore::CheckFileHeader() {
 // writes the store's first page, whose header carries the store's identity,
 // so a journal shows which store it belongs to.
 void SqlitePrefStore::CheckJournal() {
-  const std::string wal = openPath_ + "-wal";
-  const JournalContent journal = ReadJournal(wal);
+  const std::string wal = Beside("-wal");
+  const JournalContent journal = ReadJournal(openPath_ + "-wal");
   using State = JournalContent::State;
   if (journal.state == State::Absent || journal.state == State::Empty) return;
   if (journal.state == State::Unreadable) Fail("its journal " + wal + " cannot be read: " + journal.why + StartAfresh());

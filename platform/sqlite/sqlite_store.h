@@ -84,6 +84,8 @@ class SqlitePrefStore : public PrefStore {
 
  private:
   void Claim();
+  void Resolve();
+  std::string Beside(const char* suffix) const;
   void CheckFileHeader();
   void CheckJournal();
   void Open();
@@ -114,7 +116,8 @@ class SqlitePrefStore : public PrefStore {
   [[noreturn]] void Fail(int sqliteCode);
   void RemoveWhatOpeningMade();
   std::string path_;
-  std::string openPath_;  // absolute, so that no name is taken for one of SQLite's special names
+  std::string openPath_;  // absolute, so that no name is taken for one of SQLite's special names; links resolved
+  bool linked_ = false;   // path_ leads to openPath_ through links
   // SQLite's files pass through it, so tests can make writes fail, stop a
   // process in the middle of one, or cut the power.
   std::unique_ptr<SqliteFiles> files_;

@@ -75,15 +75,17 @@ class JournalTest : public SqliteStoreTest {
  protected:
   // Opens the store, expecting a refusal that says `says` and names both
   // files, and both files left exactly as they were.
-  void ExpectRefused(const std::string& says) {
+  // `opened` is the name the store is opened by, which may lead to path_ through links.
+  void ExpectRefused(const std::string& says, const std::string& opened = "") {
     const bool hadFile = Beside("");
     const std::string file = hadFile ? ReadAll(path_) : "", journal = ReadAll(path_ + "-wal");
     try {
-      SqlitePrefStore store(path_);
+      SqlitePrefStore store(opened.empty() ? path_ : opened);
       ADD_FAILURE() << "the store opened";
     } catch (const StoreError& e) {
       const std::string message = e.what();
-      EXPECT_NE(message.find("cannot use the store " + path_ + ": "), std::string::npos) << message;
+      const std::string named = opened.empty() ? path_ : opened + " (a link to " + path_ + ")";
+      EXPECT_NE(message.find("cannot use the store " + named + ": "), std::string::npos) << message;
       EXPECT_NE(message.find(says), std::string::npos) << message;
       EXPECT_NE(message.find(path_ + "-wal"), std::string::npos) << "the journal is named: " << message;
     }
@@ -121,6 +123,46 @@ TEST_F(JournalTest, AnotherStoresJournalIsRefused) {
   ASSERT_EQ(SqlitePrefStore(path_).GetInt("Cash", 0), 3) << "with its own journal back, the store opens whole";
   fs::copy_file(other + "-wal", path_ + "-wal");
   ExpectRefused("belongs to another store");
+}
+
+// SQLite follows links and keeps the journal beside the file they lead to:
+// that journal is the one checked, whichever way the store is reached.
+TEST_F(JournalTest, AStoreReachedThroughLinksIsCheckedWhereItReallyIs) {
+  const std::string other = (dir_ / "other.db").string();
+  KillWithEventsInTheJournal(path_, "Ada", 3);
+  KillWithEventsInTheJournal(other, "Bob", 9);
+  std::string own = ReadAll(path_ + "-wal");
+  fs::create_directory_symlink(dir_, dir_ / "folder");
+  fs::create_symlink(path_, dir_ / "link.db");
+  fs::create_symlink(dir_ / "link.db", dir_ / "chain.db");
+  const struct {
+    const char* what;
+    std::string opened;
+  } cases[] = {
+      {"a linked file", (dir_ / "link.db").string()},
+      {"a linked folder", (dir_ / "folder" / "lifesim.db").string()},
+      {"a chain of links", (dir_ / "chain.db").string()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::copy_file(other + "-wal", path_ + "-wal", fs::copy_options::overwrite_existing);
+    ExpectRefused("its journal " + path_ + "-wal belongs to another store", c.opened);
+    if (fs::is_symlink(c.opened)) {
+      EXPECT_FALSE(fs::exists(c.opened + "-wal")) << "no journal is made beside the link";
+    }
+    // With its own journal, the store reached through the link is the whole life, and the link stays a link.
+    WriteAll(path_ + "-wal", own);
+    {
+      SqlitePrefStore store(c.opened);
+      EXPECT_EQ(store.GetInt("Cash", 0), 3);
+      store.SetInt("Cash", 4);
+      ASSERT_TRUE(store.Commit().ok);
+    }
+    EXPECT_EQ(SqlitePrefStore(path_).GetInt("Cash", 0), 4);
+    KillWithEventsInTheJournal(path_, "Ada", 3);
+    own = ReadAll(path_ + "-wal");
+  }
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.db"));
 }
 
 TEST_F(JournalTest, AJournalThatCannotBeReadIsRefused) {
