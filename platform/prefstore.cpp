@@ -51,6 +51,21 @@ CommitResult PrefStore::Commit() {
   return {};
 }
 
+void PrefStore::OnTrouble(TroubleHandler handler) {
+  onTrouble_ = std::move(handler);
+  if (!onTrouble_) return;
+  for (const auto& [what, tell] : earlyTrouble_) onTrouble_(what, tell);
+  earlyTrouble_.clear();
+}
+
+void PrefStore::Trouble(const std::string& what, bool tell) {
+  if (onTrouble_) {
+    onTrouble_(what, tell);
+  } else if (earlyTrouble_.size() < 8) {
+    earlyTrouble_.emplace_back(what, tell);
+  }
+}
+
 std::vector<HistoryEntry> PrefStore::HistoryPage(std::int64_t skip, std::size_t count) const {
   std::vector<HistoryEntry> page;
   if (skip < 0) skip = 0;

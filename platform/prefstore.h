@@ -73,10 +73,18 @@ class PrefStore {
     return pendingHistory_.empty() ? StoredNewestHistory() : pendingHistory_.back();
   }
 
+  // Trouble a backend meets outside a commit, with every commit still kept
+  // (its journal cannot be folded into its file): `tell` is false for a line
+  // in the log, true when it keeps happening and the player is to be told.
+  // Trouble met before a handler is set is handed to it when it is set.
+  using TroubleHandler = std::function<void(const std::string& what, bool tell)>;
+  void OnTrouble(TroubleHandler handler);
+
  protected:
   // Backends persist one batch atomically; an empty result means success.
   virtual std::string WriteBatch(const std::vector<std::pair<std::string, PrefValue>>& batch) = 0;
   void LoadValue(const std::string& key, PrefValue value) { values_[key] = std::move(value); }
+  void Trouble(const std::string& what, bool tell);
   // The entries the next batch must write along with its values, oldest first.
   const std::vector<HistoryEntry>& PendingHistory() const { return pendingHistory_; }
   // The committed history. These keep it in memory; a backend that keeps it
@@ -100,6 +108,8 @@ class PrefStore {
   std::vector<HistoryEntry> pendingHistory_;
   std::vector<HistoryEntry> storedHistory_;
   std::function<void()> onCommitted_;
+  TroubleHandler onTrouble_;
+  std::vector<std::pair<std::string, bool>> earlyTrouble_;
 };
 
 // Keeps everything in memory: unit tests and the balance simulator.
@@ -107,6 +117,8 @@ class MemoryPrefStore : public PrefStore {
  public:
   // Makes the next commits fail with this message (empty: succeed again).
   void FailCommitsWith(std::string error) { failWith_ = std::move(error); }
+  // Trouble as a backend meets it between events.
+  void MeetTrouble(const std::string& what, bool tell) { Trouble(what, tell); }
   int commits() const { return commits_; }
 
  protected:

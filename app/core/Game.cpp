@@ -166,9 +166,20 @@ Game::Game(Backends& b) : objects_(std::make_unique<Objects>(b)) {
     o.testing->Start();
     o.gameManager->Start();
   });
+  // Trouble the store meets between events goes to the log, and to the player
+  // as a notice once it keeps happening.
+  b.store.OnTrouble([&o](const std::string& what, bool tell) {
+    o.backends.log.Write(what, tell ? platform::LogType::Error : platform::LogType::Warning);
+    if (!tell) return;
+    o.loop.Post([&o, what] {
+      std::string text = what;
+      text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+      o.gameManager->ShowNotice(text);
+    });
+  });
 }
 
-Game::~Game() = default;
+Game::~Game() { objects_->backends.store.OnTrouble(nullptr); }
 
 platform::ui::Tree& Game::ui() { return objects_->ui; }
 platform::Bindings& Game::bindings() { return objects_->bindings; }

@@ -48,7 +48,9 @@ struct SqliteFileMethods {
   template <typename Call>
   static int Guard(sqlite3_file* file, Call call) {
     SqliteFiles* layer = Of(file)->layer;
-    if (int code = layer->fault_.load()) {
+    const char* path = Of(file)->path;
+    const int code = layer->fault_.load();
+    if (code && (layer->faultFile_.empty() || (path && layer->faultFile_ == path))) {
       layer->lastErrno_ = 0;
       return code;
     }

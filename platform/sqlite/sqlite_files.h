@@ -28,7 +28,12 @@ class SqliteFiles {
   // From now on every write, truncation and sync fails as the disk would with
   // this SQLite result code (SQLITE_FULL, SQLITE_IOERR, SQLITE_READONLY); 0
   // lets them through again.
-  void InjectFault(int sqliteCode) { fault_ = sqliteCode; }
+  void InjectFault(int sqliteCode) { InjectFault(sqliteCode, {}); }
+  // The same, for the writes to one file alone (by its full path); empty: every file.
+  void InjectFault(int sqliteCode, std::string onlyFile) {
+    faultFile_ = std::move(onlyFile);
+    fault_ = sqliteCode;
+  }
   // Called before every write to a file of the store.
   void OnWrite(std::function<void()> hook) { beforeWrite_ = std::move(hook); }
   // Called after every sync that reached the disk.
@@ -56,6 +61,7 @@ class SqliteFiles {
   sqlite3_vfs* vfs_;
   std::string name_;
   std::atomic<int> fault_{0};
+  std::string faultFile_;
   std::function<void()> beforeWrite_;
   std::function<void()> afterSync_;
   int lastErrno_ = 0;

@@ -42,6 +42,8 @@ std::uint32_t IdentityIn(std::uint32_t userVersion) { return (userVersion >> kSc
 constexpr int kIdleCheckpointPages = 64;
 constexpr int kCheckpointPages = 256;
 constexpr int kJournalBytes = 1 << 20;
+// A checkpoint that fails this many times in a row is told to the player.
+constexpr int kCheckpointTries = 3;
 // While the game is idle, commits are made durable at most this often.
 constexpr double kSyncSeconds = 1.0;
 
@@ -240,6 +242,7 @@ void SqlitePrefStore::CheckFileHeader() {
   const auto size = std::filesystem::file_size(openPath_, ec);
   if (ec) Fail("the file cannot be read: " + ec.message());
   fileEmpty_ = size == 0;
+  storeBytes_ = size;
   if (size == 0) return;  // an empty file is a new store
 
   std::array<char, 100> header{};
@@ -267,21 +270,24 @@ void SqlitePrefStore::CheckFileHeader() {
 // so a journal shows which store it belongs to.
 void SqlitePrefStore::CheckJournal() {
   const std::string wal = Beside("-wal");
-  const JournalContent journal = ReadJournal(openPath_ + "-wal");
+  // Every copy of the store's first page in the journal must carry this store's mark and identity.
+  const auto belongs = [this](const std::string& header) {
+    return HeaderNumber(header, kApplicationIdOffset) == static_cast<std::uint32_t>(kApplicationId) &&
+           (fileIdentity_ == 0 || IdentityIn(HeaderNumber(header, kUserVersionOffset)) == fileIdentity_);
+  };
+  const JournalContent journal = ReadJournal(openPath_ + "-wal", storeBytes_, belongs);
   using State = JournalContent::State;
   if (journal.state == State::Absent || journal.state == State::Empty) return;
   if (journal.state == State::Unreadable) Fail("its journal " + wal + " cannot be read: " + journal.why + StartAfresh());
+  if (journal.state == State::Damaged) Fail("its journal " + wal + " is damaged: " + journal.why + StartAfresh());
   if (fileEmpty_) {
     Fail("the journal " + wal + " beside it holds saved progress, but the store file itself is " +
          (fileExisted_ ? "empty" : "missing") +
          "; both were left as they are: put the store file back beside its journal, or move the journal away " +
          "too, or start with --store and another file, to begin afresh");
   }
-  bool ours = fileIdentity_ == 0 || journal.firstEventHasHeaderPage;  // a store older than identities cannot tell
-  for (const std::string& header : journal.headerPages) {
-    if (HeaderNumber(header, kApplicationIdOffset) != static_cast<std::uint32_t>(kApplicationId)) ours = false;
-    if (fileIdentity_ != 0 && IdentityIn(HeaderNumber(header, kUserVersionOffset)) != fileIdentity_) ours = false;
-  }
+  // A store older than identities cannot tell.
+  const bool ours = (fileIdentity_ == 0 || journal.firstEventHasHeaderPage) && journal.headerPagesPass;
   if (!ours) Fail("its journal " + wal + " belongs to another store, not to this one" + StartAfresh());
 }
 
@@ -487,7 +493,19 @@ std::string SqlitePrefStore::WriteBatch(const std::vector<std::pair<std::string,
 // A checkpoint that fails is tried again later; the journal still holds it all.
 void SqlitePrefStore::Checkpoint() {
   int pages = 0, copied = 0;
-  if (sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &pages, &copied) != SQLITE_OK) return;
+  files_->ClearLastErrno();
+  const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &pages, &copied);
+  if (rc != SQLITE_OK) {
+    // Every commit is still in the journal, but the journal grows at every
+    // event and is played back at every start until it can be folded in.
+    ++checkpointFailures_;
+    Trouble("progress is saved, but its journal " + Beside("-wal") + " cannot be folded into " + Beside("") + ": " +
+                WriteReason(rc, files_->lastErrno()) + "; the journal grows until it can be",
+            checkpointFailures_ == kCheckpointTries);
+    return;
+  }
+  if (checkpointFailures_ > 0) Trouble("the journal " + Beside("-wal") + " is folded into the store again", false);
+  checkpointFailures_ = 0;
   unsynced_ = false;
   // All of it copied: the next commit begins the journal again from its start.
   if (copied == pages) {
@@ -510,11 +528,9 @@ double SqlitePrefStore::Idle(double now) {
   if (!unsynced_) return -1;
   if (now < nextSync_) return nextSync_ - now;
   nextSync_ = now + kSyncSeconds;
-  if (journalPages_ >= kIdleCheckpointPages) {
-    Checkpoint();
-  } else {
-    SyncJournal();
-  }
+  if (journalPages_ >= kIdleCheckpointPages) Checkpoint();
+  // Also when folding the journal in failed: what it holds is then made durable where it is.
+  if (unsynced_) SyncJournal();
   return unsynced_ ? kSyncSeconds : -1;
 }
 

@@ -124,12 +124,14 @@ class SqlitePrefStore : public PrefStore {
   int lockFd_ = -1;  // the open file that holds this game's claim on the store
   bool fileExisted_ = false;
   bool fileEmpty_ = true;
+  std::uint64_t storeBytes_ = 0;
   bool walExisted_ = false;
   std::uint32_t fileIdentity_ = 0;  // as the main file's own header gives it, before any journal is played back
   std::uint32_t identity_ = 0;
   bool journalFresh_ = true;  // the next commit begins a journal
   bool unsynced_ = false;     // commits since the last sync
   int journalPages_ = 0;
+  int checkpointFailures_ = 0;  // in a row
   double nextSync_ = -1e300;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;

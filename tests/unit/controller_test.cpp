@@ -201,6 +201,23 @@ TEST_F(Controller, APlayerIsToldOnceWhenProgressIsNotBeingSavedAndNothingIsLost)
   EXPECT_EQ(Text("infoPanelText").rfind("Progress is not being saved", 0), 0u);
 }
 
+// Trouble the store meets between events, with every commit kept, goes to the
+// log; once it keeps happening the player is told too.
+TEST_F(Controller, StoreTroubleBetweenEventsIsLoggedAndToldWhenItKeepsHappening) {
+  store.SetString("Name", "Alex");
+  Boot();
+  store.MeetTrouble("progress is saved, but its journal cannot be folded in", false);
+  game->loop().RunPosted();
+  EXPECT_FALSE(Visible("infoPanel"));
+  EXPECT_EQ(std::count(logs.begin(), logs.end(), "progress is saved, but its journal cannot be folded in"), 1);
+  store.MeetTrouble("progress is saved, but its journal cannot be folded in", true);
+  game->loop().RunPosted();
+  EXPECT_TRUE(Visible("infoPanel"));
+  EXPECT_EQ(Text("infoPanelText").rfind("Progress is saved, but its journal cannot be folded in", 0), 0u);
+  game.reset();
+  store.MeetTrouble("after the game", true);  // no game is left to tell: nothing happens
+}
+
 // The notice of a failed save is never lost behind the tutorial or under
 // another message: it is on top, and it comes back until it is tapped away.
 TEST_F(Controller, TheSaveFailureNoticeIsSeenOverTheTutorialAndAfterOtherMessages) {
