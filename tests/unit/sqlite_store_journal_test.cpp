@@ -194,12 +194,15 @@ TEST_F(JournalTest, AJournalThatCannotBeReadIsRefused) {
 // part of the save, and no reason to refuse it, whatever page they hold.
 TEST_F(JournalTest, FramesAfterTheLastCommitAreNoPartOfTheSave) {
   KillWithEventsInTheJournal(path_, "Ada", 3);
-  const auto before = platform::ReadJournal(path_ + "-wal");
+  // The unfinished frame's first page is blank: no lifesim store's header.
+  const auto lifesim = [](const std::string& header) { return platform::HeaderNumber(header, 68) == 0x4C494653; };
+  const auto before = platform::ReadJournal(path_ + "-wal", fs::file_size(path_), lifesim);
   ASSERT_EQ(before.state, platform::JournalContent::State::Committed);
+  ASSERT_TRUE(before.headerPagesPass);
   AppendUnfinishedFrame(path_ + "-wal");
-  const auto after = platform::ReadJournal(path_ + "-wal");
+  const auto after = platform::ReadJournal(path_ + "-wal", fs::file_size(path_), lifesim);
   EXPECT_EQ(after.state, platform::JournalContent::State::Committed);
-  EXPECT_EQ(after.headerPages, before.headerPages) << "a first page after the last commit was counted";
+  EXPECT_TRUE(after.headerPagesPass) << "a first page after the last commit was counted";
   EXPECT_EQ(SqlitePrefStore(path_).GetInt("Cash", 0), 3);
 }
 
