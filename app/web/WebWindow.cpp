@@ -18,10 +18,10 @@
 #include "app/window/Renderer.h"
 #include "app/window/Window.h"
 #include "core/ContentFile.h"
-#include "platform/network_ads.h"
-#include "platform/sdl/sdl_audio.h"
+#include "platform/ads/network_ads.h"
 #include "platform/sdl/sdl_pictures.h"
-#include "platform/sqlite_store.h"
+#include "platform/sqlite/sqlite_store.h"
+#include "platform/web/web_audio.h"
 #include "platform/web/web_opener.h"
 #include "platform/web/web_share.h"
 
@@ -85,7 +85,7 @@ struct Browser {
   platform::Logger log;
   platform::RealClock clock;
   platform::sdl::SdlPictures pictures;
-  platform::sdl::SdlAudio audio;
+  platform::web::WebAudio audio;
   platform::web::WebOpener opener;
   platform::web::WebShareSheet shareSheet;
   platform::ads::NetworkSdk ads;
@@ -187,6 +187,8 @@ class Page {
     while (SDL_PollEvent(&ev)) {
       changed = true;
       if (ev.type == SDL_QUIT) continue;
+      // Sound starts with the first gesture, in time for the sound it makes.
+      if (ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_FINGERDOWN || ev.type == SDL_KEYDOWN) browser_->audio.Open();
       input_->Handle(ev, OutputView(renderer_, *chrome_), PointsToPixels(window_, renderer_));
     }
     const double now = browser_->clock.Now();

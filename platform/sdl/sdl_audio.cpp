@@ -40,7 +40,9 @@ SdlAudio::SdlAudio(std::string dir, Logger& log, std::chrono::milliseconds keepO
   }
   hasDevice_ = true;
   closeAt_ = Clock::now() + keepOpen_;
+#ifndef LIFESIM_NO_THREADS
   keeper_ = std::thread([this] { KeepDevice(); });
+#endif
 }
 
 SdlAudio::~SdlAudio() {

@@ -32,7 +32,8 @@ namespace platform::sdl {
 
 class SdlAudio : public Audio {
  public:
-  // `keepOpen`: how long the device stays open once nothing plays.
+  // `keepOpen`: how long the device stays open once nothing plays. Built
+  // without threads (LIFESIM_NO_THREADS, the browser's build) it stays open.
   SdlAudio(std::string dir, Logger& log, std::chrono::milliseconds keepOpen = std::chrono::seconds(1));
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;

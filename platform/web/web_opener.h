@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop_opener.h"
+#include "platform/desktop/desktop_opener.h"
 #include "platform/log.h"
 #include "platform/services.h"
 

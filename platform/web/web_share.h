@@ -4,7 +4,7 @@
 // browser's clipboard and whose e-mail opens a mailto: address.
 #include <string>
 
-#include "platform/desktop_share.h"
+#include "platform/desktop/desktop_share.h"
 #include "platform/log.h"
 #include "platform/services.h"
 

@@ -12,10 +12,11 @@ const path = require('node:path');
 const { startServer, launch, field, where, waitForField, firstFrame, frames } = require('./page.js');
 
 const SITE = process.env.LIFESIM_WEB_SITE || path.join(__dirname, '../../build-web/site');
-const SCREENS = process.env.LIFESIM_SCREENS || path.join(__dirname, '../../docs/screens');
+const SCREENS = process.env.LIFESIM_SCREENS || path.join(__dirname, '../../docs/screens/web');
 
 let server, browser;
 before(async () => {
+  fs.mkdirSync(SCREENS, { recursive: true });
   server = await startServer(SITE);
   browser = await launch(fs.mkdtempSync(path.join(os.tmpdir(), 'lifesim-chromium-')));
 });

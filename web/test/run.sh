@@ -19,5 +19,6 @@ if [ ! -d "$HERE/node_modules/puppeteer-core" ]; then
   (cd "$HERE" && npm ci --no-audit --no-fund --loglevel=error >&2)
 fi
 cd "$HERE"
-LIFESIM_WEB_SITE="$OUT/site" LIFESIM_SCREENS="$ROOT/docs/screens" node --test --test-concurrency=1 browser.test.js
+mkdir -p "$ROOT/docs/screens/web"
+LIFESIM_WEB_SITE="$OUT/site" LIFESIM_SCREENS="$ROOT/docs/screens/web" node --test --test-concurrency=1 browser.test.js
 node figures.js "$OUT"
