@@ -4,6 +4,9 @@
 #   scripts/deps.sh test     that, and what the tests, benchmarks and fuzzers need
 #   scripts/deps.sh package  that of the game, and what `make package` and the
 #                            Debian source package's build need (lintian checks it)
+#   scripts/deps.sh web-test that of the game, and the browser the browser
+#                            build's test plays it in (web/toolchain.sh brings
+#                            the browser build's own compiler and libraries)
 # As root it runs apt-get itself; otherwise it prints the command to run and stops.
 # EXTRA_PKGS adds more. Beside DejaVu Sans (which has Latin, Cyrillic, Greek
 # and Arabic), the smallest fonts that draw names in Japanese and Chinese
@@ -15,11 +18,13 @@ fonts-wqy-microhei fonts-symbola"
 TEST="libgtest-dev libgmock-dev libbenchmark-dev sqlite3 clang libclang-rt-14-dev \
 xvfb xauth xdotool x11-utils imagemagick desktop-file-utils appstream"
 PACKAGE="dpkg-dev file lintian debhelper fakeroot"
+WEB_TEST="chromium"
 case "${1:-game}" in
   game) PKGS="$GAME" ;;
   test) PKGS="$GAME $TEST" ;;
   package) PKGS="$GAME $PACKAGE" ;;
-  *) echo "usage: scripts/deps.sh [game|test|package]" >&2; exit 2 ;;
+  web-test) PKGS="$GAME $WEB_TEST" ;;
+  *) echo "usage: scripts/deps.sh [game|test|package|web-test]" >&2; exit 2 ;;
 esac
 PKGS="$PKGS $EXTRA_PKGS"
 missing=""

@@ -146,15 +146,16 @@ class Page {
   // Where a visible button bound to `what` ("GameManager.OnClickJobs",
   // "JobsPanelScript.OnClickJob1", or with its argument) or the element of
   // that name lies on the page, in CSS pixels: {"x","y","w","h"}, or null.
+  // The window's own overlays (the share chooser, a notice) come first.
   nlohmann::json Where(const std::string& what) const {
     const platform::ui::Element* found = nullptr;
-    for (const platform::ui::Element* button : game_->ui().ClickableButtons()) {
-      if (button->binding() && button->binding()->Describe() == what) {
-        found = button;
-        break;
+    for (const platform::ui::Tree* ui : {&chrome_->ui(), &game_->ui()}) {
+      for (const platform::ui::Element* button : ui->ClickableButtons()) {
+        if (!found && button->binding() && button->binding()->Describe() == what) found = button;
       }
+      if (!found) found = ui->Find(what);
+      if (found) break;
     }
-    if (!found) found = game_->ui().Find(what);
     if (!found) return nullptr;
     const window::PixelRect r = OutputView(renderer_, *chrome_).ToPixels(found->rect());
     const float k = PointsToPixels(window_, renderer_);

@@ -123,6 +123,52 @@ test('on a phone the canvas fills the screen at its pixel ratio, its keyboard ty
   await context.close();
 });
 
+test('an address opens in a new tab from the click, and a share without a share sheet is copied', async () => {
+  const { page, context, errors } = await openPage({ width: 540, height: 960 });
+  await context.overridePermissions(server.address.replace(/\/$/, ''), ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  await createCharacter(page, 'Cy');
+  await press(page, 'GameManager.OnClickSettings');
+  await waitForField(page, 'GameManager.currentPanel', 'settingsPanel');
+  const tab = new Promise((resolve) => context.once('targetcreated', resolve));
+  await press(page, 'SettingsPanelScript.OnClickRate');
+  const target = await tab;
+  assert.equal(target.url(), 'https://play.google.com/store/apps/details?id=org.lifesim.game');
+  const tabPage = await target.page();
+  if (tabPage) await tabPage.close();
+  await page.bringToFront();
+
+  // Chromium on Linux has no share sheet: the chooser comes, and its first choice copies.
+  assert.equal(await page.evaluate(() => typeof navigator.share), 'undefined');
+  await press(page, 'ShareAndRate.OnAndroidTextSharingClick');
+  await press(page, 'chrome.share 0');
+  await page.waitForFunction(async () => (await navigator.clipboard.readText()).length > 0);
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()),
+    'https://play.google.com/store/apps/details?id=org.lifesim.game');
+  assert.deepEqual(errors.filter((e) => !/ERR_NAME_NOT_RESOLVED/.test(e)), []);
+  await context.close();
+});
+
+test('where the browser has a share sheet, a share goes to it', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(() => {
+    window.shared = [];
+    navigator.share = (data) => { window.shared.push(data); return Promise.resolve(); };
+  });
+  await page.setViewport({ width: 540, height: 960 });
+  await page.goto(server.address, { waitUntil: 'load' });
+  await firstFrame(page);
+  await createCharacter(page, 'Di');
+  await press(page, 'GameManager.OnClickSettings');
+  await waitForField(page, 'GameManager.currentPanel', 'settingsPanel');
+  await press(page, 'ShareAndRate.OnAndroidTextSharingClick');
+  await page.waitForFunction(() => window.shared.length > 0);
+  assert.deepEqual(await page.evaluate(() => window.shared),
+    [{ title: 'lifesim', text: 'https://play.google.com/store/apps/details?id=org.lifesim.game' }]);
+  assert.equal(await where(page, 'chrome.share 0'), null, 'no chooser of the game\'s own');
+  await context.close();
+});
+
 test('once loaded, the game starts with the server gone', async () => {
   const { page, context, errors } = await openPage({ width: 540, height: 960 });
   await page.waitForFunction(async () => {

@@ -4,17 +4,15 @@
 #
 #   sh web/test/run.sh [OUT]     OUT: the web build folder (default build-web)
 #
-# Brings Chromium (Debian's package) and puppeteer-core (pinned in
-# package-lock.json) when they are missing.
+# Brings Chromium (Debian's package, scripts/deps.sh web-test) and
+# puppeteer-core (pinned in package-lock.json) when they are missing.
 set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
 OUT=$(cd "${1:-$ROOT/build-web}" && pwd)
 
-if ! command -v chromium >/dev/null 2>&1; then
-  if [ "$(id -u)" = 0 ]; then apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends chromium >&2
-  else sudo apt-get update -qq && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends chromium >&2; fi
-fi
+sh "$ROOT/scripts/deps.sh" web-test >&2
+command -v npm >/dev/null 2>&1 || { echo "web test: needs Node.js and npm (apt-get install nodejs npm)" >&2; exit 1; }
 if [ ! -d "$HERE/node_modules/puppeteer-core" ]; then
   (cd "$HERE" && npm ci --no-audit --no-fund --loglevel=error >&2)
 fi
