@@ -56,7 +56,9 @@ async function press(page, what, touch) {
 async function createCharacter(page, name, touch) {
   assert.equal(await field(page, 'GameManager.currentPanel'), 'playerInfoPanel');
   await press(page, 'nameText', touch);
-  await page.keyboard.type(name);
+  // A phone's keyboard gives text as an input method does, with no key events.
+  if (touch) await page.keyboard.sendCharacter(name);
+  else await page.keyboard.type(name);
   await press(page, 'GameManager.OnClickChooseAvatar 2', touch);
   await press(page, 'GameManager.OnClickProceed', touch);
   await waitForField(page, 'GameManager.currentPanel', 'mainPanel');
@@ -103,7 +105,7 @@ test('a life made with clicks and typing survives reloads, even one right after 
   await context.close();
 });
 
-test('on a phone the canvas fills the screen at its pixel ratio, its keyboard types the name and a tap presses once', async () => {
+test('on a phone the canvas fills the screen at its pixel ratio and turns with it, its keyboard types the name and a tap presses once', async () => {
   const { page, context, errors } = await openPage({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
   const canvas = await page.$eval('canvas', (c) => ({ w: c.width, h: c.height, cw: c.clientWidth, ch: c.clientHeight }));
   assert.deepEqual(canvas, { w: 1170, h: 2532, cw: 390, ch: 844 });
@@ -119,6 +121,13 @@ test('on a phone the canvas fills the screen at its pixel ratio, its keyboard ty
   assert.equal(await field(page, 'GameManager.dataNew.player.days'), after.days);
   assert.equal(after.days, before + 1);
   await page.screenshot({ path: path.join(SCREENS, 'web-phone.png') });
+
+  // Turned on its side, the canvas follows, and the game is still there to tap.
+  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await page.waitForFunction(() => document.querySelector('canvas').width === 2532);
+  assert.deepEqual(await page.$eval('canvas', (c) => [c.width, c.height]), [2532, 1170]);
+  await work(page, true);
+  assert.equal(await field(page, 'GameManager.dataNew.player.days'), before + 2);
   assert.deepEqual(errors, []);
   await context.close();
 });
