@@ -82,6 +82,24 @@ std::vector<Requirement> NotOwned(const core::Content& content, const core::Data
   return out;
 }
 
+// Moving into another lodging gives back a rented one the player lives in:
+// a job reached that way is no step forward while work that pays more
+// needs the rented lodging.
+bool GivesUpBetterWork(const core::Data& d, const std::vector<Requirement>& steps, int pay) {
+  const Requirement home{Owned::Lodging, d.currentLodging};
+  if (!IsRented(home)) return false;
+  const bool movesOut = std::any_of(steps.begin(), steps.end(), [&home](const Requirement& r) {
+    return r.kind == Owned::Lodging && !(r == home);
+  });
+  if (!movesOut) return false;
+  auto better = [&](const JobRow& row) {
+    return row.pay > pay && std::find(row.needs.begin(), row.needs.end(), home) != row.needs.end() &&
+           MissingNeeds(d, row).empty();
+  };
+  return std::any_of(OfficeJobs().begin(), OfficeJobs().end(), better) ||
+         std::any_of(CriminalJobs().begin(), CriminalJobs().end(), better);
+}
+
 // Puts the values into a sentence's {placeholders} in one pass, so that a
 // name holding braces is never read as a placeholder itself.
 std::string Fill(const std::string& text, const std::map<std::string, std::string>& values) {
@@ -109,14 +127,42 @@ long long PriceOf(const core::DataManager& catalogue, const Requirement& r) {
   return prices[static_cast<std::size_t>(r.index)];
 }
 
-NextGoal FindNextGoal(const core::Content& content, const core::Data& d) {
-  const auto& c = content.catalogue;
+namespace {
+
+// Which closed jobs the line may aim at, from the first choice to the last.
+enum class Aim {
+  // Not a job that pays no more than one open now and needs a rented
+  // lodging not held: renting it (again) is no step toward a better job.
+  // Nor one reached by giving up better-paid work.
+  Forward,
+  Any,  // once nothing else is left
+};
+
+// The best pay of the jobs open now.
+int BestOpenPay(const core::Data& d) {
+  int best = 0;
+  for (const JobRow& row : OfficeJobs()) {
+    if (MissingNeeds(d, row).empty()) best = std::max(best, row.pay);
+  }
+  for (const JobRow& row : CriminalJobs()) {
+    if (MissingNeeds(d, row).empty()) best = std::max(best, row.pay);
+  }
+  return best;
+}
+
+// The closed job whose missing items cost least, the better paid of two that cost the same.
+NextGoal CheapestJob(const core::DataManager& c, const core::Data& d, Aim aim) {
+  const int openPay = BestOpenPay(d);
   NextGoal best;
   long long bestCost = 0;
   int bestPay = 0;
   auto consider = [&](const JobRow& row, bool office, int job) {
     std::vector<Requirement> steps = StillNeeded(d, row);
     if (steps.empty()) return;
+    if (aim == Aim::Forward) {
+      if (row.pay <= openPay && std::any_of(steps.begin(), steps.end(), IsRented)) return;
+      if (GivesUpBetterWork(d, steps, row.pay)) return;
+    }
     const long long cost = Cost(c, steps);
     if (best.kind == NextGoal::Kind::Job && (cost > bestCost || (cost == bestCost && row.pay <= bestPay))) return;
     PutInOrder(steps, c);
@@ -129,6 +175,18 @@ NextGoal FindNextGoal(const core::Content& content, const core::Data& d) {
   };
   for (std::size_t i = 0; i < OfficeJobs().size(); ++i) consider(OfficeJobs()[i], true, static_cast<int>(i) + 1);
   for (std::size_t i = 0; i < CriminalJobs().size(); ++i) consider(CriminalJobs()[i], false, static_cast<int>(i) + 1);
+  return best;
+}
+
+}  // namespace
+
+NextGoal FindNextGoal(const core::Content& content, const core::Data& d) {
+  const auto& c = content.catalogue;
+  NextGoal best;
+  for (Aim aim : {Aim::Forward, Aim::Any}) {
+    best = CheapestJob(c, d, aim);
+    if (best.kind == NextGoal::Kind::Job) break;
+  }
   if (best.kind == NextGoal::Kind::Nothing) {
     best.steps = NotOwned(content, d);
     if (best.steps.empty()) return best;

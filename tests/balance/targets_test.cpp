@@ -39,6 +39,44 @@ TEST(ShippedContent, TheCarefulPlayerMeetsEveryTarget) {
   EXPECT_EQ(run.log->warnings(), 0);
 }
 
+// Each change breaks one target; the check must notice it.
+struct BrokenCase {
+  const char* what;
+  std::function<void(core::Content&)> change;
+  const char* target;  // the start of the target's name
+};
+
+// A new player who does only what the next-goal line says gets on as fast,
+// reaches every office job and never dies of it.
+TEST(ShippedContent, TheNewPlayerFollowingTheLineMeetsEveryTarget) {
+  const auto run = Play(Shipped(), "new");
+  EXPECT_TRUE(run.finished) << run.stopped;
+  const auto targets = balance::NewPlayerTargets(run);
+  EXPECT_EQ(targets.size(), 5u);
+  for (const auto& t : targets) EXPECT_TRUE(t.met) << t.name << ": " << t.figure;
+}
+
+TEST(BrokenContent, TheNewPlayersTargetsCatchWhatBreaksThem) {
+  const BrokenCase cases[] = {
+      {"shoes a new life cannot earn quickly", [](core::Content& c) { c.catalogue.transportPrices[1] = 30; },
+       "first purchase by press 20"},
+      {"a first degree a shoe shiner saves for over a hundred presses",
+       [](core::Content& c) { c.catalogue.educationSkillsPrice[0] = 400; }, "office job 3 by press 120"},
+      {"a college as dear as management, long after the house",
+       [](core::Content& c) { c.catalogue.educationSkillsPrice[3] = 72000; }, "no stretch of more than 40"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    core::Content content = Shipped();
+    c.change(content);
+    const auto run = Play(content, "new");
+    const auto targets = balance::NewPlayerTargets(run);
+    const balance::Target* target = Find(targets, c.target);
+    ASSERT_NE(target, nullptr);
+    EXPECT_FALSE(target->met) << target->figure;
+  }
+}
+
 TEST(ShippedContent, TheRecklessPlayerDiesWithinItsFirstYear) {
   const auto run = Play(Shipped(), "reckless");
   const auto targets = balance::RecklessTargets(run);
@@ -46,12 +84,6 @@ TEST(ShippedContent, TheRecklessPlayerDiesWithinItsFirstYear) {
   EXPECT_TRUE(targets[0].met) << targets[0].figure;
 }
 
-// Each change breaks one target; the check must notice it.
-struct BrokenCase {
-  const char* what;
-  std::function<void(core::Content&)> change;
-  const char* target;  // the start of the target's name
-};
 
 TEST(BrokenContent, EachTargetCatchesTheChangeThatBreaksIt) {
   const BrokenCase cases[] = {

@@ -92,12 +92,13 @@ TEST_F(NextGoalTest, TheLineSaysWhatToGetFirstAndWhatItStillCosts) {
       {"a new life aims at the shoe shiner", {}, 5, "Next: Shoes, $10 \u2014 then Shoe Shiner pays $5 a day \u00b7 $5 to go"},
       {"enough cash says so", {}, 12, "Next: Shoes, $10 \u2014 then Shoe Shiner pays $5 a day \u00b7 you have the cash"},
       {"cash below zero counts in full", {}, -4, "Next: Shoes, $10 \u2014 then Shoe Shiner pays $5 a day \u00b7 $14 to go"},
-      // The cashier needs the basement and the maths: the cheaper first, the rented lodging last.
-      {"a rented lodging comes last",
+      {"the last need is named alone", {shoes, maths}, 45, "Next: Rent Basement, $40 \u2014 then Cashier pays $20 a day \u00b7 you have the cash"},
+      // With pickpocketing open, renting the basement for the cashier's $20 is
+      // no step forward; the courier needs it too, but its cheaper basement comes last.
+      {"a rented lodging comes last, and a worse job needing one waits",
        {shoes, knife, pickpocket},
        0,
-       "Next: Basic Mathematics, $50 \u2014 then 1 more for Cashier, which pays $20 a day \u00b7 $50 to go"},
-      {"the last need is named alone", {shoes, knife, pickpocket, maths}, 45, "Next: Rent Basement, $40 \u2014 then Cashier pays $20 a day \u00b7 you have the cash"},
+       "Next: Basic Mathematics, $50 \u2014 then 2 more for Courier, which pays $50 a day \u00b7 $50 to go"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -88,8 +88,8 @@ void CashChart::Axes() {
   c.Text((left_ + right_) / 2 - c.TextWidth("game days") / 2, bottom_ + 26, "game days", kInk);
   c.Line(left_, top_, left_, bottom_, kInk);
   c.Line(left_, bottom_, right_, bottom_, kInk);
-  // The legend, top right.
-  int y = 70;
+  // The legend, bottom right inside the plot, clear of the job labels above it.
+  int y = bottom_ - 14 - 12 * static_cast<int>(runs_.size());
   for (std::size_t i = 0; i < runs_.size(); ++i) {
     const auto colour = static_cast<std::uint8_t>(kFirstCurve + std::min<std::size_t>(i, Palette().size() - kFirstCurve - 1));
     const std::string& name = runs_[i]->strategy;

@@ -188,6 +188,12 @@ void Player::GoTo(Place target) {
   for (int step = 0; step < 8; ++step) {
     const Place here = Where();
     if (here == target) return;
+    const bool shop = target == Place::Food || target == Place::Medicine;
+    if (shopsFromWork_ && shop && (here == Place::OfficeJobs || here == Place::CriminalJobs)) {
+      Press(target == Place::Food ? "MainPanelScript.OnClickEatFrom" : "MainPanelScript.OnClickHealFrom",
+            SubPanel(here)->panel);
+      continue;
+    }
     if (const auto* sub = SubPanel(here)) {
       Press(sub->back, sub->panel);
       continue;
@@ -209,6 +215,18 @@ void Player::GoTo(Place target) {
     break;
   }
   throw std::runtime_error("cannot walk to the wanted screen from where the game is");
+}
+
+screens::NextGoal Player::ReadGoal() {
+  GoTo(Place::Main);
+  // The record as the store holds it, which is what the line was made from.
+  const core::Data record(store_, content_.lengths);
+  screens::NextGoal goal = screens::FindNextGoal(content_, record);
+  const std::string shown = game_->ui().Get("nextGoalText").text();
+  if (shown != screens::GoalText(content_, goal)) {
+    throw std::runtime_error("the main screen's next-goal line says \"" + shown + "\", not what the record gives");
+  }
+  return goal;
 }
 
 void Player::CreateCharacter() {

@@ -13,6 +13,7 @@
 #include "core/Content.h"
 #include "app/core/Headless.h"
 #include "tools/balance/Economy.h"
+#include "screens/NextGoal.h"
 #include "tools/balance/LifeState.h"
 
 namespace balance {
@@ -58,6 +59,10 @@ class Player {
   void BuyFood(int number);
   void BuyMedicine(int number);
   void GoTo(Place place);
+  // Walks to the main screen and reads its next-goal line.
+  screens::NextGoal ReadGoal();
+  // Whether the shops are reached from a job list's Eat and Heal (true) or from the main screen.
+  void SetShopsFromWork(bool on) { shopsFromWork_ = on; }
 
  private:
   void Press(const std::string& handler, const std::string& arg = "");
@@ -70,6 +75,7 @@ class Player {
   std::unique_ptr<app::Game> game_;
   LifeState state_;
   long presses_ = 0;
+  bool shopsFromWork_ = false;
   std::function<void(const PressEvent&)> listener_;
 };
 

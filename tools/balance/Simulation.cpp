@@ -16,6 +16,7 @@ RunResult Simulate(const core::Content& content, const RunOptions& options) {
   result.log = std::make_unique<RunLog>(*result.economy);
 
   Player player(content);
+  player.SetShopsFromWork(strategy->ShopsFromWork());
   RunLog& log = *result.log;
   std::ostream* trace = options.trace;
   player.OnPress([&log, trace](const PressEvent& e) {

@@ -5,6 +5,7 @@
 
 #include "tools/balance/CarefulStrategy.h"
 #include "tools/balance/GreedyStrategy.h"
+#include "tools/balance/NewPlayerStrategy.h"
 #include "tools/balance/RecklessStrategy.h"
 
 namespace balance {
@@ -13,6 +14,7 @@ std::unique_ptr<Strategy> Strategy::Make(const std::string& name, const Economy&
   if (name == "careful") return std::make_unique<CarefulStrategy>(economy);
   if (name == "greedy") return std::make_unique<GreedyStrategy>(economy);
   if (name == "reckless") return std::make_unique<RecklessStrategy>(economy);
+  if (name == "new") return std::make_unique<NewPlayerStrategy>(economy);
   return nullptr;
 }
 

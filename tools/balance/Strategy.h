@@ -20,10 +20,12 @@ class Strategy {
   void NewLife() { reached_.assign(economy_.jobs().size(), false); }
   // Makes one decision and presses for it. Returns false once there is nothing left to reach.
   virtual bool Step(Player& player) = 0;
+  // Whether it eats and heals from the job lists' own buttons rather than from the main screen.
+  virtual bool ShopsFromWork() const { return false; }
 
-  // "careful", "greedy" or "reckless"; nullptr for any other name.
+  // "careful", "greedy", "reckless" or "new"; nullptr for any other name.
   static std::unique_ptr<Strategy> Make(const std::string& name, const Economy& economy);
-  static std::vector<std::string> Names() { return {"careful", "greedy", "reckless"}; }
+  static std::vector<std::string> Names() { return {"careful", "greedy", "reckless", "new"}; }
 
  protected:
   explicit Strategy(const Economy& economy) : economy_(economy) { NewLife(); }

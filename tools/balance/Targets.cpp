@@ -104,8 +104,66 @@ std::vector<Target> RecklessTargets(const RunResult& run, const Limits& limits) 
                           : "first death on day " + std::to_string(deaths.front().lifeDay) + ": " + deaths.front().reason}};
 }
 
+namespace {
+
+const Milestone* FirstPurchase(const RunLog& log) {
+  for (const auto& m : log.milestones()) {
+    if (!m.isJob) return &m;
+  }
+  return nullptr;
+}
+
+const Milestone* FirstReached(const RunLog& log, const JobRef& job) {
+  for (const auto& m : log.milestones()) {
+    if (m.isJob && m.job == job) return &m;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<Target> NewPlayerTargets(const RunResult& run, const Limits& limits) {
+  const auto& log = *run.log;
+  std::vector<Target> out;
+  const Milestone* first = FirstPurchase(log);
+  out.push_back({"first purchase by press " + std::to_string(limits.newFirstPurchasePresses),
+                 first && first->press <= limits.newFirstPurchasePresses,
+                 first ? "press " + std::to_string(first->press) + ": " + first->text : "nothing bought"});
+
+  const Milestone* third = FirstReached(log, JobRef{false, 3});
+  out.push_back({"office job 3 by press " + std::to_string(limits.newOfficeJob3Presses),
+                 third && third->press <= limits.newOfficeJob3Presses,
+                 third ? "press " + std::to_string(third->press) : "never reached"});
+
+  std::string missing;
+  for (const auto& job : run.economy->jobs()) {
+    if (!job.criminal && !FirstReached(log, job)) missing += (missing.empty() ? "" : " ") + job.Code();
+  }
+  const Milestone* top = FirstReached(log, JobRef{false, 12});
+  out.push_back({"every office job reached", missing.empty(),
+                 missing.empty() ? "all 12, the last on day " + std::to_string(top ? top->lifeDay : 0) + " of the life (" +
+                                       Years(top ? top->lifeDay : 0) + " years), press " +
+                                       std::to_string(top ? top->press : 0)
+                                 : "never reached: " + missing});
+
+  out.push_back({"no death from following the line", log.deaths().empty(),
+                 log.deaths().empty() ? "0 deaths"
+                                      : std::to_string(log.deaths().size()) + " deaths, the first on day " +
+                                            std::to_string(log.deaths().front().lifeDay) + ": " +
+                                            log.deaths().front().reason});
+
+  const Stretch early = LongestStretch(run, limits.earlyPresses);
+  out.push_back({"no stretch of more than " + std::to_string(limits.newEarlyStretch) +
+                     " presses without something new within the first " + std::to_string(limits.earlyPresses) +
+                     " presses",
+                 early.presses <= limits.newEarlyStretch,
+                 std::to_string(early.presses) + " presses, from \"" + early.from + "\" to \"" + early.to + "\""});
+  return out;
+}
+
 std::vector<Target> TargetsFor(const RunResult& run, const Limits& limits) {
   if (run.strategy == "careful") return CarefulTargets(run, limits);
+  if (run.strategy == "new") return NewPlayerTargets(run, limits);
   if (run.strategy == "reckless") return RecklessTargets(run, limits);
   return {};
 }

@@ -2,7 +2,8 @@
 // The targets the shipped content must meet, measured on a run: for the
 // careful player the first purchase, every job reached, the time to the top
 // office job and the longest stretch without anything new; for the
-// reckless player an early death.
+// reckless player an early death; for the new player, who only follows the
+// next-goal line, an opening as lively and a life as safe.
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ struct Limits {
   // ...over the first this many presses.
   long earlyPresses = 500;
   int recklessDeathDay = 365;
+  // The new player, who follows the next-goal line: its first purchase, the
+  // third office job, and something new this often in the opening.
+  long newFirstPurchasePresses = 20;
+  long newOfficeJob3Presses = 120;
+  long newEarlyStretch = 40;
 };
 
 // The longest run of presses in which no job became workable and nothing was
@@ -44,7 +50,8 @@ Stretch LongestStretch(const RunResult& run, long window = -1);
 
 std::vector<Target> CarefulTargets(const RunResult& run, const Limits& limits = {});
 std::vector<Target> RecklessTargets(const RunResult& run, const Limits& limits = {});
-// The targets of a strategy: careful and reckless have some, greedy has none.
+std::vector<Target> NewPlayerTargets(const RunResult& run, const Limits& limits = {});
+// The targets of a strategy: careful, reckless and new have some, greedy has none.
 std::vector<Target> TargetsFor(const RunResult& run, const Limits& limits = {});
 
 }  // namespace balance

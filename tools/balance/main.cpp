@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   cli::CommandLine line("lifesim_balance",
                         "Plays lives with the real game code under named strategies and measures the economy.",
                         "[--strategy NAME] [--days N] [--png FILE] [--content DIR] [--every DAYS] [--check] [--trace]");
-  line.Add()("strategy", "who plays: careful (default), greedy, reckless, or all three one after another",
+  line.Add()("strategy", "who plays: careful (default), greedy, reckless, new (a new player who follows the next-goal line), or all four one after another",
              cxxopts::value<std::string>(), "NAME")(
       "days", "game days to play at most, over all lives, 1 to 36500 (default 2920, eight years; 365 for reckless)",
       cxxopts::value<std::string>(), "N")(
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   for (const auto& name : strategies) {
     const auto names = balance::Strategy::Names();
     if (std::find(names.begin(), names.end(), name) == names.end()) {
-      return line.Fail("option --strategy takes careful, greedy, reckless or all, not \"" + name + "\"", std::cerr);
+      return line.Fail("option --strategy takes careful, greedy, reckless, new or all, not \"" + name + "\"", std::cerr);
     }
   }
 
