@@ -107,6 +107,8 @@ class GameManager {
   void ShowNotice(const std::string& text);
   // A tap on the info box: it closes at once and the tap reaches nothing beneath.
   void OnClickInfo();
+  // Closes every timed message at once, and forgets any waiting behind it.
+  void CloseAllMessages();
 
   const core::DataManager* data = nullptr;
   core::Data* dataNew = nullptr;
@@ -161,7 +163,11 @@ class GameManager {
   void HideAllScreens();
   bool AnyScreenVisible() const;
   void Navigate(Element* target);
-  void InfoPanelCoroutine(const std::string& str);
+  // What a message is, for which may cut which short.
+  enum class MessageKind { Plain, Warning, Greeting };
+  void InfoPanelCoroutine(const std::string& str, MessageKind kind = MessageKind::Plain);
+  // Shows a text in the box; `atEnd` runs after `seconds` unless a newer text took the box.
+  void ShowTimed(const std::string& str, MessageKind kind, double seconds, std::function<void()> atEnd);
   // Hides the info box, or shows the notice again while it is unread.
   void CloseInfo();
   void DisableDiePanel();
@@ -193,6 +199,11 @@ class GameManager {
   std::vector<std::function<void()>> revivedHooks_;
   // The notice the player has not tapped away yet, as the box shows it.
   std::optional<std::string> notice_;
+  // Counts the texts shown in the box, so that only the newest one's step hides it.
+  unsigned messageGeneration_ = 0;
+  MessageKind shownKind_ = MessageKind::Plain;
+  // A greeting to be said once the warning shown now has had its time.
+  std::optional<std::string> waitingGreeting_;
 };
 
 }  // namespace game

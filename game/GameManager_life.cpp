@@ -36,7 +36,9 @@ void GameManager::OnClickChooseAvatar(int num) {
 }
 
 void GameManager::OnClickProceed() {
-  const bool complete = !nameText->text().empty() && avatarImageInfo->picture().has_value();
+  // A name of blanks alone is no name: it would show as nothing everywhere.
+  const bool named = nameText->text().find_first_not_of(" \t\n\r\f\v") != std::string::npos;
+  const bool complete = named && avatarImageInfo->picture().has_value();
   if (complete) {
     dataNew->player.name = nameText->text();
     platform_.store.SetString("Name", dataNew->player.name);
@@ -66,7 +68,7 @@ void GameManager::Age() {
     d.player.days = 0;
     store.SetInt("Days", 0);
     story->Record("birthday", "Turned " + std::to_string(d.player.years));
-    InfoPanelCoroutine("Happy Birthday");
+    InfoPanelCoroutine("Happy Birthday", MessageKind::Greeting);
     ShowAd();
   }
   if (!IsRented(d.currentLodging)) return;
@@ -160,13 +162,14 @@ void GameManager::PurchaseCoins(int coins) {
   CashRefresh(topPanelInfo, *dataNew);
   platform_.store.SetInt("Cash", dataNew->cash);
   iapPanel->Hide();
-  infoPanelText->SetText("Coungratulations, you just bought " + std::to_string(added) + "coins");
-  infoPanel->Show();
+  // The confirmation is timed like a message, only longer; the screens come
+  // back at its end even when a newer message has taken the box by then.
+  ShowTimed("Coungratulations, you just bought " + std::to_string(added) + "coins", MessageKind::Plain,
+            kCoinConfirmation, [this] { CloseInfo(); });
   platform_.scheduler.After(kCoinConfirmation, [this] { AfterPurchase(); });
 }
 
 void GameManager::AfterPurchase() {
-  CloseInfo();
   topPanel->Show();
   bottomPanel->Show();
   mainPanel->Show();

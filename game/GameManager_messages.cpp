@@ -1,6 +1,8 @@
-// Info messages: a text shown in the info box at once and hidden by its own
-// timed step two seconds later. Steps are independent: a newer message
-// replaces the text, and the older step still hides the box at its end.
+// Info messages: a text shown in the info box at once and hidden two
+// seconds after it was shown. A newer message replaces the text and has its
+// own two seconds: the step of an older one leaves the box alone. A warning
+// (low health or hunger) is never cut short by a greeting: the greeting is
+// said after it, as it is when a warning interrupts a greeting.
 // A notice is the one message that waits for the player: it stays, or comes
 // back after any message shown over it, until the player taps it away.
 #include "game/GameManager.h"
@@ -12,19 +14,44 @@ namespace {
 const char* const kTapToClose = "\n\nTap this message to close it.";
 }  // namespace
 
-void GameManager::InfoPanelCoroutine(const std::string& str) {
+void GameManager::InfoPanelCoroutine(const std::string& str, MessageKind kind) {
+  if (infoPanel->shown() && shownKind_ == MessageKind::Warning && kind == MessageKind::Greeting) {
+    waitingGreeting_ = str;
+    return;
+  }
+  if (infoPanel->shown() && shownKind_ == MessageKind::Greeting && kind == MessageKind::Warning) {
+    waitingGreeting_ = infoPanelText->text();
+  }
+  ShowTimed(str, kind, infoWait, [this] { CloseInfo(); });
+}
+
+void GameManager::ShowTimed(const std::string& str, MessageKind kind, double seconds, std::function<void()> atEnd) {
   infoPanelText->SetText(str);
   infoPanel->Show();
-  platform_.scheduler.After(infoWait, [this] { CloseInfo(); });
+  shownKind_ = kind;
+  const unsigned mine = ++messageGeneration_;
+  platform_.scheduler.After(seconds, [this, mine, atEnd = std::move(atEnd)] {
+    if (mine == messageGeneration_) atEnd();
+  });
 }
 
 void GameManager::ShowNotice(const std::string& text) {
   notice_ = text + kTapToClose;
   infoPanelText->SetText(*notice_);
   infoPanel->Show();
+  shownKind_ = MessageKind::Plain;
 }
 
 void GameManager::CloseInfo() {
+  if (waitingGreeting_) {
+    const std::string greeting = *waitingGreeting_;
+    waitingGreeting_.reset();
+    ShowTimed(greeting, MessageKind::Greeting, infoWait, [this] { CloseInfo(); });
+    return;
+  }
+  // Whatever step was still running for the box has nothing left to hide.
+  ++messageGeneration_;
+  shownKind_ = MessageKind::Plain;
   if (notice_) {
     infoPanelText->SetText(*notice_);
     infoPanel->Show();
@@ -33,10 +60,18 @@ void GameManager::CloseInfo() {
   infoPanel->Hide();
 }
 
+void GameManager::CloseAllMessages() {
+  waitingGreeting_.reset();
+  ++messageGeneration_;
+  shownKind_ = MessageKind::Plain;
+  if (!notice_) infoPanel->Hide();
+}
+
 void GameManager::OnClickInfo() {
   // A tap on the notice itself is the player having read it; a tap on any
-  // other message only closes that message early.
+  // other message only closes that message early, with any greeting waiting behind it.
   if (notice_ && infoPanel->visible() && infoPanelText->text() == *notice_) notice_.reset();
+  waitingGreeting_.reset();
   CloseInfo();
 }
 
@@ -44,8 +79,8 @@ void GameManager::AlreadyPurchased() { InfoPanelCoroutine(alreadyPurchaseString)
 void GameManager::AlreadyUnlocked() { InfoPanelCoroutine(alreadyUnlockedString); }
 void GameManager::UnlockedSuccessfully(const std::string& str) { InfoPanelCoroutine(str); }
 void GameManager::NotEnoughCash() { InfoPanelCoroutine(lowCashString); }
-void GameManager::HealthLow() { InfoPanelCoroutine(lowHealthString); }
-void GameManager::HungerLow() { InfoPanelCoroutine(lowHungerString); }
+void GameManager::HealthLow() { InfoPanelCoroutine(lowHealthString, MessageKind::Warning); }
+void GameManager::HungerLow() { InfoPanelCoroutine(lowHungerString, MessageKind::Warning); }
 void GameManager::CompleteEducation() { InfoPanelCoroutine(completeEducationFirst); }
 
 void GameManager::NotEligibleForJob(int job) {

@@ -46,6 +46,7 @@ struct MainPanelScript::Shop {
   const std::vector<int> MainPanelScript::*loss;  // taken from the lowered need
   void (MainPanelScript::*reshow)();
   const char* rowPrefix;  // the shop's buttons, by number ("foodRow2")
+  const char* fullText;   // what the feedback line says when the need is full
 };
 
 MainPanelScript::MainPanelScript(game::Platform& platform, game::GameManager& controller)
@@ -145,7 +146,8 @@ void MainPanelScript::OnClickBuyFood(int num) {
                          &MainPanelScript::hungerGain,
                          &MainPanelScript::healthLost,
                          &MainPanelScript::OnClickHunger,
-                         "foodRow"};
+                         "foodRow",
+                         "You are not hungry: hunger is already full"};
   Buy(food, num);
 }
 
@@ -162,7 +164,8 @@ void MainPanelScript::OnClickBuyMedicine(int num) {
                              &MainPanelScript::healthGain,
                              &MainPanelScript::hungerLost,
                              &MainPanelScript::OnClickHealth,
-                             "medicineRow"};
+                             "medicineRow",
+                             "You need no medicine: health is already full"};
   Buy(medicine, num);
 }
 
@@ -180,9 +183,11 @@ void MainPanelScript::Buy(const Shop& shop, int num) {
   const std::size_t i = At(num);
   const int total = gm.data->*shop.total;
 
-  // A full need is refused without a word: nothing to buy it for.
+  // A full need is refused without spending: the feedback line says why
+  // nothing happened, where the press was.
   if (d.*shop.restored >= total) {
     Log("already full");
+    gm.feedback->Show(shop.fullText, platform_.ui.Find(shop.rowPrefix + std::to_string(num)));
     return;
   }
   if (d.cash < prices[i]) {

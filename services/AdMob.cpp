@@ -1,5 +1,6 @@
 #include "services/AdMob.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,11 @@ namespace {
 constexpr int kBannerWidth = 320;
 constexpr int kBannerHeight = 50;
 constexpr double kInterstitialRetryDelay = 1.0;
+// A banner that failed to load is asked for again after a wait that doubles
+// with each failure in a row, up to a cap, and starts again once one loads:
+// a network that is down is not asked many times a second.
+constexpr double kBannerRetryFirst = 5.0;
+constexpr double kBannerRetryCap = 320.0;
 }  // namespace
 
 std::string PlainNumber(double value) {
@@ -142,13 +148,19 @@ void AdMob::ShowRewardBasedVideo() {
 void AdMob::HandleAdLoaded() {
   NoteThread();
   Log("HandleAdLoaded event received");
+  bannerRetryDelay_ = kBannerRetryFirst;
   showbanner();
 }
 
 void AdMob::HandleAdFailedToLoad(const std::string& message) {
   NoteThread();
   Log("HandleFailedToReceiveAd event received with message: " + message);
-  RequestBanner();
+  // A banner requested again in the meantime makes this retry needless.
+  const std::uint64_t failed = bannerSerial_;
+  platform_.scheduler.After(bannerRetryDelay_, [this, failed] {
+    if (bannerSerial_ == failed) RequestBanner();
+  });
+  bannerRetryDelay_ = std::min(bannerRetryDelay_ * 2, kBannerRetryCap);
 }
 
 void AdMob::HandleAdOpened() { NoteThread(); Log("HandleAdOpened event received"); }

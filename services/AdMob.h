@@ -82,6 +82,8 @@ class AdMob : public game::Adverts {
   // that has been destroyed since is dropped even when it was already queued.
   std::uint64_t bannerSerial_ = 0;
   std::uint64_t interstitialSerial_ = 0;
+  // How long the next retry of a failed banner waits, in seconds.
+  double bannerRetryDelay_ = 5.0;
   bool claimed_ = false;
   bool destroyed_ = false;
   int offMainThread_ = 0;

@@ -62,7 +62,8 @@
 > log
 = ["HandleInterstitialLoaded event received","HandleInterstitialOpened event received","HandleInterstitialClosed event received"]
 
-# A banner that fails is destroyed and requested again; once loaded it shows.
+# A banner that fails is destroyed and requested again after a wait that
+# doubles with each failure (5 s, then 10 s); once loaded it shows.
 > call AdMob.RequestBanner
 = "ok"
 > adcalls
@@ -72,7 +73,18 @@
 > log
 = ["HandleFailedToReceiveAd event received with message: Request Error: No fill"]
 > adcalls
+= []
+> wait 5
+> adcalls
 = ["banner.destroy","banner.create stand-in-banner-0001 320x50 top","banner.load"]
+> ad banner failed Request Error: No fill
+> wait 9
+> adcalls
+= []
+> wait 1
+> adcalls
+= ["banner.destroy","banner.create stand-in-banner-0001 320x50 top","banner.load"]
+> log
 > ad banner loaded
 = "ok"
 > adcalls

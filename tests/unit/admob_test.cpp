@@ -159,15 +159,40 @@ TEST_F(AdMobTest, ShowBannerWithNoBannerChangesNothing) {
   EXPECT_EQ(Clicks(), 0);
 }
 
-TEST_F(AdMobTest, ABannerThatFailsIsDestroyedAndRequestedAgain) {
+// A failed banner is asked for again after 5 s, then 10, 20, ... up to
+// 320 s between tries; a banner that loads starts the waits over.
+TEST_F(AdMobTest, ABannerThatFailsIsRequestedAgainAfterAGrowingWait) {
   BootInPlay();
   MustCall("AdMob.RequestBanner");
   const std::string create = "banner.create " + settings().bannerUnitId + " 320x50 top";
+  const Calls again{"banner.destroy", create, "banner.load"};
   EXPECT_EQ(ads.TakeCalls(), (Calls{create, "banner.load"}));
 
   FireAd("banner", "failed Request Error: No fill");
   EXPECT_EQ(logs, (Calls{"HandleFailedToReceiveAd event received with message: Request Error: No fill"}));
-  EXPECT_EQ(ads.TakeCalls(), (Calls{"banner.destroy", create, "banner.load"}));
+  EXPECT_EQ(ads.TakeCalls(), Calls{}) << "not in the same instant";
+  for (const double wait : {5.0, 10.0, 20.0, 40.0, 80.0, 160.0, 320.0, 320.0}) {
+    SCOPED_TRACE(wait);
+    Advance(wait - 0.5);
+    EXPECT_EQ(ads.TakeCalls(), Calls{});
+    Advance(0.5);
+    EXPECT_EQ(ads.TakeCalls(), again);
+    FireAd("banner", "failed again");
+  }
+  FireAd("banner", "loaded");
+  ads.TakeCalls();
+  MustCall("AdMob.RequestBanner");
+  ads.TakeCalls();
+  FireAd("banner", "failed once more");
+  Advance(5);
+  EXPECT_EQ(ads.TakeCalls(), again) << "a load starts the waits over";
+
+  // A banner requested by hand while a retry waits makes the retry needless.
+  FireAd("banner", "failed");
+  MustCall("AdMob.RequestBanner");
+  EXPECT_EQ(ads.TakeCalls(), again);
+  Advance(10);
+  EXPECT_EQ(ads.TakeCalls(), Calls{});
 
   // A failure still on its way when the banner is replaced asks for nothing more.
   ASSERT_EQ(ads.Fire("banner", "failed late"), "");

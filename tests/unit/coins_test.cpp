@@ -61,8 +61,12 @@ TEST_F(CoinPacks, TwoPacksWithinFiveSecondsGrantBoth) {
   EXPECT_EQ(store.GetInt("Cash", 0), 605);
   EXPECT_EQ(Text("infoPanelText"), "Coungratulations, you just bought 500coins");
 
+  // The screens come back five seconds after the first pack; the second
+  // confirmation keeps its own five seconds.
   Advance(3);
-  ExpectMainScreenBack();
+  EXPECT_TRUE(Visible("mainPanel"));
+  EXPECT_TRUE(Visible("infoPanel"));
+  EXPECT_EQ(Text("infoPanelText"), "Coungratulations, you just bought 500coins");
   Advance(2);
   ExpectMainScreenBack();
   EXPECT_EQ(record().cash, 605);

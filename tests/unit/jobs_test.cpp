@@ -191,20 +191,20 @@ TEST_F(JobsTest, ANewLifeIsRefusedEveryJobButTheFirst) {
   EXPECT_EQ(record().player.days, 0);
 }
 
-// Which message is left in the box shows whether the day passed before or
-// after the check: a birthday and a low-health warning on the same press.
-TEST_F(JobsTest, StepOrderDecidesWhichMessageStays) {
+// A birthday and a low-health warning on the same press: whether the day
+// passed before or after the check, the warning is said in full first and
+// the greeting after it.
+TEST_F(JobsTest, AWarningAndABirthdayInOnePressAreBothSaidWarningFirst) {
   struct Case {
     bool criminal;
     int job;
     int cost;
-    const char* last;
   };
   const Case cases[] = {
-      {false, 1, 5, "Low Health, treat yourself"},  // age, then check
-      {false, 2, 6, "Happy Birthday"},              // check, then age
-      {false, 4, 10, "Low Health, treat yourself"},
-      {true, 1, 5, "Happy Birthday"},
+      {false, 1, 5},  // age, then check
+      {false, 2, 6},  // check, then age
+      {false, 4, 10},
+      {true, 1, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Handler(c.criminal, c.job));
@@ -216,9 +216,18 @@ TEST_F(JobsTest, StepOrderDecidesWhichMessageStays) {
     record().player.days = 364;
     record().health = 20 + c.cost;
     MustPress(Handler(c.criminal, c.job));
-    EXPECT_EQ(Text("infoPanelText"), c.last);
+    EXPECT_EQ(Text("infoPanelText"), "Low Health, treat yourself");
     EXPECT_EQ(record().player.years, 19);
     EXPECT_TRUE(Logged("health low"));
+    Advance(1.99);
+    EXPECT_EQ(Text("infoPanelText"), "Low Health, treat yourself");
+    Advance(0.01);
+    EXPECT_TRUE(ui("infoPanel").shown());
+    EXPECT_EQ(Text("infoPanelText"), "Happy Birthday");
+    Advance(1.99);
+    EXPECT_TRUE(ui("infoPanel").shown());
+    Advance(0.01);
+    EXPECT_FALSE(ui("infoPanel").shown());
   }
 }
 

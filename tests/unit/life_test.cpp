@@ -39,13 +39,17 @@ constexpr const char* kLowHunger = "Low Hunger, feed yourself";
 
 const MessageCase kMessageCases[] = {
     {"one message", {{0, "GameManager.HealthLow"}}, {{0, true, kLowHealth}, {1.99, true, kLowHealth}, {2.0, false, ""}}},
-    // The second text shows at once; the box goes when the first message's two seconds end.
+    // The second text shows at once and stays its own two seconds.
     {"two a second apart",
      {{0, "GameManager.HealthLow"}, {1.0, "GameManager.HungerLow"}},
-     {{0.5, true, kLowHealth}, {1.0, true, kLowHunger}, {1.99, true, kLowHunger}, {2.0, false, ""}, {3.5, false, ""}}},
+     {{0.5, true, kLowHealth}, {1.0, true, kLowHunger}, {2.5, true, kLowHunger}, {2.99, true, kLowHunger},
+      {3.0, false, ""}}},
     {"the same twice",
      {{0, "GameManager.HungerLow"}, {1.0, "GameManager.HungerLow"}},
-     {{1.0, true, kLowHunger}, {1.99, true, kLowHunger}, {2.0, false, ""}, {3.0, false, ""}}},
+     {{1.0, true, kLowHunger}, {2.99, true, kLowHunger}, {3.0, false, ""}}},
+    {"a refusal after a warning",
+     {{0, "GameManager.HealthLow"}, {1.5, "GameManager.NotEnoughCash"}},
+     {{1.5, true, "Now Enough Cash"}, {3.49, true, "Now Enough Cash"}, {3.5, false, ""}}},
 };
 
 TEST_F(LifeTest, MessageTiming) {
@@ -104,6 +108,15 @@ TEST_F(LifeTest, CreationRefusesIncompleteInputAndStoresNothing) {
   EXPECT_EQ(store.GetInt("Avatar", -1), 3) << "the portrait is stored the moment it is chosen";
   EXPECT_TRUE(PressWrites("GameManager.OnClickProceed").empty());
   EXPECT_TRUE(ui("playerInfoPanel").shown());
+  // A name of blanks alone is no name either.
+  for (const char* blank : {" ", "   ", "\t \n"}) {
+    ui("nameText").SetText(blank);
+    DismissMessage();
+    EXPECT_TRUE(PressWrites("GameManager.OnClickProceed").empty()) << "\"" << blank << "\"";
+    EXPECT_EQ(Text("infoPanelText"), "Please Enter Full Info");
+    EXPECT_TRUE(ui("playerInfoPanel").shown());
+  }
+  ClearClicks();
 
   // Switching the gender takes the portrait away but not the stored number.
   ui("nameText").SetText("Alex");
@@ -112,7 +125,7 @@ TEST_F(LifeTest, CreationRefusesIncompleteInputAndStoresNothing) {
   EXPECT_EQ(store.GetInt("Avatar", -1), 3);
   EXPECT_TRUE(PressWrites("GameManager.OnClickProceed").empty());
   EXPECT_TRUE(ui("playerInfoPanel").shown());
-  EXPECT_EQ(Clicks(), 5) << "every press of the screen clicks, refused or not";
+  EXPECT_EQ(Clicks(), 2) << "every press of the screen clicks, refused or not";
 }
 
 TEST_F(LifeTest, GenderSwitchTwiceComesBackToMale) {
@@ -141,10 +154,10 @@ TEST_F(LifeTest, ProceedStoresNameGenderAndAvatarAndShowsTheTutorial) {
     Boot();
     if (c.switchGender) MustPress("GameManager.OnClickGenderChange");
     MustPress("GameManager.OnClickChooseAvatar", std::to_string(c.avatar));
-    ui("nameText").SetText("  ");  // a name of blanks is a name
+    ui("nameText").SetText(" Al ");  // blanks around a name are kept
     ClearClicks();
     EXPECT_EQ(PressWrites("GameManager.OnClickProceed"), (std::vector<std::string>{"Name", "Gender"}));
-    EXPECT_EQ(store.GetString("Name", "?"), "  ");
+    EXPECT_EQ(store.GetString("Name", "?"), " Al ");
     EXPECT_EQ(store.GetString("Gender", "?"), c.gender);
     EXPECT_EQ(store.GetInt("Avatar", -1), c.avatar);
     EXPECT_FALSE(ui("playerInfoPanel").shown());

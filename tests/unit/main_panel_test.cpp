@@ -46,7 +46,7 @@ struct FullCase {
   int health, hunger, cash;
 };
 
-// The need's own check comes before everything: no message, no click, no write.
+// The need's own check comes before everything: no message box, no click, no write.
 TEST_F(MainPanel, AFullNeedIsRefusedSilentlyBeforeThePriceAndWhateverTheOtherNeed) {
   const FullCase cases[] = {
       {"food at the total with low health and no cash", kFood, 10, 150, 0},
@@ -62,6 +62,10 @@ TEST_F(MainPanel, AFullNeedIsRefusedSilentlyBeforeThePriceAndWhateverTheOtherNee
     EXPECT_TRUE(writes.empty());
     EXPECT_EQ(Clicks(), 0);
     EXPECT_FALSE(El("infoPanel").shown());
+    // Nothing is spent, and the feedback line says why nothing happened.
+    EXPECT_TRUE(El("feedbackText").shown());
+    EXPECT_EQ(Text("feedbackText"), c.handler == std::string(kFood) ? "You are not hungry: hunger is already full"
+                                                                     : "You need no medicine: health is already full");
     EXPECT_EQ(Life().health, c.health);
     EXPECT_EQ(Life().hunger, c.hunger);
     EXPECT_EQ(Life().cash, c.cash);
