@@ -30,9 +30,26 @@ Fonts::Fonts(const std::string& family)
   if (TTF_Init() != 0) throw platform::sdl::FontError(std::string("SDL_ttf could not start: ") + TTF_GetError());
   regular_ = {Open(files_.regular, false), kOpeningSize};
   if (!regular_.font) {
+    // The file remembered from an earlier start may since have been replaced
+    // by one that is no font: it is forgotten, and fontconfig asked again.
+    platform::sdl::FontFiles again;
+    try {
+      again = platform::sdl::FindFontAgain(family);
+    } catch (const platform::sdl::FontError&) {
+      TTF_Quit();
+      throw;
+    }
+    if (again.regular != files_.regular) {
+      files_ = again;
+      regular_ = {Open(files_.regular, false), kOpeningSize};
+    }
+  }
+  if (!regular_.font) {
     const std::string error = TTF_GetError();
     TTF_Quit();
-    throw platform::sdl::FontError("the font \"" + family + "\" (" + files_.regular + ") cannot be opened: " + error);
+    throw platform::sdl::FontError("the font \"" + family + "\" (" + files_.regular + ") cannot be opened: " + error +
+                                   "; where it was found is remembered in " + platform::sdl::FontCacheFile() +
+                                   ": reinstall the font, or set LIFESIM_FONT to the family of another installed font");
   }
   // The bold face is opened the first time it is asked for.
 }
@@ -50,6 +67,8 @@ TTF_Font* Fonts::Get(int pixelSize, Weight weight) {
   Face& face = weight == Weight::Bold ? bold_ : regular_;
   if (!face.font && weight == Weight::Bold) {
     face = {Open(files_.bold, files_.bold == files_.regular), kOpeningSize};
+    // A bold file that does not open is drawn as the regular face made bold.
+    if (!face.font) face = {Open(files_.regular, true), kOpeningSize};
     if (!face.font) return nullptr;
   }
   // Setting a size empties the face's cache of glyphs, so it is set only

@@ -1,6 +1,8 @@
 #include "platform/sdl/font_lookup.h"
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 
 namespace platform::sdl {
 
@@ -60,8 +63,18 @@ std::string WantedFontFamily() {
   return kDefaultFontFamily;
 }
 
-FontFiles FindFont(const std::string& family) {
+namespace {
+
+// The answers of this run, by family.
+std::map<std::string, FontFiles>& Found() {
   static std::map<std::string, FontFiles> found;
+  return found;
+}
+
+}  // namespace
+
+FontFiles FindFont(const std::string& family) {
+  auto& found = Found();
   if (auto it = found.find(family); it != found.end()) return it->second;
   const std::string cache = FontCacheFile();
   std::optional<FontFiles> files = cache.empty() ? std::nullopt : RememberedFont(cache, family);
@@ -71,6 +84,13 @@ FontFiles FindFont(const std::string& family) {
   }
   found[family] = *files;
   return *files;
+}
+
+FontFiles FindFontAgain(const std::string& family) {
+  FontFiles files = LookUpFont(family);
+  if (const std::string cache = FontCacheFile(); !cache.empty()) RememberFont(cache, files);
+  Found()[family] = files;
+  return files;
 }
 
 FontFiles LookUpFont(const std::string& family) {
@@ -107,6 +127,32 @@ namespace {
 // The first line of the cache, so that no other file is taken for one.
 constexpr const char* kCacheHeader = "lifesim font 1";
 
+// The cache holds a header and three lines: anything larger is not ours.
+constexpr std::size_t kCacheLimit = 16 * 1024;
+
+// The cache's text, when it is a regular file of at most kCacheLimit bytes.
+// The open does not wait (a pipe in its place would block it for good), and
+// what is not a regular file, a link to a device included, is never read.
+std::optional<std::string> ReadCache(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> text;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
+      static_cast<std::size_t>(info.st_size) <= kCacheLimit) {
+    std::string bytes(kCacheLimit + 1, '\0');
+    std::size_t got = 0;
+    ssize_t n = 0;
+    while (got < bytes.size() && (n = ::read(fd, bytes.data() + got, bytes.size() - got)) > 0) {
+      got += static_cast<std::size_t>(n);
+    }
+    // A file that grew past the limit while it was read is not ours either.
+    if (n >= 0 && got <= kCacheLimit) text = bytes.substr(0, got);
+  }
+  ::close(fd);
+  return text;
+}
+
 bool IsFontFile(const std::string& path) {
   std::error_code ec;
   return !path.empty() && path.front() == '/' && std::filesystem::is_regular_file(path, ec);
@@ -115,7 +161,9 @@ bool IsFontFile(const std::string& path) {
 }  // namespace
 
 std::optional<FontFiles> RememberedFont(const std::string& cacheFile, const std::string& family) {
-  std::ifstream in(cacheFile);
+  const std::optional<std::string> text = ReadCache(cacheFile);
+  if (!text) return std::nullopt;
+  std::istringstream in(*text);
   std::string header;
   FontFiles files;
   if (!std::getline(in, header) || header != kCacheHeader || !std::getline(in, files.family) ||

@@ -34,6 +34,11 @@ std::string WantedFontFamily();
 // for the rest of the run, and in FontCacheFile() for the next.
 FontFiles FindFont(const std::string& family);
 
+// The files of a family asked of fontconfig anew, remembered in place of
+// what this run and the cache held: for a remembered file that no longer
+// opens as a font. Throws FontError as FindFont does.
+FontFiles FindFontAgain(const std::string& family);
+
 // The files of a family, asked of fontconfig. Throws FontError as FindFont does.
 FontFiles LookUpFont(const std::string& family);
 
@@ -42,8 +47,8 @@ FontFiles LookUpFont(const std::string& family);
 std::string FontCacheFile();
 
 // The family's files as remembered in `cacheFile`, when it names that family
-// and both files still exist; nothing when it does not, cannot be read or is
-// not a file this game wrote.
+// and both files still exist; nothing when it does not, cannot be read, is
+// not a regular file of a few KB or is not a file this game wrote.
 std::optional<FontFiles> RememberedFont(const std::string& cacheFile, const std::string& family);
 
 // Remembers the files in `cacheFile`, making its folder; a cache that cannot

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace platform::sdl {
@@ -16,9 +17,19 @@ namespace {
 bool BeginRead(png_image& image, const std::string& file, std::string& error) {
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, file.c_str())) return true;
-  error = image.message;
-  return false;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) {
+    error = image.message;
+    return false;
+  }
+  // The header alone declares the size, and a picture's pixels are allocated
+  // before its data is read: a file of a hundred bytes can ask for gigabytes.
+  if (image.width > kLargestSide || image.height > kLargestSide) {
+    error = "it is " + std::to_string(image.width) + " by " + std::to_string(image.height) +
+            " pixels, larger than the " + std::to_string(kLargestSide) + " on a side that a picture may be";
+    png_image_free(&image);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace

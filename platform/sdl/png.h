@@ -8,6 +8,10 @@
 
 namespace platform::sdl {
 
+// No picture of the game is larger on a side; a file that says it is larger
+// is refused before anything is allocated for it.
+inline constexpr unsigned kLargestSide = 4096;
+
 // The picture in `file` as an RGBA surface (SDL_PIXELFORMAT_RGBA32), or
 // null with `error` saying why.
 SDL_Surface* LoadPng(const std::string& file, std::string& error);

@@ -4,10 +4,14 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/window/Fonts.h"
+#include "platform/sdl/font_lookup.h"
 
 namespace {
 
@@ -58,6 +62,39 @@ TEST(Fonts, SizesOutsideTheRangeAreLimited) {
   EXPECT_NE(fonts.Get(0, Weight::Regular), nullptr);
   EXPECT_EQ(TTF_FontHeight(fonts.Get(-5, Weight::Regular)), TTF_FontHeight(fonts.Get(1, Weight::Regular)));
   EXPECT_EQ(TTF_FontHeight(fonts.Get(100000, Weight::Bold)), TTF_FontHeight(fonts.Get(512, Weight::Bold)));
+}
+
+// A font file remembered from an earlier start that no longer opens as a
+// font (replaced since, or a cache written by hand) is forgotten: fontconfig
+// is asked again and the cache rewritten, and the game starts.
+TEST(Fonts, ARememberedFileThatIsNoFontIsForgotten) {
+  char pattern[] = "/tmp/lifesim-font-forget-XXXXXX";
+  const std::string dir = ::mkdtemp(pattern);
+  const char* saved = std::getenv("XDG_CACHE_HOME");
+  const std::string keep = saved ? saved : "";
+  setenv("XDG_CACHE_HOME", dir.c_str(), 1);
+  // Spelled as no other test spells it, so that this run has no answer for it yet.
+  const std::string family = "DEJAVU SANS";
+  const std::string notAFont = dir + "/not-a-font.ttf", cache = platform::sdl::FontCacheFile();
+  std::ofstream(notAFont) << "root:x:0:0:root:/root:/bin/sh\n";
+  std::filesystem::create_directories(dir + "/lifesim");
+  std::ofstream(cache) << "lifesim font 1\n" << family << "\n" << notAFont << "\n" << notAFont << "\n";
+  try {
+    Fonts fonts(family);
+    EXPECT_NE(fonts.Get(16, Weight::Regular), nullptr);
+    EXPECT_NE(fonts.Get(16, Weight::Bold), nullptr);
+    const auto remembered = platform::sdl::RememberedFont(cache, family);
+    ASSERT_TRUE(remembered);
+    EXPECT_EQ(remembered->regular, platform::sdl::LookUpFont(family).regular) << "the cache was written anew";
+  } catch (const platform::sdl::FontError& e) {
+    ADD_FAILURE() << e.what();
+  }
+  if (saved) {
+    setenv("XDG_CACHE_HOME", keep.c_str(), 1);
+  } else {
+    unsetenv("XDG_CACHE_HOME");
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

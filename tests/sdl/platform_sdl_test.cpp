@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "platform/sdl/font_lookup.h"
@@ -234,6 +237,35 @@ TEST_F(FontCache, IsNotTrustedWhenItNoLongerFits) {
   }
 }
 
+// Only a regular file of a few KB is read as the cache: a pipe in its place
+// would stop the start for good, and a device or a huge file would be read
+// without end. Asking fontconfig again writes a good cache over what was there.
+TEST_F(FontCache, OnlyASmallRegularFileIsRead) {
+  std::filesystem::create_directories(dir + "/lifesim");
+  const std::string good = "lifesim font 1\n" + dejavu.family + "\n" + dejavu.regular + "\n" + dejavu.bold + "\n";
+  const struct {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"a pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+      {"a link to a device", [&] { std::filesystem::create_symlink("/dev/zero", file); }},
+      {"a folder", [&] { std::filesystem::create_directory(file); }},
+      {"a good cache grown to 2 GB", [&] {
+         Write(good);
+         std::filesystem::resize_file(file, std::uintmax_t{2} << 30);  // sparse: nothing is written
+       }},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(file);
+    c.make();
+    EXPECT_FALSE(platform::sdl::RememberedFont(file, dejavu.family)) << c.what;
+    if (!std::filesystem::is_directory(file)) {
+      platform::sdl::RememberFont(file, dejavu);
+      EXPECT_TRUE(platform::sdl::RememberedFont(file, dejavu.family)) << c.what << " is replaced by a good cache";
+    }
+  }
+}
+
 TEST_F(FontCache, LivesInTheXdgCacheFolder) {
   const char* saved = std::getenv("XDG_CACHE_HOME");
   const std::string keep = saved ? saved : "";
@@ -294,6 +326,47 @@ TEST(Png, WritesAndReadsPicturesPixelForPixel) {
   EXPECT_EQ(platform::sdl::LoadPng(dir + "/not.png", error), nullptr);
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(platform::sdl::LoadPng(dir + "/missing.png", error), nullptr);
+  std::filesystem::remove_all(dir);
+}
+
+// The size a PNG declares is checked before its pixels are allocated: a
+// file of a few bytes that declares a picture of gigabytes is refused at once.
+TEST(Png, APictureLargerThanAnyOfTheGamesIsRefusedBeforeItIsRead) {
+  const auto crc = [](const std::string& bytes) {
+    std::uint32_t c = 0xffffffffu;
+    for (unsigned char b : bytes) {
+      c ^= b;
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+    }
+    return c ^ 0xffffffffu;
+  };
+  const auto be32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                       static_cast<char>(v)};
+  };
+  const auto chunk = [&](const std::string& type, const std::string& data) {
+    return be32(static_cast<std::uint32_t>(data.size())) + type + data + be32(crc(type + data));
+  };
+  char pattern[] = "/tmp/lifesim-png-XXXXXX";
+  const std::string dir = ::mkdtemp(pattern);
+  const struct {
+    std::uint32_t w, h;
+  } sizes[] = {{30000, 30000}, {4097, 1}, {1, 100000}};
+  for (const auto& size : sizes) {
+    const std::string ihdr = be32(size.w) + be32(size.h) + std::string("\x08\x06\x00\x00\x00", 5);
+    const std::string empty("\x78\x9c\x03\x00\x00\x00\x00\x01", 8);  // a zlib stream of nothing
+    const std::string file = dir + "/huge.png";
+    std::ofstream(file, std::ios::binary) << "\x89PNG\r\n\x1a\n" + chunk("IHDR", ihdr) + chunk("IDAT", empty) +
+                                                 chunk("IEND", "");
+    const std::string declared = std::to_string(size.w) + " by " + std::to_string(size.h) + " pixels";
+    std::string error;
+    EXPECT_EQ(platform::sdl::LoadPng(file, error), nullptr);
+    EXPECT_NE(error.find(declared + ", larger than the 4096 on a side"), std::string::npos) << error;
+    int w = 0, h = 0;
+    error.clear();
+    EXPECT_FALSE(platform::sdl::PngSize(file, w, h, error));
+    EXPECT_NE(error.find(declared), std::string::npos) << error;
+  }
   std::filesystem::remove_all(dir);
 }
 
