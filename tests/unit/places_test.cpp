@@ -3,11 +3,13 @@
 // overriding), and the store where XDG says.
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -112,6 +114,38 @@ TEST_F(DataDirTest, AnIncompleteDataFolderNamesTheMissingFile) {
     EXPECT_NE(std::string(e.what()).find(Bin().string()), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("assets/cross.png"), std::string::npos) << e.what();
   }
+}
+
+// What stands in a file's place is said as it is: a pipe, a folder or a
+// link to a device is no missing file.
+TEST_F(DataDirTest, WhatStandsInAFilesPlaceIsNamed) {
+  MakeData(Bin(), {"content/catalogue.json"});
+  const platform::DataDir data{Bin()};
+  const fs::path settings = Bin() / "content" / "settings.json";
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    std::string says;
+  } cases[] = {
+      {"nothing", [] {}, "content/settings.json is missing"},
+      {"a pipe", [&] { ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0); }, "content/settings.json is a pipe, not a file"},
+      {"a folder", [&] { fs::create_directory(settings); }, "content/settings.json is a folder, not a file"},
+      {"a link to a device", [&] { fs::create_symlink("/dev/zero", settings); },
+       "content/settings.json is a link to /dev/zero, which is a device, not a file"},
+      {"a link to nothing", [&] { fs::create_symlink(Bin() / "gone.json", settings); },
+       "content/settings.json is a link to " + (Bin() / "gone.json").string() + ", which does not exist"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(settings);
+    c.make();
+    try {
+      platform::CheckDataDir(data, {"content/catalogue.json", "content/settings.json"});
+      ADD_FAILURE() << c.what << " was taken for the file";
+    } catch (const platform::DataDirError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.what << ": " << e.what();
+    }
+  }
+  fs::remove_all(settings);
 }
 
 std::string PasswdHome() {
