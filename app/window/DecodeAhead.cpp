@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/sdl/png.h"
-#include "platform/threads.h"
 
 namespace window {
 
@@ -17,12 +16,7 @@ std::size_t BytesOf(const SDL_Surface* s) { return s ? static_cast<std::size_t>(
 
 }  // namespace
 
-DecodeAhead::DecodeAhead() {
-#ifndef LIFESIM_NO_THREADS
-  worker_ = std::thread([this] { Run(); });
-  platform::KeepOffCallersProcessor(worker_);
-#endif
-}
+DecodeAhead::DecodeAhead() : worker_([this] { Run(); }) {}
 
 DecodeAhead::~DecodeAhead() {
   Finish();
@@ -31,13 +25,12 @@ DecodeAhead::~DecodeAhead() {
     stopping_ = true;
   }
   changed_.notify_all();
-  if (worker_.joinable()) worker_.join();
+  worker_.join();
 }
 
 void DecodeAhead::Start(const std::vector<std::string>& files) {
   Finish();
-  // Without a thread each picture is decoded as the frame takes it.
-  if (files.empty() || !worker_.joinable()) return;
+  if (files.empty()) return;
   {
     const std::lock_guard lock(mutex_);
     queued_.assign(files.begin(), files.end());

@@ -18,8 +18,7 @@ namespace window {
 
 class DecodeAhead {
  public:
-  // Starts the thread, off the caller's processor (platform/threads.h),
-  // asleep until there is something to decode.
+  // Starts the thread, asleep until there is something to decode.
   DecodeAhead();
   ~DecodeAhead();
   DecodeAhead(const DecodeAhead&) = delete;

@@ -63,6 +63,7 @@ Fonts::~Fonts() {
 }
 
 TTF_Font* Fonts::Get(int pixelSize, Weight weight) {
+  owner_.Check();
   pixelSize = std::clamp(pixelSize, 1, 512);
   Face& face = weight == Weight::Bold ? bold_ : regular_;
   if (!face.font && weight == Weight::Bold) {
@@ -91,11 +92,13 @@ void Fonts::Warm(Weight weight) {
 }
 
 int Fonts::Measure(int pixelSize, Weight weight, std::string_view utf8) {
+  owner_.Check();
   pixelSize = std::clamp(pixelSize, 1, 512);
   return fallback_->Measure({Get(pixelSize, weight), pixelSize, weight == Weight::Bold}, utf8);
 }
 
 SDL_Surface* Fonts::Render(int pixelSize, Weight weight, std::string_view utf8) {
+  owner_.Check();
   pixelSize = std::clamp(pixelSize, 1, 512);
   return fallback_->Render({Get(pixelSize, weight), pixelSize, weight == Weight::Bold}, utf8,
                            SDL_Color{255, 255, 255, 255});

@@ -1,8 +1,8 @@
 #pragma once
 // A thread of its own for one piece of start-up work: the window's start-up
 // hands the fonts and the store to helpers so that they are opened while it
-// makes the window. The thread runs off the maker's processor
-// (platform/threads.h), so that the two go on side by side.
+// makes the window. In a build without threads (platform/build.h) the work
+// runs at once, on the caller's thread, and its result waits in the future.
 #include <condition_variable>
 #include <functional>
 #include <future>
@@ -11,14 +11,17 @@
 #include <thread>
 #include <utility>
 
-#include "platform/threads.h"
+#include "platform/build.h"
 
 namespace window {
 
 class Helper {
  public:
-  Helper() : thread_([this] { Loop(); }) { platform::KeepOffCallersProcessor(thread_); }
+  Helper() {
+    if constexpr (platform::kThreads) thread_ = std::thread([this] { Loop(); });
+  }
   ~Helper() {
+    if (!thread_.joinable()) return;
     {
       const std::lock_guard lock(mutex_);
       stopping_ = true;
@@ -35,6 +38,10 @@ class Helper {
   auto Run(F work) -> std::future<decltype(work())> {
     auto task = std::make_shared<std::packaged_task<decltype(work())()>>(std::move(work));
     auto result = task->get_future();
+    if (!thread_.joinable()) {
+      (*task)();
+      return result;
+    }
     {
       const std::lock_guard lock(mutex_);
       work_ = [task] { (*task)(); };
@@ -57,7 +64,7 @@ class Helper {
   std::condition_variable changed_;
   std::function<void()> work_;
   bool stopping_ = false;
-  std::thread thread_;  // last: it starts once the rest is made
+  std::thread thread_;  // started once the rest is made
 };
 
 }  // namespace window

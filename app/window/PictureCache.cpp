@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/build.h"
 #include "platform/sdl/png.h"
 
 namespace window {
@@ -30,6 +31,7 @@ PictureCache::PictureCache(SDL_Renderer* renderer, const platform::sdl::SdlPictu
   // and size asked for, between pixels as well.
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if constexpr (platform::kThreads) ahead_ = std::make_unique<DecodeAhead>();
 }
 
 PictureCache::~PictureCache() {
@@ -64,7 +66,7 @@ bool PictureCache::Size(const std::string& name, int& w, int& h) {
 SDL_Texture* PictureCache::Make(Picture& picture, const std::string& name, int w, int h) {
   std::string error;
   bool queued = false;
-  SDL_Surface* whole = ahead_.Take(picture.path, error, queued);
+  SDL_Surface* whole = ahead_ ? ahead_->Take(picture.path, error, queued) : nullptr;
   if (!queued) whole = platform::sdl::LoadPng(picture.path, error);
   if (!whole) {
     warn_("picture \"" + name + "\" is missing or unreadable (" + picture.path + "): " + error);
@@ -132,13 +134,14 @@ std::size_t PictureCache::bytes() const {
 }
 
 void PictureCache::Prefetch(const std::vector<std::string>& names) {
+  if (!ahead_) return;
   std::vector<std::string> files;
   for (const std::string& name : names) {
     const Picture& picture = Find(name);
     if (!picture.readable || !picture.textures.empty()) continue;
     if (std::find(files.begin(), files.end(), picture.path) == files.end()) files.push_back(picture.path);
   }
-  ahead_.Start(files);
+  ahead_->Start(files);
 }
 
 }  // namespace window

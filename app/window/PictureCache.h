@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,7 +40,12 @@ class PictureCache {
   // about to draw for the first time, in the order it draws them
   // (DecodeAhead.h); Finish lets go of any the frame did not draw.
   void Prefetch(const std::vector<std::string>& names);
-  void Finish() { ahead_.Finish(); }
+  void Finish() {
+    if (ahead_) ahead_->Finish();
+  }
+  // Ends the decoding thread: the first frame, which had every picture to
+  // decode, is drawn, and a later frame decodes its few new ones in place.
+  void StopDecodingAhead() { ahead_.reset(); }
   // The bytes the kept textures hold.
   std::size_t bytes() const;
 
@@ -66,7 +72,7 @@ class PictureCache {
   Warn warn_;
   std::map<std::string, Picture> known_;
   unsigned long long uses_ = 0;
-  DecodeAhead ahead_;
+  std::unique_ptr<DecodeAhead> ahead_;  // none in a build without threads
 };
 
 }  // namespace window

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/build.h"
+
 namespace window {
 
 using platform::ui::Element;
@@ -31,7 +33,9 @@ constexpr std::size_t kCacheLimit = 1500;
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, Fonts& fonts, PictureCache& pictures, KeepShapes keep)
-    : painter_(renderer, keep), fonts_(fonts), pictures_(pictures), ahead_(fonts) {}
+    : painter_(renderer, keep), heldFonts_(fonts), pictures_(pictures) {
+  if constexpr (platform::kThreads) ahead_ = std::make_unique<TextAhead>(fonts);
+}
 
 Renderer::~Renderer() {
   FreeFonts();
@@ -51,9 +55,11 @@ void Renderer::Draw(const platform::ui::Tree& ui, const View& view, const FrameS
     std::vector<std::string> pictures;
     PicturesIn(ui.root(), pictures);
     pictures_.Prefetch(pictures);
-    std::vector<TextAhead::Job> texts;
-    NewTextsIn(ui.root(), texts);
-    ahead_.Start(std::move(texts), view, [this](const std::string& key) { return lines_.count(key) > 0; });
+    if (ahead_) {
+      std::vector<TextAhead::Job> texts;
+      NewTextsIn(ui.root(), texts);
+      ahead_->Start(std::move(texts), view, [this](const std::string& key) { return lines_.count(key) > 0; });
+    }
   }
   painter_.BeginFrame(view.pixelWidth(), view.pixelHeight(), view.scale());
   painter_.Clip(std::nullopt);
@@ -68,6 +74,12 @@ void Renderer::Draw(const platform::ui::Tree& ui, const View& view, const FrameS
     FreeFonts();
     if (state.ring && state.ring->visible()) DrawRing(*state.ring);
     painter_.Clip(std::nullopt);
+    // The helpers served the first frame, which had every text and picture
+    // to make; a later frame has a few at most, made here.
+    if (layer == Layer::Base) {
+      ahead_.reset();
+      pictures_.StopDecodingAhead();
+    }
   }
   Evict();
   view_ = nullptr;
@@ -121,9 +133,14 @@ void Renderer::NewTextsIn(const Element& e, std::vector<TextAhead::Job>& jobs) c
   for (const auto& child : e.children()) NewTextsIn(*child, jobs);
 }
 
+Fonts& Renderer::fonts() {
+  FreeFonts();
+  return heldFonts_;
+}
+
 void Renderer::FreeFonts() {
-  if (!ahead_.busy()) return;
-  ahead_.Finish();
+  if (!ahead_ || !ahead_->busy()) return;
+  ahead_->Finish();
   for (auto& [key, line] : fresh_) {
     auto [at, added] = lines_.try_emplace(key, line);
     if (!added && line.texture) SDL_DestroyTexture(line.texture);
@@ -389,8 +406,7 @@ const ElementText& Renderer::GrowingLayout(const Element& e) {
   }
   Growing& g = it->second;
   if (!grown || text.size() > g.text.size()) {
-    FreeFonts();
-    g.text.Grow(fonts_, text);
+    g.text.Grow(fonts(), text);
     g.tail = text.substr(text.size() - std::min<std::size_t>(text.size(), 32));
     g.laidOut.block = g.text.block();
     g.laidOut.fits = g.laidOut.block.fits;
@@ -411,7 +427,7 @@ const ElementText& Renderer::Layout(const Element& e) {
   auto it = layouts_.find(key);
   if (it != layouts_.end()) return it->second;
   TextAhead::Made made;
-  if (ahead_.Take(key, made)) {
+  if (ahead_ && ahead_->Take(key, made)) {
     for (auto& [lineKey, surface] : made.lines) {
       if (lines_.count(lineKey) > 0 || fresh_.count(lineKey) > 0) {
         if (surface) SDL_FreeSurface(surface);
@@ -421,8 +437,7 @@ const ElementText& Renderer::Layout(const Element& e) {
     }
     return layouts_.emplace(std::move(key), std::move(made.text)).first->second;
   }
-  FreeFonts();
-  return layouts_.emplace(std::move(key), LayOutElementText(fonts_, e, *view_)).first->second;
+  return layouts_.emplace(std::move(key), LayOutElementText(fonts(), e, *view_)).first->second;
 }
 
 float Renderer::DrawText(const Element& e, Rgba color) {
@@ -498,8 +513,7 @@ const Renderer::Line& Renderer::LineTexture(const std::string& text, int size, W
     it = fresh_.find(key);
     if (it == fresh_.end()) {
       // Drawn white once; every colour is a tint of it.
-      FreeFonts();
-      it = lines_.emplace(key, MakeLine(fonts_.Render(size, weight, text))).first;
+      it = lines_.emplace(key, MakeLine(fonts().Render(size, weight, text))).first;
     }
   }
   it->second.lastUsed = frame_;

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -71,6 +72,9 @@ class Renderer {
   void NewTextsIn(const platform::ui::Element& e, std::vector<TextAhead::Job>& jobs) const;
   // Waits until the texts made ahead are done, so that the fonts are free.
   void FreeFonts();
+  // The fonts, taken back from the text thread first: the one way the
+  // renderer reaches them.
+  Fonts& fonts();
   void DrawPanel(const platform::ui::Element& e, const PixelRect& p);
   void DrawImage(const platform::ui::Element& e, const PixelRect& p);
   void DrawButton(const platform::ui::Element& e, const PixelRect& p);
@@ -93,7 +97,7 @@ class Renderer {
   void Evict();
 
   Painter painter_;
-  Fonts& fonts_;
+  Fonts& heldFonts_;  // only through fonts()
   PictureCache& pictures_;
   const View* view_ = nullptr;
   const FrameState* state_ = nullptr;
@@ -112,7 +116,10 @@ class Renderer {
     ElementText laidOut;
   };
   std::unordered_map<const platform::ui::Element*, Growing> growing_;
-  TextAhead ahead_;  // last: its thread stops before the rest goes
+  // The first frame's texts, made on a thread of their own beside its
+  // shapes; later frames make the few new texts in place. None in a build
+  // without threads.
+  std::unique_ptr<TextAhead> ahead_;  // last: its thread stops before the rest goes
 };
 
 }  // namespace window

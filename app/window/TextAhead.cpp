@@ -1,19 +1,12 @@
 #include "app/window/TextAhead.h"
 
-#include "platform/threads.h"
-
 namespace window {
 
 std::string LineKey(const std::string& text, int size, Weight weight) {
   return std::to_string(size) + (weight == Weight::Bold ? "b" : "r") + text;
 }
 
-TextAhead::TextAhead(Fonts& fonts) : fonts_(fonts) {
-#ifndef LIFESIM_NO_THREADS
-  worker_ = std::thread([this] { Run(); });
-  platform::KeepOffCallersProcessor(worker_);
-#endif
-}
+TextAhead::TextAhead(Fonts& fonts) : fonts_(fonts), worker_([this] { Run(); }) {}
 
 TextAhead::~TextAhead() {
   Finish();
@@ -22,13 +15,12 @@ TextAhead::~TextAhead() {
     stopping_ = true;
   }
   changed_.notify_all();
-  if (worker_.joinable()) worker_.join();
+  worker_.join();
 }
 
 void TextAhead::Start(std::vector<Job> jobs, const View& view, Known known) {
   Finish();
-  // Without a thread the frame lays its texts out itself.
-  if (jobs.empty() || !worker_.joinable()) return;
+  if (jobs.empty()) return;
   view_ = &view;
   known_ = std::move(known);
   index_.clear();
@@ -44,6 +36,7 @@ void TextAhead::Start(std::vector<Job> jobs, const View& view, Known known) {
     working_ = true;
   }
   started_ = true;
+  fonts_.HandTo(worker_.get_id());
   changed_.notify_all();
 }
 
@@ -104,6 +97,7 @@ void TextAhead::Finish() {
   std::unique_lock lock(mutex_);
   giveUp_ = true;
   changed_.wait(lock, [this] { return !working_; });
+  fonts_.TakeBack();
   for (std::size_t i = 0; i < done_; ++i) {
     if (taken_[i]) continue;
     for (auto& [key, surface] : made_[i].lines) {

@@ -6,7 +6,8 @@
 // textures are still made on the frame's own thread, from the lines taken.
 //
 // While a frame's texts are being made, the fonts are the thread's alone:
-// the frame calls Finish before it uses them itself.
+// Start hands them to it and Finish takes them back, and the fonts check
+// who holds them at every use (platform/owner.h).
 #include <SDL.h>
 
 #include <condition_variable>
@@ -32,8 +33,7 @@ std::string LineKey(const std::string& text, int size, Weight weight);
 
 class TextAhead {
  public:
-  // Starts the thread, off the caller's processor (platform/threads.h),
-  // asleep until there is a frame's text to make.
+  // Starts the thread, asleep until there is a frame's text to make.
   explicit TextAhead(Fonts& fonts);
   ~TextAhead();
   TextAhead(const TextAhead&) = delete;
@@ -61,7 +61,7 @@ class TextAhead {
   // Whether a frame's texts are being made: the fonts are not free.
   bool busy() const { return started_; }
   // Gives up what was not made yet, waits until the thread sleeps again and
-  // lets go of the lines not taken. The fonts are free after it.
+  // lets go of the lines not taken. The caller holds the fonts after it.
   void Finish();
 
  private:

@@ -1,6 +1,8 @@
 #pragma once
 // The desktop window: a phone-shaped SDL2 front-end over the game's element tree.
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace window {
@@ -19,6 +21,45 @@ struct WindowOptions {
   // Whether the window shows what only a developer can use; without it the
   // content's "developer" setting decides.
   std::optional<bool> developer;
+};
+
+// Why the window cannot start (a store, content, display or font error),
+// in words for the player.
+class WindowError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One running window: the game, everything it stands on and the loop's
+// state, held on the heap, so that the desktop's loop and a browser's frame
+// callback step the same session.
+class WindowSession {
+ public:
+  // Opens the window and starts the game in it. Throws WindowError.
+  static std::unique_ptr<WindowSession> Open(const WindowOptions& options);
+  ~WindowSession();
+  WindowSession(const WindowSession&) = delete;
+  WindowSession& operator=(const WindowSession&) = delete;
+
+  // How a step waits for something to happen.
+  enum class Wait {
+    // The desktop: sleeps (in SDL_WaitEventTimeout) until an event comes or
+    // something on the screen is due to change, and draws at most 60 frames
+    // a second. An idle window does not wake.
+    UntilChange,
+    // A browser's frame callback, which the browser paces: handles what has
+    // come and returns at once, drawing only when something changed.
+    No,
+  };
+  // One turn of the window: the events that came, the timed steps and the
+  // adverts' events due, and the frame drawn. False once the player has
+  // closed the window; the session is then done.
+  bool Step(Wait wait);
+
+ private:
+  struct Parts;
+  explicit WindowSession(std::unique_ptr<Parts> parts);
+  std::unique_ptr<Parts> parts_;
 };
 
 // Runs the game in a window until the player closes it. Returns the exit

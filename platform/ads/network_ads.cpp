@@ -121,34 +121,22 @@ std::function<double()> SeededRandom() {
 
 }  // namespace
 
-NetworkSdk::NetworkSdk(const Clock& clock, StandInConfig config, std::function<double()> random)
-    : clock_(clock), config_(std::move(config)), random_(random ? std::move(random) : SeededRandom()) {
+NetworkSdk::NetworkSdk(const Clock& clock, StandInConfig config, std::function<double()> random, Timers timers)
+    : clock_(clock), config_(std::move(config)), random_(random ? std::move(random) : SeededRandom()), timers_(clock) {
   video_ = std::make_shared<AdState>();
   video_->kind = AdState::Kind::Video;
   videoAd_ = std::make_unique<NetworkVideo>(NetworkAd(*this, video_));
-#ifndef LIFESIM_NO_THREADS
-  worker_ = std::thread([this] { WorkerLoop(); });
-#endif
+  if (timers == Timers::OwnThread) worker_ = std::thread([this] { WorkerLoop(); });
 }
 
 NetworkSdk::~NetworkSdk() {
+  if (!worker_.joinable()) return;
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
   }
   wake_.notify_all();
-  if (worker_.joinable()) worker_.join();
-}
-
-void NetworkSdk::RunDue() {
-  std::unique_lock lock(mutex_);
-  while (!jobs_.empty() && jobs_.begin()->first.first <= clock_.Now()) {
-    Job job = std::move(jobs_.begin()->second);
-    jobs_.erase(jobs_.begin());
-    lock.unlock();
-    job();
-    lock.lock();
-  }
+  worker_.join();
 }
 
 void NetworkSdk::SetiOSAppPauseOnBackground(bool) {}
@@ -224,10 +212,34 @@ bool NetworkSdk::Close() {
 void NetworkSdk::Tick() { wake_.notify_all(); }
 
 bool NetworkSdk::NothingDueLocked() const {
-  return !running_ && (jobs_.empty() || jobs_.begin()->first.first > clock_.Now());
+  const double due = timers_.NextDue();
+  return !running_ && (due < 0 || due > clock_.Now());
+}
+
+void NetworkSdk::RunDue() {
+  if (worker_.joinable()) return;
+  const double now = clock_.Now();
+  for (;;) {
+    Job job;
+    {
+      std::lock_guard lock(mutex_);
+      if (!timers_.TakeDue(now, job)) return;
+    }
+    job();
+  }
+}
+
+double NetworkSdk::NextDue() const {
+  if (worker_.joinable()) return -1;
+  std::lock_guard lock(mutex_);
+  return timers_.NextDue();
 }
 
 void NetworkSdk::WaitIdle() {
+  if (!worker_.joinable()) {
+    RunDue();
+    return;
+  }
   std::unique_lock lock(mutex_);
   wake_.notify_all();
   idle_.wait(lock, [this] { return stop_ || NothingDueLocked(); });
@@ -236,7 +248,7 @@ void NetworkSdk::WaitIdle() {
 void NetworkSdk::Schedule(double delay, Job job) {
   {
     std::lock_guard lock(mutex_);
-    jobs_.emplace(std::make_pair(clock_.Now() + delay, sequence_++), std::move(job));
+    timers_.After(delay, std::move(job));
   }
   wake_.notify_all();
 }
@@ -244,12 +256,13 @@ void NetworkSdk::Schedule(double delay, Job job) {
 void NetworkSdk::WorkerLoop() {
   std::unique_lock lock(mutex_);
   while (!stop_) {
-    if (jobs_.empty()) {
+    const double due = timers_.NextDue();
+    if (due < 0) {
       idle_.notify_all();
       wake_.wait(lock);
       continue;
     }
-    const double wait = jobs_.begin()->first.first - clock_.Now();
+    const double wait = due - clock_.Now();
     if (wait > 0) {
       idle_.notify_all();
       // Woken early by a new job, a Tick or the end; otherwise at the due time.
@@ -258,8 +271,8 @@ void NetworkSdk::WorkerLoop() {
                                std::chrono::microseconds(1));
       continue;
     }
-    Job job = std::move(jobs_.begin()->second);
-    jobs_.erase(jobs_.begin());
+    Job job;
+    timers_.TakeDue(due, job);
     running_ = true;
     lock.unlock();
     job();

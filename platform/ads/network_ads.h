@@ -27,6 +27,12 @@
 // The clock is injected so tests need no sleeping; it is read on the SDK's
 // thread too, so it must be safe to read from any thread (RealClock is).
 // The SDK must outlive every advert it created.
+//
+// Its timed work (a load ending, a video's reward) waits on timers of its
+// own (platform::Scheduler). By default a thread of the SDK's runs them as
+// they fall due; in a build without threads (platform/build.h) the window's
+// loop does, with RunDue, and sleeps no longer than NextDue says, and every
+// event is then reported on the window's thread.
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -41,7 +47,9 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/ads.h"
+#include "platform/build.h"
 #include "platform/clock.h"
+#include "platform/scheduler.h"
 
 namespace platform::ads {
 
@@ -83,8 +91,11 @@ class NetworkSdk : public Sdk {
     std::string unitId;
   };
 
+  // Who runs the SDK's timers.
+  enum class Timers { OwnThread, CallersLoop };
   // `random` gives numbers in [0, 1) for the fill; by default a seeded generator.
-  NetworkSdk(const Clock& clock, StandInConfig config, std::function<double()> random = {});
+  NetworkSdk(const Clock& clock, StandInConfig config, std::function<double()> random = {},
+             Timers timers = platform::kThreads ? Timers::OwnThread : Timers::CallersLoop);
   ~NetworkSdk() override;
   NetworkSdk(const NetworkSdk&) = delete;
   NetworkSdk& operator=(const NetworkSdk&) = delete;
@@ -105,9 +116,12 @@ class NetworkSdk : public Sdk {
   void Tick();
   // Blocks until every event due by the clock's time has been reported (tests).
   void WaitIdle();
-  // Where the game is built without threads (LIFESIM_NO_THREADS), the SDK
-  // has none either: the window runs its due events each frame with this.
+  // With Timers::CallersLoop: runs, on the calling thread, the timed work
+  // due by the clock's time. With its own thread it does nothing.
   void RunDue();
+  // With Timers::CallersLoop: when the next timed work falls due, in the
+  // clock's seconds. Negative when none waits, or the SDK's thread runs it.
+  double NextDue() const;
 
  private:
   friend class NetworkAd;
@@ -139,8 +153,7 @@ class NetworkSdk : public Sdk {
   std::recursive_mutex deliveryMutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;
-  std::map<std::pair<double, std::uint64_t>, Job> jobs_;
-  std::uint64_t sequence_ = 0;
+  Scheduler timers_;
   bool running_ = false;
   bool stop_ = false;
 
@@ -152,7 +165,7 @@ class NetworkSdk : public Sdk {
 
   std::shared_ptr<AdState> video_;
   std::unique_ptr<RewardBasedVideoAd> videoAd_;
-  std::thread worker_;  // last: it starts once everything else exists
+  std::thread worker_;  // started once everything else exists; none with Timers::CallersLoop
 };
 
 }  // namespace platform::ads

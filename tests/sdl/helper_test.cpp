@@ -1,5 +1,6 @@
-// A helper thread runs its one piece of work once woken, gives its result
-// or what it threw, and can be let go without any work.
+// A helper thread runs its one piece of work once woken (at once, on the
+// caller's thread, in a build without threads), gives its result or what it
+// threw, and can be let go without any work.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include <thread>
 
 #include "app/window/Helper.h"
+#include "platform/build.h"
 
 namespace {
 
@@ -18,7 +20,7 @@ TEST(Helper, RunsItsWorkOnAThreadOfItsOwnAndGivesWhatItReturnsOrThrows) {
     return std::make_unique<std::string>(std::this_thread::get_id() == caller ? "same thread" : "own thread");
   });
   auto failure = thrower.Run([]() -> int { throw std::runtime_error("the store is in use"); });
-  EXPECT_EQ(*result.get(), "own thread");
+  EXPECT_EQ(*result.get(), platform::kThreads ? "own thread" : "same thread");
   try {
     failure.get();
     FAIL() << "the work's error was lost";

@@ -9,6 +9,7 @@
 
 #include "app/window/TextAhead.h"
 #include "app/window/Window.h"
+#include "platform/build.h"
 #include "platform/ui.h"
 #include "tests/sdl/canvas.h"
 
@@ -118,6 +119,31 @@ TEST_F(TextAheadTest, DrawsNoLineTheFrameHasAndLetsGoOfWhatIsNotTaken) {
   ASSERT_EQ(made.lines.size(), 1u);
   EXPECT_EQ(made.lines[0].first, window::LineKey("Jobs", made.text.block.pixelSize, made.text.block.weight));
   SDL_FreeSurface(made.lines[0].second);
+}
+
+// While the text thread makes a frame's texts the fonts are its alone: the
+// frame's thread using them before Finish takes them back stops the game at
+// that very use, naming them, however the threads' timing falls. Taken
+// back, they are the frame's again.
+TEST_F(TextAheadTest, FontsUsedBeforeTheyAreTakenBackStopTheGame) {
+  if (!platform::kCheckOwners) GTEST_SKIP() << "built without the owner checks";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const Element& title = Add(Kind::Label, "title", {16, 64, 328, 36}, "Main", "title");
+  EXPECT_DEATH(
+      {
+        TextAhead ahead(fonts);
+        ahead.Start(Jobs({&title}), view, [](const std::string&) { return false; });
+        fonts.Measure(16, window::Weight::Regular, "Main");
+      },
+      "the window's fonts used by a thread that does not hold them");
+
+  TextAhead ahead(fonts);
+  ahead.Start(Jobs({&title}), view, [](const std::string&) { return false; });
+  TextAhead::Made made;
+  EXPECT_TRUE(ahead.Take("title", made));
+  for (auto& [key, surface] : made.lines) SDL_FreeSurface(surface);
+  ahead.Finish();
+  EXPECT_GT(fonts.Measure(16, window::Weight::Regular, "Main"), 0);
 }
 
 }  // namespace

@@ -85,13 +85,16 @@ class NetworkAdsTest : public ::testing::Test {
   }
   NetworkSdk& Sdk() {
     if (!sdk) {
-      sdk = std::make_unique<NetworkSdk>(clock, config, [this] {
-        std::lock_guard lock(rollsMutex);
-        if (rolls.empty()) return 0.0;
-        const double r = rolls.front();
-        rolls.pop_front();
-        return r;
-      });
+      sdk = std::make_unique<NetworkSdk>(
+          clock, config,
+          [this] {
+            std::lock_guard lock(rollsMutex);
+            if (rolls.empty()) return 0.0;
+            const double r = rolls.front();
+            rolls.pop_front();
+            return r;
+          },
+          timers);
     }
     return *sdk;
   }
@@ -118,6 +121,7 @@ class NetworkAdsTest : public ::testing::Test {
 
   SharedClock clock;
   StandInConfig config;
+  NetworkSdk::Timers timers = NetworkSdk::Timers::OwnThread;
   std::mutex rollsMutex;
   std::deque<double> rolls;
   Recorder events;
@@ -329,6 +333,55 @@ TEST_F(NetworkAdsTest, WithoutDisplayAdvertsOnlyTheVideoFills) {
   bannerView->Show();
   EXPECT_FALSE(Sdk().banner().showing);
   LoadVideo();
+}
+
+// Without a thread of its own (a build without threads), the network's
+// timers are run by the caller's loop: nothing happens until the loop runs
+// what fell due, every event comes on the loop's thread, and NextDue says
+// when the loop must wake for the next one.
+TEST_F(NetworkAdsTest, OnTheCallersLoopEventsComeWhenItRunsWhatFellDue) {
+  timers = NetworkSdk::Timers::CallersLoop;
+  EXPECT_LT(Sdk().NextDue(), 0) << "nothing waits";
+  interstitial = Sdk().CreateInterstitial("unit-i");
+  interstitial->Subscribe(events.Events());
+  interstitial->LoadAd({});
+  EXPECT_DOUBLE_EQ(Sdk().NextDue(), config.loadSeconds);
+  clock.Set(config.loadSeconds - 0.01);
+  Sdk().RunDue();
+  EXPECT_EQ(events.Take(), Lines{});
+  clock.Set(config.loadSeconds);
+  EXPECT_EQ(events.Take(), Lines{}) << "due, but the loop has not run it";
+  Sdk().RunDue();
+  EXPECT_EQ(events.Take(), Lines{"loaded"});
+  EXPECT_LT(Sdk().NextDue(), 0);
+
+  auto& video = Sdk().RewardBasedVideoInstance();
+  video.Subscribe(events.Events());
+  video.LoadAd({}, "unit-v");
+  clock.Set(clock.Now() + config.loadSeconds);
+  Sdk().RunDue();
+  EXPECT_EQ(events.Take(), Lines{"loaded"});
+  video.Show();
+  Sdk().RunDue();
+  EXPECT_EQ(events.Take(), (Lines{"opening", "started"}));
+  EXPECT_DOUBLE_EQ(Sdk().NextDue(), clock.Now() + config.videoSeconds);
+  clock.Set(clock.Now() + config.videoSeconds);
+  Sdk().RunDue();
+  EXPECT_EQ(events.Take(), (Lines{"rewarded 50 coins", "closed"}));
+  EXPECT_TRUE(events.reportedOnTestThread());
+}
+
+// With a thread of its own, the network wakes nobody: the window's loop
+// need not wait for its timers.
+TEST_F(NetworkAdsTest, OnItsOwnThreadItAsksTheLoopToWakeForNothing) {
+  interstitial = Sdk().CreateInterstitial("unit-i");
+  interstitial->Subscribe(events.Events());
+  interstitial->LoadAd({});
+  EXPECT_LT(Sdk().NextDue(), 0);
+  Sdk().RunDue();
+  EXPECT_EQ(events.Take(), Lines{}) << "its own thread runs the timers";
+  Advance(config.loadSeconds);
+  EXPECT_EQ(events.Take(), Lines{"loaded"});
 }
 
 TEST(StandInConfigTest, ReadsTheSettingsAndRefusesWhatItCannotUse) {

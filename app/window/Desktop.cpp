@@ -1,0 +1,56 @@
+#include "app/window/Desktop.h"
+
+#include <exception>
+
+#include <nlohmann/json.hpp>
+
+#include "app/window/Window.h"
+#include "platform/sdl/png.h"
+
+namespace window {
+
+namespace {
+
+platform::ads::StandInConfig AdvertConfig(const core::Content& content, app::Controls controls) {
+  try {
+    auto config = platform::ads::StandInConfig::FromJson(nlohmann::json::parse(content.settings.adStandIn));
+    config.displayAdverts = controls == app::Controls::Developer;
+    return config;
+  } catch (const std::exception& e) {
+    throw WindowError(std::string("content file settings.json, entry ") + e.what());
+  }
+}
+
+}  // namespace
+
+SdlSession::~SdlSession() {
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (window) SDL_DestroyWindow(window);
+  if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Desktop::Desktop(const std::string& assets, const core::Content& content, app::Controls controls)
+    : pictures(assets),
+      audio(assets, log),
+      // The store app's own addresses have no handler on a desktop: they open as the store's web page.
+      opener(log, {{"market://details?id=", content.settings.storeDetailsAddress}}),
+      shareSheet(opener, log),
+      ads(clock, AdvertConfig(content, controls)) {
+  // A failure arrives from the thread that watched the handler; an event wakes the loop to tell the player.
+  opener.OnFailure([] {
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+  });
+  shareSheet.SetClipboard([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
+}
+
+void Desktop::ShowIcon(SDL_Window* window) const {
+  std::string error;
+  if (SDL_Surface* icon = platform::sdl::LoadPng(pictures.PathOf("appIcon"), error)) {
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+  }
+}
+
+}  // namespace window

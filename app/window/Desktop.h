@@ -1,0 +1,50 @@
+#pragma once
+// What the window stands on: SDL's own objects, and the desktop's backends
+// of the game (pictures and sound from the assets, the real clock, the
+// desktop's opener and share sheet, and the stand-in advertising network).
+#include <SDL.h>
+
+#include <string>
+
+#include "app/core/Game.h"
+#include "core/Content.h"
+#include "platform/ads/network_ads.h"
+#include "platform/desktop/desktop_opener.h"
+#include "platform/desktop/desktop_share.h"
+#include "platform/log.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_pictures.h"
+
+namespace window {
+
+// SDL's own objects, released in the right order however the window ends.
+struct SdlSession {
+  bool video = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SdlSession() = default;
+  SdlSession(const SdlSession&) = delete;
+  SdlSession& operator=(const SdlSession&) = delete;
+  ~SdlSession();
+};
+
+struct Desktop {
+  // Throws WindowError when the settings file's advert entry cannot be used.
+  Desktop(const std::string& assets, const core::Content& content, app::Controls controls);
+  Desktop(const Desktop&) = delete;
+  Desktop& operator=(const Desktop&) = delete;
+
+  // The window's icon, given once its first frame shows: decoding it
+  // would hold the first frame back, and the desktop takes an icon at any time.
+  void ShowIcon(SDL_Window* window) const;
+
+  platform::Logger log;
+  platform::RealClock clock;
+  platform::sdl::SdlPictures pictures;
+  platform::sdl::SdlAudio audio;
+  platform::DesktopOpener opener;
+  platform::DesktopShareSheet shareSheet;
+  platform::ads::NetworkSdk ads;
+};
+
+}  // namespace window
