@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -38,6 +41,10 @@ EMSCRIPTEN_KEEPALIVE void lifesim_key(int backspace) {
     SDL_PushEvent(&ev);
   }
 }
+
+// How far the game's memory reaches: its code's data, its stack and the
+// heap's top, for the figures beside the smallest SDL program's.
+EMSCRIPTEN_KEEPALIVE std::uintptr_t lifesim_memory_top() { return reinterpret_cast<std::uintptr_t>(sbrk(0)); }
 
 }
 

@@ -2,6 +2,8 @@
    the game's download, first frame and memory are held against. */
 #include <SDL.h>
 #include <emscripten.h>
+#include <stdint.h>
+#include <unistd.h>
 
 static SDL_Renderer* renderer;
 
@@ -14,6 +16,9 @@ static void frame(void) {
   drawn = 1;
   EM_ASM({ if (Module.lifesimFirstFrame) Module.lifesimFirstFrame(); });
 }
+
+/* How far the program's memory reaches, as the game tells its own. */
+EMSCRIPTEN_KEEPALIVE uintptr_t lifesim_memory_top(void) { return (uintptr_t)sbrk(0); }
 
 int main(void) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;

@@ -27,7 +27,8 @@ function download(folder) {
 }
 
 // One cold start in a context of its own: the first frame's time after
-// navigation, then the wasm memory and the JavaScript heap.
+// navigation, then how far the wasm memory is used (its data, stack and
+// the heap's top) and the JavaScript heap.
 async function start(browser, address) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -36,7 +37,7 @@ async function start(browser, address) {
   await firstFrame(page);
   const firstFrameMs = await page.evaluate(() => window.lifesimFirstFrameAt);
   await page.evaluate(() => new Promise((r) => setTimeout(r, 500)));
-  const wasm = await page.evaluate(() => Module.HEAP8.length);
+  const wasm = await page.evaluate(() => Module._lifesim_memory_top());
   const metrics = await page.metrics();
   await context.close();
   return { firstFrameMs, wasm, js: metrics.JSHeapUsedSize };
@@ -69,7 +70,7 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
   const g = row('game'), m = row('minimal');
   const f = (bytes) => (bytes / MiB).toFixed(2) + ' MiB';
   console.log(`web figures (median of ${RUNS} cold starts each, taken in turn)`);
-  console.log('                    download raw   gzip -9     brotli    first frame   wasm memory   JS heap');
+  console.log('                    download raw   gzip -9     brotli    first frame   wasm in use   JS heap');
   for (const r of [g, m]) {
     console.log(`${r.name.padEnd(18)}  ${f(r.raw).padStart(12)} ${f(r.gzip).padStart(10)} ${f(r.brotli).padStart(10)}` +
       `   ${(r.firstFrameMs.toFixed(0) + ' ms').padStart(10)} ${f(r.wasm).padStart(12)} ${f(r.js).padStart(10)}`);
@@ -77,7 +78,7 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
   const frameRatio = g.firstFrameMs / m.firstFrameMs;
   console.log(`first frame: ${frameRatio.toFixed(2)}x the minimal program's (target 2x or less)`);
   console.log(`download: ${f(g.gzip)} gzip, ${f(g.brotli)} brotli (target 3 MB or less)`);
-  console.log(`memory: ${((g.wasm + g.js) / (m.wasm + m.js)).toFixed(2)}x the minimal program's (wasm memory and JS heap)`);
+  console.log(`memory: ${((g.wasm + g.js) / (m.wasm + m.js)).toFixed(2)}x the minimal program's (wasm memory in use and JS heap)`);
   fs.writeFileSync(path.join(OUT, 'figures.json'), JSON.stringify({ runs: RUNS, game: g, minimal: m, frameRatio }, null, 2));
   if (g.gzip > 3e6) {
     console.error('web figures: the compressed download is over 3 MB');
