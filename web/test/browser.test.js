@@ -101,6 +101,23 @@ test('a life made with clicks and typing survives reloads, even one right after 
   assert.equal(await field(page, 'GameManager.dataNew.player.days'), last.days);
   assert.equal(await field(page, 'GameManager.dataNew.cash'), last.cash);
   assert.equal(await field(page, 'GameManager.currentPanel'), 'mainPanel');
+
+  // A second tab of the same browser does not play the same life beside the first.
+  const second = await context.newPage();
+  await second.goto(server.address, { waitUntil: 'load' });
+  await second.waitForFunction(() => /already open in another tab/.test(document.getElementById('status').textContent));
+  assert.equal(await second.evaluate(() => window.lifesimFirstFrameAt), undefined);
+  await second.close();
+
+  // The tab closed right after a press: the next one has it.
+  await openJobs(page);
+  const closed = await work(page);
+  await page.close();
+  const next = await context.newPage();
+  await next.setViewport({ width: 540, height: 960 });
+  await next.goto(server.address, { waitUntil: 'load' });
+  await firstFrame(next);
+  assert.equal(await field(next, 'GameManager.dataNew.player.days'), closed.days);
   assert.deepEqual(errors, []);
   await context.close();
 });
