@@ -188,8 +188,6 @@ class Page {
     while (SDL_PollEvent(&ev)) {
       changed = true;
       if (ev.type == SDL_QUIT) continue;
-      // Sound starts with the first gesture, in time for the sound it makes.
-      if (ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_FINGERDOWN || ev.type == SDL_KEYDOWN) browser_->audio.Open();
       input_->Handle(ev, OutputView(renderer_, *chrome_), PointsToPixels(window_, renderer_));
     }
     const double now = browser_->clock.Now();

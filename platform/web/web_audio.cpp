@@ -10,7 +10,8 @@ void WebAudio::Open() {
 }
 
 void WebAudio::PlayOneShot(const std::string& clip) {
-  if (device_) device_->PlayOneShot(clip);
+  Open();
+  device_->PlayOneShot(clip);
 }
 
 void WebAudio::SetClip(std::optional<std::string> clip) {
@@ -21,6 +22,7 @@ void WebAudio::SetClip(std::optional<std::string> clip) {
 void WebAudio::Play() {
   playing_ = true;
   if (device_) device_->Play();
+  else Open();  // which plays the clip
 }
 
 void WebAudio::Stop() {

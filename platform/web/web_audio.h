@@ -1,8 +1,8 @@
 #pragma once
-// The browser's sound: SDL's audio, opened at the player's first tap or key.
-// A browser lets a page's sound start only after a gesture, and making its
-// audio context is a good part of a page's start-up: until then one-shots
-// go unheard and the clip to loop is remembered, to play from the opening.
+// The browser's sound: SDL's audio, opened for the first sound the game
+// plays, the click of the player's first tap or key. A browser lets a
+// page's sound start only from a gesture, and making its audio context is a
+// good part of a page's start-up, which then need not wait for it.
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,8 +17,6 @@ class WebAudio : public Audio {
  public:
   WebAudio(std::string dir, Logger& log) : dir_(std::move(dir)), log_(log) {}
 
-  // The player's first gesture: SDL's audio opens (once).
-  void Open();
   bool open() const { return device_ != nullptr; }
 
   void PlayOneShot(const std::string& clip) override;
@@ -31,6 +29,8 @@ class WebAudio : public Audio {
  private:
   std::string dir_;
   Logger& log_;
+  void Open();
+
   std::unique_ptr<sdl::SdlAudio> device_;
   std::optional<std::string> clip_;
   bool playing_ = false;  // before the opening: whether the clip is to play

@@ -86,7 +86,10 @@ async function work(page, touch) {
 
 test('a life made with clicks and typing survives reloads, even one right after a press', async () => {
   const { page, context, errors } = await openPage({ width: 540, height: 960 });
+  assert.equal(await page.evaluate(() => !!(Module.SDL2 && Module.SDL2.audioContext)), false, 'no sound before a gesture');
   await createCharacter(page, 'Ada');
+  // The first press's click opened the sound, and the browser let it play.
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running');
   await openJobs(page);
   const first = await work(page);
   await page.screenshot({ path: path.join(SCREENS, 'web-desktop.png') });
