@@ -79,6 +79,9 @@ class GameManager {
 
   // The reward of a rewarded video watched to the end.
   void RewardUser();
+  // A rewarded video was closed before its end: no reward, and the death
+  // panel says why.
+  void VideoClosedEarly();
   // Runs after a reward has revived the character, for the screens whose
   // open readouts must show the revived life.
   void OnRevived(std::function<void()> hook) { revivedHooks_.push_back(std::move(hook)); }
@@ -171,6 +174,9 @@ class GameManager {
   // Hides the info box, or shows the notice again while it is unread.
   void CloseInfo();
   void DisableDiePanel();
+  // Says on the death panel what became of the video, for a moment.
+  void DieNotice(const std::string& text);
+  void ClearDieNotice();
   // The rent on lodging e ends: it is no longer owned, and the life's
   // history tells why, in the text for that lodging.
   void EndRent(int e, const std::vector<std::string>& historyTexts);
@@ -184,6 +190,8 @@ class GameManager {
   std::string lowHealthString = "Low Health, treat yourself";
   std::string lowHungerString = "Low Hunger, feed yourself";
   std::string completeEducationFirst = "Complete Earlier Degrees First";
+  std::string videoNotReadyString = "The video is not ready yet, try again in a moment";
+  std::string videoClosedEarlyString = "Only a video watched to the end revives you";
   double infoWait = 2.0;
 
   Platform& platform_;
@@ -201,6 +209,7 @@ class GameManager {
   std::optional<std::string> notice_;
   // Counts the texts shown in the box, so that only the newest one's step hides it.
   unsigned messageGeneration_ = 0;
+  unsigned dieNoticeGeneration_ = 0;
   MessageKind shownKind_ = MessageKind::Plain;
   // A greeting to be said once the warning shown now has had its time.
   std::optional<std::string> waitingGreeting_;

@@ -8,9 +8,10 @@ namespace {
 constexpr int kDaysPerYear = 365;
 constexpr int kRentedLodging1 = 1;
 constexpr int kRentedLodging2 = 2;
-constexpr double kRestartDelay = 3.0;
 constexpr double kCoinConfirmation = 5.0;
 constexpr int kRewardPoints = 50;
+// How long the death panel's word on the video stays in the note's place.
+constexpr double kDieNoticeTime = 4.0;
 }  // namespace
 
 void GameManager::OnClickGenderChange() {
@@ -123,16 +124,23 @@ void GameManager::Die(int reason) {
   // The rows must tell the truth about the new life: a revived player goes on
   // with it and must not see ticks on things the old life owned.
   MarkAllLists();
-  ShowAd();
+  // The death panel is read alone: a warning from the press that killed is
+  // closed, and the death's interstitial waits until the player has chosen.
+  CloseAllMessages();
+  ClearDieNotice();
 }
 
 void GameManager::RestartLife() {
-  if (Element* reasonText = diePanel->child(1)) reasonText->Show();
-  platform_.scheduler.After(kRestartDelay, [this] { DisableDiePanel(); });
+  // The press is answered at once with the creation screen; a second press,
+  // or one with no death panel up, has no life to restart.
+  if (!diePanel->shown()) return;
+  DisableDiePanel();
+  ShowAd();
 }
 
 void GameManager::DisableDiePanel() {
   diePanel->Hide();
+  ClearDieNotice();
   // The player chose a new character: a reward arriving late revives no one.
   revivable_.reset();
   // A new life starts on character creation alone: a shop left open by a
@@ -141,17 +149,44 @@ void GameManager::DisableDiePanel() {
   bottomPanel->Hide();
   topPanel->Hide();
   // The death has reset "Avatar" to 0; the old portrait must be chosen again,
-  // or proceeding would start the new life with no portrait at all.
+  // or proceeding would start the new life with no portrait at all. The new
+  // character's name starts empty too.
   avatarImageInfo->SetPicture(std::nullopt);
+  nameText->SetText("");
   Initialize();
 }
 
 void GameManager::ShowAd() {
+  // Nothing covers the death panel: its choice is the player's to make.
+  if (diePanel->shown()) return;
   adverts_.show_Interstitial();
 }
 
 void GameManager::WatchVide() {
-  adverts_.ShowRewardBasedVideo();
+  if (!adverts_.ShowRewardBasedVideo()) DieNotice(videoNotReadyString);
+}
+
+void GameManager::VideoClosedEarly() {
+  if (diePanel->shown()) DieNotice(videoClosedEarlyString);
+}
+
+void GameManager::DieNotice(const std::string& text) {
+  Element* notice = platform_.ui.Find("dieNoticeText");
+  Element* note = platform_.ui.Find("diePanel.videoNote");
+  if (!notice) return;
+  notice->SetText(text);
+  notice->Show();
+  if (note) note->Hide();
+  const unsigned mine = ++dieNoticeGeneration_;
+  platform_.scheduler.After(kDieNoticeTime, [this, mine] {
+    if (mine == dieNoticeGeneration_) ClearDieNotice();
+  });
+}
+
+void GameManager::ClearDieNotice() {
+  ++dieNoticeGeneration_;
+  if (Element* notice = platform_.ui.Find("dieNoticeText")) notice->Hide();
+  if (Element* note = platform_.ui.Find("diePanel.videoNote")) note->Show();
 }
 
 void GameManager::PurchaseCoins(int coins) {
@@ -197,6 +232,7 @@ void GameManager::RewardUser() {
   }
   story->Record("revival", "Came back to life after a video");
   diePanel->Hide();
+  ClearDieNotice();
   // After a death at the end of a job no screen and no bar is left showing;
   // the player gets the main screen back so there is always something to press.
   if (!AnyScreenVisible()) {

@@ -1,6 +1,7 @@
 #include "game/LifeStory.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "core/SafeInt.h"
 
@@ -15,6 +16,8 @@ namespace {
 constexpr const char* kLifeKey = "StoryLife";
 constexpr const char* kEarnedKey = "StoryEarned";
 constexpr const char* kJobsKey = "StoryJobs";
+// The days of work of the life, each job one day, the day it ended on included.
+constexpr const char* kWorkedKey = "StoryWorked";
 constexpr int kCriminalBit = 12;
 constexpr int kFirstYear = 18;
 constexpr int kDaysPerYear = 365;
@@ -42,12 +45,22 @@ int LifeStory::life() const { return std::max(1, platform_.store.GetInt(kLifeKey
 
 void LifeStory::Set(const char* key, int value) { platform_.store.SetInt(key, value); }
 
+int LifeStory::DaysWorked() const {
+  // Each job is one day of work, also the one that ended the life before its
+  // day had passed. A life saved before the count was kept counts its age.
+  if (const int counted = platform_.store.GetInt(kWorkedKey, -1); counted >= 0) return counted;
+  const long long aged = (static_cast<long long>(record_.player.years) - kFirstYear) * kDaysPerYear +
+                         static_cast<long long>(record_.player.days);
+  return static_cast<int>(std::clamp<long long>(aged, 0, INT_MAX));
+}
+
 void LifeStory::Record(const std::string& kind, const std::string& text) {
   platform_.store.AppendHistory({life(), record_.player.years, record_.player.days, kind, text});
 }
 
 void LifeStory::JobWorked(JobKind kind, int job, const std::string& title, int pay) {
   Set(kEarnedKey, core::SatAdd(platform_.store.GetInt(kEarnedKey, 0), pay));
+  Set(kWorkedKey, core::SatAdd(DaysWorked(), 1));
   const int bit = (kind == JobKind::Office ? 0 : kCriminalBit) + job - 1;
   if (bit < 0 || bit >= 31) return;
   const int worked = platform_.store.GetInt(kJobsKey, 0);
@@ -59,15 +72,14 @@ void LifeStory::JobWorked(JobKind kind, int job, const std::string& title, int p
 std::string LifeStory::Summary() const {
   const auto& d = record_;
   const auto& c = platform_.content;
-  const long long worked =
-      (static_cast<long long>(d.player.years) - kFirstYear) * kDaysPerYear + static_cast<long long>(d.player.days);
+  const int worked = DaysWorked();
   std::string owned;
   AddOwned(owned, d.lodging, c.lodgingNames, 1);
   AddOwned(owned, d.transport, c.transportNames, 1);
   AddOwned(owned, d.weapon, c.weaponNames, 0);
   const int learned = CountOwned(d.educationSkills) + CountOwned(d.criminalSkills) + CountOwned(d.specialSkills);
   std::string text = "Reached " + Count(d.player.years, " year ", " years ") + Count(d.player.days, " day", " days") +
-                     ", worked " + Count(worked < 0 ? 0 : worked, " day", " days") + "\n";
+                     ", worked " + Count(worked, " day", " days") + "\n";
   text += "Earned $" + std::to_string(platform_.store.GetInt(kEarnedKey, 0)) + "; held $" + std::to_string(d.cash) +
           " cash, $" + std::to_string(d.bankCash) + " in the bank\n";
   text += "Owned " + (owned.empty() ? std::string("nothing of note") : owned);
@@ -80,6 +92,7 @@ void LifeStory::Died(const std::string& reason) {
   Set(kLifeKey, core::SatAdd(life(), 1));
   Set(kEarnedKey, 0);
   Set(kJobsKey, 0);
+  Set(kWorkedKey, 0);
 }
 
 }  // namespace game

@@ -34,6 +34,7 @@ class LifeStory {
 
  private:
   void Set(const char* key, int value);
+  int DaysWorked() const;
   Platform& platform_;
   const core::Data& record_;
 };

@@ -136,13 +136,16 @@ void AdMob::showbanner() {
   if (bannerView) bannerView->Show();
 }
 
-void AdMob::ShowRewardBasedVideo() {
+bool AdMob::ShowRewardBasedVideo() {
   if (rewardBasedVideo && rewardBasedVideo->IsLoaded()) {
+    videoShowing_ = true;
+    videoRewarded_ = false;
     rewardBasedVideo->Show();
-    return;
+    return true;
   }
   Log("Reward based video ad is not ready yet");
   RequestRewardBasedVideo();
+  return false;
 }
 
 void AdMob::HandleAdLoaded() {
@@ -195,11 +198,18 @@ void AdMob::HandleRewardBasedVideoFailedToLoad(const std::string& message) {
 
 void AdMob::HandleRewardBasedVideoOpened() { NoteThread(); Log("HandleRewardBasedVideoOpened event received"); }
 void AdMob::HandleRewardBasedVideoStarted() { NoteThread(); Log("HandleRewardBasedVideoStarted event received"); }
-void AdMob::HandleRewardBasedVideoClosed() { NoteThread(); Log("HandleRewardBasedVideoClosed event received"); }
+void AdMob::HandleRewardBasedVideoClosed() {
+  NoteThread();
+  Log("HandleRewardBasedVideoClosed event received");
+  const bool early = videoShowing_ && !videoRewarded_;
+  videoShowing_ = false;
+  if (early && onClosedEarly_) onClosedEarly_();
+}
 
 void AdMob::HandleRewardBasedVideoRewarded(double amount, const std::string& type) {
   NoteThread();
   Log("HandleRewardBasedVideoRewarded event received for " + PlainNumber(amount) + " " + type);
+  videoRewarded_ = true;
   if (onReward_) onReward_();
 }
 

@@ -28,12 +28,14 @@ class AdMob : public game::Adverts {
   void Bind(platform::Bindings& bindings);
   // What runs when the SDK reports that a rewarded video was watched to the end.
   void OnReward(std::function<void()> reward) { onReward_ = std::move(reward); }
+  // What runs when a video that was shown is closed before its reward.
+  void OnClosedEarly(std::function<void()> closed) { onClosedEarly_ = std::move(closed); }
 
   void RequestBanner();
   void RequestInterstitial();
   void show_Interstitial() override;
   void showbanner();
-  void ShowRewardBasedVideo() override;
+  bool ShowRewardBasedVideo() override;
 
   // Banner events.
   void HandleAdLoaded();
@@ -78,6 +80,10 @@ class AdMob : public game::Adverts {
 
   game::Platform& platform_;
   std::function<void()> onReward_;
+  std::function<void()> onClosedEarly_;
+  // Between showing the video and its closing: whether it has rewarded yet.
+  bool videoShowing_ = false;
+  bool videoRewarded_ = false;
   // Counts the banners and interstitials created, so that an event of one
   // that has been destroyed since is dropped even when it was already queued.
   std::uint64_t bannerSerial_ = 0;

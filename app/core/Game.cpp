@@ -113,6 +113,7 @@ Game::Game(Backends& b) : objects_(std::make_unique<Objects>(b)) {
   o.lifePanel = std::make_unique<screens::LifePanelScript>(o.platform, controller);
   // A rewarded video watched to the end rewards this game's controller.
   o.adMob->OnReward([&controller] { controller.RewardUser(); });
+  o.adMob->OnClosedEarly([&controller] { controller.VideoClosedEarly(); });
 
   if (o.log) o.log->Bind(o.bindings);
   o.stringData->Bind(o.bindings);

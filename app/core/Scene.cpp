@@ -409,9 +409,12 @@ void Overlays(Builder& b, Element& root, const core::Content& c, bool logOverlay
   b.Button(die, "watchVideoButton", {kMargin, 372, W - 2 * kMargin, 52}, "Watch a Video to Revive",
            "GameManager.WatchVide", std::nullopt, "button.primary");
   b.Label(die, "diePanel.videoNote", {kMargin, 428, W - 2 * kMargin, 64},
-          "Come back as the same character and play on, with up to 50 more health and hunger. Money, belongings "
-          "and skills start over.",
+          "Keep your name, portrait and gender and play on. Age, money, belongings and skills start over, with "
+          "up to 50 more health and hunger.",
           "note");
+  // What became of a press on the video button, said in the note's place for
+  // a moment rather than over the buttons.
+  b.Label(die, "dieNoticeText", {kMargin, 428, W - 2 * kMargin, 64}, "", "note.notice").Hide();
   // The life that ended, summed up before the record forgets it.
   b.Label(die, "dieSummaryText", {kMargin, 498, W - 2 * kMargin, 74}, "", "summary");
 

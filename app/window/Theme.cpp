@@ -184,6 +184,8 @@ TextLook TextLookOf(const Element& e) {
     return Look(13, Weight::Regular, Align::Left, muted, s.variant == "address" ? 13 : 9);
   }
   if (s.role == Role::Note) {
+    // A notice in a note's place is read first: bold, and a little larger.
+    if (s.variant == "notice") return Look(16, Weight::Bold, Align::Center, ink, 10);
     TextLook l = Look(14, Weight::Regular, Align::Center, ink, 9);
     l.fit.lineSpacing = 1.1f;
     return l;

@@ -211,12 +211,10 @@
 > key return
 > key return
 > key return
-> key return
 > visible diePanel
 = true
-# The last warning lies over the death panel until its time is up.
-> wait 2
-# The death panel's first choice is in focus; down is the video.
+# No warning lies over the death panel: its first choice is in focus at
+# once; down is the video.
 > focus
 = "GameManager.RestartLife"
 > key down

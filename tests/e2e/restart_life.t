@@ -122,23 +122,14 @@
 = ""
 > pref Avatar
 = 0
-# Restart pressed twice: each press brings character creation back after 3 seconds.
+# No message from the fatal purchase lies over the death panel.
+> visible infoPanel
+= false
+# "Start a New Life" answers at once with an empty creation screen; the
+# death's interstitial is asked for then, not over the death panel, and a
+# second press has nothing left to restart.
 > log
-> press GameManager.OnClickInfo
-= "ok"
 > press GameManager.RestartLife
-= "ok"
-> shown dieReasonText
-= true
-> wait 1
-= "ok"
-> press GameManager.RestartLife
-= "ok"
-> wait 1.9
-= "ok"
-> visible diePanel
-= true
-> wait 0.2
 = "ok"
 > visible diePanel
 = false
@@ -146,12 +137,18 @@
 = true
 > get GameManager.currentPanel
 = "playerInfoPanel"
+> text nameText
+= ""
 > log
-= ["Start career"]
-> wait 1
+= ["Start career","Interstitial is not ready yet"]
+> press GameManager.RestartLife
+!
+> call GameManager.RestartLife
+= "ok"
+> wait 3
 = "ok"
 > log
-= ["Start career"]
+= []
 # Character creation stands alone: no shop or bar over it, no portrait chosen.
 > visible hungerPanel
 = false

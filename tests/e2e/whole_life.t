@@ -194,8 +194,14 @@
 = false
 > pref Name
 = ""
+# The day the fatal job was worked counts, though the death came before it passed.
+> text dieSummaryText
+~ "Reached 18 years 25 days, worked 26 days\n
+# No interstitial covers the death panel, and no message either.
 > adcalls
-~ "interstitial.isloaded"
+= []
+> visible infoPanel
+= false
 # The fatal job does not age the new life: it starts on its first day.
 > get GameManager.dataNew.player.days
 = 0
@@ -207,8 +213,6 @@
 = "cross"
 # A rewarded video brings the character back with a screen to act on.
 > ad video loaded
-= "ok"
-> press GameManager.OnClickInfo
 = "ok"
 > press GameManager.WatchVide
 = "ok"

@@ -146,6 +146,27 @@ TEST_F(AdMobTest, AWatchPressRightAfterAVideoLoadsANewOne) {
   EXPECT_EQ(logs, (Calls{"Reward based video ad is not ready yet"}));
   EXPECT_EQ(ads.TakeCalls(), (Calls{"video.isloaded", "video.load " + settings().rewardedVideoUnitId}));
   EXPECT_TRUE(Visible("diePanel"));
+  // The death panel says so in its note's place, covering no button.
+  EXPECT_TRUE(Visible("dieNoticeText"));
+  EXPECT_EQ(Text("dieNoticeText"), "The video is not ready yet, try again in a moment");
+  EXPECT_FALSE(Visible("infoPanel"));
+  MustPress("GameManager.RestartLife");
+}
+
+// A video closed before its reward revives no one, and the death panel says
+// why; one watched to the end says nothing of the kind.
+TEST_F(AdMobTest, AVideoClosedEarlySaysThatOnlyAWholeVideoRevives) {
+  BootInPlay();
+  DieAndShowVideo();
+  FireAd("video", "opened");
+  FireAd("video", "closed");
+  EXPECT_TRUE(Visible("diePanel"));
+  EXPECT_TRUE(Visible("dieNoticeText"));
+  EXPECT_EQ(Text("dieNoticeText"), "Only a video watched to the end revives you");
+  EXPECT_FALSE(Visible("diePanel.videoNote"));
+  Advance(4);
+  EXPECT_FALSE(Visible("dieNoticeText"));
+  EXPECT_TRUE(Visible("diePanel.videoNote"));
 }
 
 TEST_F(AdMobTest, ShowBannerWithNoBannerChangesNothing) {

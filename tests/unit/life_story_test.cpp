@@ -137,7 +137,7 @@ TEST_F(LifeStoryTest, TheDeathPanelSumsUpTheLifeThatEnded) {
   Work(2);
   ASSERT_TRUE(ui("diePanel").shown());
   EXPECT_EQ(Text("dieSummaryText"),
-            "Reached 20 years 50 days, worked 780 days\n"
+            "Reached 20 years 50 days, worked 781 days\n"
             "Earned $20; held $25 cash, $300 in the bank\n"
             "Owned House, Shoes, Knife; learned 2 skills");
   EXPECT_EQ(record().cash, 5) << "the record was reset after the summary was read";

@@ -276,32 +276,48 @@ TEST_F(LifeTest, DeathShowsItsCauseAndResetsTheLifeAtOnce) {
     EXPECT_EQ(store.GetString("Name", "?"), "");
     EXPECT_EQ(store.GetInt("Cash", 0), 5);
     EXPECT_EQ(record().player.name, "");
-    EXPECT_TRUE(AskedForInterstitial());
+    EXPECT_FALSE(AskedForInterstitial()) << "no interstitial covers the death panel";
     EXPECT_EQ(Clicks(), 0);
   }
 }
 
-TEST_F(LifeTest, RestartPressedTwiceRunsTwiceAndEndsOnCharacterCreation) {
+// A warning from the press that killed does not lie over the death panel.
+TEST_F(LifeTest, TheDeathPanelOpensWithNoMessageOverIt) {
   Boot();
   CreateCharacter();
+  MustCall("GameManager.HealthLow");
+  ASSERT_TRUE(Visible("infoPanel"));
   MustCall("GameManager.Die", "0");
-  ui("dieReasonText").Hide();
+  EXPECT_FALSE(Visible("infoPanel"));
+  EXPECT_EQ(Press("GameManager.RestartLife"), "");
+}
+
+// "Start a New Life" opens an empty creation screen at once; the death's
+// interstitial comes then, and nothing more restarts until the next death.
+TEST_F(LifeTest, RestartOpensAnEmptyCreationScreenAtOnceAndOnlyOnce) {
+  Boot();
+  CreateCharacter("Robin", 3);
+  MustCall("GameManager.Die", "0");
+  ads.TakeCalls();
   const int startsBefore = LoggedCount("Start career");
   MustPress("GameManager.RestartLife");
-  EXPECT_TRUE(ui("dieReasonText").shown());
-  Advance(1.0);
-  MustPress("GameManager.RestartLife");
-  Advance(1.99);
-  EXPECT_TRUE(Visible("diePanel")) << "the death panel stays for three seconds";
-  Advance(0.01);
   EXPECT_FALSE(ui("diePanel").shown());
   EXPECT_TRUE(Visible("playerInfoPanel"));
   EXPECT_EQ(Field("GameManager.currentPanel"), "playerInfoPanel");
+  EXPECT_EQ(Text("nameText"), "");
+  EXPECT_EQ(ui("avatarImageInfo").picture(), std::nullopt);
+  EXPECT_TRUE(AskedForInterstitial());
   EXPECT_EQ(LoggedCount("Start career"), startsBefore + 1);
-  Advance(1.0);
-  EXPECT_EQ(LoggedCount("Start career"), startsBefore + 2);
   EXPECT_FALSE(Visible("topPanel"));
   EXPECT_FALSE(Visible("bottomPanel"));
+
+  // The portrait picked next is not wiped by a late or repeated restart.
+  MustPress("GameManager.OnClickChooseAvatar", "2");
+  MustCall("GameManager.RestartLife");
+  Advance(5);
+  EXPECT_EQ(ui("avatarImageInfo").picture(), "Profile2");
+  EXPECT_EQ(store.GetInt("Avatar", -1), 2);
+  EXPECT_EQ(LoggedCount("Start career"), startsBefore + 1);
 }
 
 TEST_F(LifeTest, ANewLifeAfterARestartMustChooseItsPortraitAgain) {
@@ -495,6 +511,7 @@ TEST_F(LifeTest, NoVideoReadyKeepsTheDeathPanel) {
   MustPress("GameManager.WatchVide");
   EXPECT_TRUE(Logged("Reward based video ad is not ready yet"));
   EXPECT_TRUE(Visible("diePanel"));
+  EXPECT_EQ(Text("dieNoticeText"), "The video is not ready yet, try again in a moment");
   EXPECT_EQ(Press("GameManager.RestartLife"), "");
 }
 

@@ -143,7 +143,7 @@ TEST_F(MainPanel, TheNeedAPurchaseLowersIsCheckedForLowAndDeath) {
     EXPECT_TRUE(El(shop + "Panel").shown());
     if (*c.death) {
       EXPECT_EQ(Text("dieReasonText"), c.death);
-      EXPECT_TRUE(AskedForAdvert());
+      EXPECT_FALSE(AskedForAdvert()) << "no interstitial covers the death panel";
       // The life was reset before the shop was shown again.
       EXPECT_EQ(Life().player.name, "");
       EXPECT_EQ(Text(shop + "PanelInfo.healthText"), "150 / 150");

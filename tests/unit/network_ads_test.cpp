@@ -511,12 +511,9 @@ TEST_F(GameOnNetworkTest, AVideoWatchedToItsEndRevivesWithTheFixedRewardOnce) {
   config.rewardAmount = 1e6;
   Boot(config);
   Advance(config.loadSeconds);
-  // The death shows the interstitial first; the player closes it.
+  // No interstitial covers the death panel.
   Call("GameManager.Die", "1");
-  ASSERT_EQ(sdk->overlay().kind, Kind::Interstitial);
-  Advance(config.interstitialCloseAfterSeconds);
-  ASSERT_TRUE(sdk->Close());
-  Advance(0);
+  ASSERT_EQ(sdk->overlay().kind, Kind::None);
   auto& record = *game::GameManager::instance->dataNew;
   record.health = 60;  // below the totals, so that the reward shows
   record.hunger = 70;

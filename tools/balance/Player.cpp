@@ -14,7 +14,7 @@ namespace {
 // A person presses about twice a second; the game's timed steps (the info
 // message's two seconds) run as they would.
 constexpr double kSecondsPerPress = 0.5;
-// The restart delay of the death panel is 3 seconds.
+// The moment a player takes on the creation screen after a restart.
 constexpr double kRestartWait = 3.5;
 
 struct ScreenInfo {
