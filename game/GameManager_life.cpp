@@ -1,4 +1,5 @@
 // Character creation, ageing and death, coin packs and the video reward.
+#include "core/Name.h"
 #include "core/SafeInt.h"
 #include "game/GameManager.h"
 
@@ -41,7 +42,7 @@ void GameManager::OnClickProceed() {
   const bool named = nameText->text().find_first_not_of(" \t\n\r\f\v") != std::string::npos;
   const bool complete = named && avatarImageInfo->picture().has_value();
   if (complete) {
-    dataNew->player.name = nameText->text();
+    dataNew->player.name = core::CutToCharacters(nameText->text());
     platform_.store.SetString("Name", dataNew->player.name);
     dataNew->player.gender = genderText->text();
     platform_.store.SetString("Gender", dataNew->player.gender);

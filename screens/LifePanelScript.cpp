@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Name.h"
 #include "game/GameManager.h"
 #include "game/SoundManager.h"
 
@@ -82,7 +83,7 @@ void LifePanelScript::ShowPage() {
     Element& row = ui.Add(*lifeContent, name, platform::ui::Kind::Panel, {kMargin, y, 360 - 2 * kMargin, kRowHeight - 6});
     row.SetStyle("card");
     Element& what = ui.Add(row, name + ".name", platform::ui::Kind::Label, {kMargin + 12, y + 3, 300, 22});
-    what.SetText(page[i].text);
+    what.SetText(core::CutToCharacters(page[i].text, kRowCharacters));
     what.SetStyle("row.name");
     Element& when = ui.Add(row, name + ".when", platform::ui::Kind::Label, {kMargin + 12, y + 22, 300, 16});
     when.SetText(When(page[i]));

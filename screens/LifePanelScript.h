@@ -18,6 +18,9 @@ using platform::ui::Element;
 class LifePanelScript {
  public:
   static constexpr std::size_t kPageSize = 10;
+  // A row shows at most this many characters: an entry of an old save made
+  // before names had a limit may hold a name of any length.
+  static constexpr std::size_t kRowCharacters = 160;
 
   // The screen works for `controller`, which outlives it.
   LifePanelScript(game::Platform& platform, game::GameManager& controller);

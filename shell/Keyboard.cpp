@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "core/Name.h"
+
 namespace shell {
 
 using platform::ui::Element;
@@ -44,6 +46,7 @@ void Keyboard::OnClickKey(int key) {
     const bool wordStart = text.empty() || text.back() == ' ' || text.back() == '-';
     text += wordStart ? label : std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(label[0]))));
   }
+  text = core::CutToCharacters(text);
   target_->SetText(text);
   text_->SetText(text);
 }

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Name.h"
 #include "platform/number.h"
 
 namespace app {
@@ -219,7 +220,8 @@ const std::vector<Driver::Command>& Driver::Commands() {
          std::string text = w.raw.substr(w.raw.find(w.first) + w.first.size());
          if (!text.empty() && text[0] == ' ') text.erase(0, 1);
          if (!text.empty() && text.back() == '\r') text.pop_back();
-         e.SetText(Unescape(text));
+         // Cut as the window cuts what is typed there.
+         e.SetText(core::CutToCharacters(Unescape(text)));
          return "ok";
        }},
       {"wait", "wait <seconds>", T::OneWord,

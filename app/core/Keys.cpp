@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "core/Name.h"
+
 namespace app {
 
 using platform::ui::Binding;
@@ -167,7 +169,14 @@ void Keys::Type(std::string_view utf8) {
   if (!at || at->kind() != Kind::Input) return;
   const std::string kept = WithoutControls(utf8);
   if (kept.empty()) return;
-  at->AppendText(kept);
+  // What is typed or pasted past the length of a name is left out (the
+  // game's inputs take a name or an amount).
+  const std::string cut = core::CutToCharacters(at->text() + kept);
+  if (cut.size() == at->text().size() + kept.size()) {
+    at->AppendText(kept);
+  } else if (cut != at->text()) {
+    at->SetText(cut);
+  }
 }
 
 Keys::Rules GameKeyRules(const platform::ui::Tree& ui) {

@@ -115,6 +115,25 @@ TEST_F(WindowInputTest, TheKeyboardCreatesACharacter) {
   EXPECT_TRUE(Visible("tutorialPanel"));
 }
 
+// A name typed or pasted in the window is cut at 64 characters as a player
+// sees them: what comes past the limit is left out, never half a character.
+TEST_F(WindowInputTest, ANameIsCutAtItsLimitWhateverItsBytes) {
+  KeyDown(SDLK_SPACE);  // a portrait, and the focus goes on to the name
+  TextEvent(" ");
+  ASSERT_EQ(Focused(), "nameText");
+  for (int i = 0; i < 30; ++i) TextEvent("ab");
+  std::string ab;
+  for (int i = 0; i < 30; ++i) ab += "ab";
+  const std::string e = "\xC3\xA9";  // é, two bytes
+  TextEvent((e + e + e + e + e).c_str());  // as a paste arrives: one text of several characters
+  EXPECT_EQ(Text("nameText"), ab + e + e + e + e);
+  TextEvent("z");
+  EXPECT_EQ(Text("nameText").size(), 68u) << "nothing more is taken";
+  KeyDown(SDLK_BACKSPACE);
+  TextEvent("z");
+  EXPECT_EQ(Text("nameText"), ab + e + e + e + "z");
+}
+
 TEST_F(WindowInputTest, TheWindowsOwnOverlayTakesTheKeysWhileItShows) {
   const platform::Share share{"subject", "Play lifesim!", "Share Via", "text/plain"};
   window::Chrome::State state;

@@ -148,6 +148,12 @@ TEST_F(DriverTest, KeysMoveTheFocusThatFocusAnswers) {
   EXPECT_EQ(H("text nameText"), "\" \"");
 }
 
+// The driver cuts a long name as the window does.
+TEST_F(DriverTest, TypeCutsALongNameAsTheWindowDoes) {
+  EXPECT_EQ(H("type nameText " + std::string(100, 'x')), "\"ok\"");
+  EXPECT_EQ(H("text nameText"), "\"" + std::string(64, 'x') + "\"");
+}
+
 TEST_F(DriverTest, TypeTakesTheRestOfTheLineWithLineBreaks) {
   EXPECT_EQ(H("type nameText  Ann  Lee "), "\"ok\"");
   EXPECT_EQ(H("text nameText"), "\" Ann  Lee \"");

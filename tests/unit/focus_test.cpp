@@ -200,7 +200,7 @@ TEST_F(Focus, TheNameFieldTakesTextAsOneLine) {
   EXPECT_EQ(Text("nameText"), "Alex \xe5\xa4\xaa") << "one whole character goes";
   const std::string longName(300, 'x');
   keys.Type(longName);
-  EXPECT_EQ(Text("nameText").size(), 5 + 3 + 300u) << "a name of any length is taken";
+  EXPECT_EQ(Text("nameText"), "Alex \xe5\xa4\xaa" + std::string(58, 'x')) << "a long name is cut at 64 characters";
   Key(Key::Left);
   EXPECT_EQ(Focused(), "input nameText") << "the arrow keys stay with the text";
   Key(Key::Space);  // the space itself comes as text

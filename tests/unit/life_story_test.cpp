@@ -152,6 +152,22 @@ TEST_F(LifeStoryTest, ALifeWithNothingToShowSaysSo) {
             "Reached 18 years 1 day, worked 1 day\nEarned $1; held $6 cash, $0 in the bank\nOwned nothing of note");
 }
 
+// A name from a save made before names had a limit is kept as it is, and
+// shown cut: the life's story never draws a megabyte in a row.
+TEST_F(LifeStoryTest, AnOldSavesLongNameIsKeptAndShownCut) {
+  const std::string huge(1 << 20, 'N');
+  store.SetString("Name", huge);
+  store.AppendHistory({1, 18, 0, "start", "Began a life as " + huge});
+  ASSERT_TRUE(store.Commit().ok);
+  Reopen();
+  EXPECT_EQ(record().player.name, huge);
+  MustPress("LifePanelScript.OnClickLife");
+  const std::string row = ui("lifeContent").child(0)->child(0)->text();
+  EXPECT_EQ(row, "Began a life as " + std::string(160 - 16, 'N'));
+  MustPress("LifePanelScript.OnClickBack", "lifePanel");
+  EXPECT_EQ(std::get<std::string>(*store.Peek("Name")), huge) << "the store keeps it as it is";
+}
+
 // The view shows a page of entries, newest first, and pages by its buttons.
 TEST_F(LifeStoryTest, TheLifeViewPagesThroughTheHistoryNewestFirst) {
   for (int n = 1; n <= 22; ++n) store.AppendHistory({1, 18, n, "job", "entry " + std::to_string(n)});
