@@ -182,7 +182,18 @@ void SqlitePrefStore::Fail(int sqliteCode) {
   const int primary = sqliteCode & 0xff;
   const bool held = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
   const bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-  Fail(Reason(sqliteCode) + (damaged ? StartAfresh() : ""), held ? Leftovers::Keep : Leftovers::Remove);
+  std::string why = Reason(sqliteCode);
+  // A file that may be written, in a folder that may not: it is the journal
+  // beside the store that cannot be made.
+  const bool refused = primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+                       primary == SQLITE_IOERR;
+  const std::string folder = std::filesystem::path(openPath_).parent_path().string();
+  if (refused && fileExisted_ && ::access(openPath_.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK | X_OK) != 0) {
+    why = "the folder " + folder + " cannot be written, so the journal that keeps progress beside the store cannot " +
+          "be made there: make the folder writable, or move the store to a folder that is and start with --store " +
+          "and its new place";
+  }
+  Fail(why + (damaged ? StartAfresh() : ""), held ? Leftovers::Keep : Leftovers::Remove);
 }
 
 // Takes the store for this game before anything else looks at it: of two

@@ -333,6 +333,26 @@ TEST_F(SqliteStoreTest, AnUnwritablePlaceIsAnErrorNamingIt) {
   EXPECT_TRUE(fs::is_empty(locked));
 }
 
+// A store that may be written, in a folder that may not: the journal cannot
+// be made beside it, and the message says so rather than blame the file.
+TEST_F(SqliteStoreTest, AStoreInAFolderThatCannotBeWrittenNamesTheFolder) {
+  MakeStore(path_, 3);
+  const std::string before = ReadAll(path_);
+  if (!SetImmutable(dir_, true)) GTEST_SKIP() << "cannot make a folder unwritable here";
+  try {
+    SqlitePrefStore store(path_);
+    ADD_FAILURE() << "opened a store whose journal cannot be made";
+  } catch (const StoreError& e) {
+    EXPECT_NE(std::string(e.what()).find("cannot use the store " + path_ + ": the folder " + dir_.string() +
+                                         " cannot be written, so the journal that keeps progress beside the store"),
+              std::string::npos)
+        << e.what();
+  }
+  SetImmutable(dir_, false);
+  EXPECT_TRUE(ReadAll(path_) == before);
+  EXPECT_EQ(SqlitePrefStore(path_).Values().size(), 3u);
+}
+
 // SQLite gives the name ":memory:" a database that is never saved; the store
 // must make a real file of it.
 TEST_F(SqliteStoreTest, SpecialNamesAreOrdinaryFiles) {
