@@ -19,7 +19,7 @@ EVERYTHING = -DLIFESIM_BUILD_TESTS=ON -DLIFESIM_BUILD_BENCHMARKS=ON
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8028
 
-.PHONY: play test bench screens deps deps-test build clean fuzz install uninstall package web web-serve web-test
+.PHONY: play test bench screens deps deps-test build clean fuzz install uninstall package web web-serve web-test pot
 
 deps:
 	@sh scripts/deps.sh game
@@ -42,6 +42,11 @@ build: deps-test
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Brings po/lifesim.pot up to date with the texts of the code and the
+# content, and merges it into every po/<lang>.po (whose new texts then want translating).
+pot: build
+	cmake --build $(BUILD) --target pot
 
 # Installs into PREFIX (DESTDIR is honoured, for staging).
 install: deps

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -17,6 +18,7 @@
 #include "core/ContentFile.h"
 #include "platform/desktop/data_dir.h"
 #include "platform/sqlite/sqlite_store.h"
+#include "platform/words.h"
 
 namespace {
 
@@ -75,6 +77,9 @@ Environment:
   LIFESIM_FONT      the font family to draw text in (default DejaVu Sans)
   LIFESIM_TAPS      x,y;x,y... taps (fractions of the window) handled before
                     the first frame, for benchmarks
+  LANGUAGE, LC_ALL, LC_MESSAGES, LANG
+                    the window's language, until one is chosen on the
+                    settings screen (English, German or Spanish)
   XDG_DATA_HOME     where saves go (an absolute path; a relative one is ignored)
   XDG_CACHE_HOME    where the font files found are remembered between starts
   HOME              the home folder (when unset, the password database's)
@@ -122,6 +127,9 @@ time plays a save: starting the game again brings its window to the front.
 Keys: Tab and Shift+Tab go from button to button, the arrow keys to the
 nearest button that way, Return or Space presses it, Escape goes back.
 
+The game speaks English, German or Spanish: the language of the desktop
+(LANGUAGE, LC_ALL, LC_MESSAGES, LANG), or the one chosen in Settings.
+
 lifesim --help-all lists every option and the environment, and
 lifesim --drive --help the headless driver's commands; man 6 lifesim has it all.
 )";
@@ -132,7 +140,7 @@ one a line, and answers each with one line of JSON.
 )";
 
 constexpr const char* kUsage = "[--store PATH]\n  lifesim --drive [OPTION...]";
-constexpr const char* kDriverUsage = "--drive [--store PATH] [--content DIR] [--screenshot FILE] [--player]";
+constexpr const char* kDriverUsage = "--drive [--store PATH] [--content DIR] [--screenshot FILE] [--player] [--language LANG]";
 constexpr const char* kDeveloper = "Developer";
 constexpr const char* kHeadless = "Headless";
 
@@ -141,7 +149,7 @@ constexpr const char* kHeadless = "Headless";
 int main(int argc, char** argv) {
   cli::CommandLine line("lifesim", "A life lived one button press at a time, in a phone-shaped window.",
                         "[--store PATH] [--content DIR] [--log-overlay] [--developer]\n"
-                        "  lifesim --drive [--store PATH] [--content DIR] [--screenshot FILE] [--player]",
+                        "  lifesim --drive [--store PATH] [--content DIR] [--screenshot FILE] [--player] [--language LANG]",
                         kNotes + DriverCommands());
   line.Add()("store", "the save file, in place of ~/.local/share/lifesim/lifesim.db", cxxopts::value<std::string>(), "PATH")(
       "drive", "play headless: commands on standard input, answers on standard output");
@@ -150,7 +158,9 @@ int main(int argc, char** argv) {
       "developer", "show the controls only a developer can use (the driver's default)");
   line.Add(kHeadless)("screenshot", "with --drive: draw what the player sees into FILE (PNG) at the end",
                       cxxopts::value<std::string>(), "FILE")(
-      "player", "with --drive: show only what a player can use (the window's default)");
+      "player", "with --drive: show only what a player can use (the window's default)")(
+      "language", "with --drive: play in LANG (de or es) in place of the untranslated English",
+      cxxopts::value<std::string>(), "LANG");
   line.ShortHelp({kUsage, {""}, kPlayerNotes});
   line.ModeHelp("drive", {kDriverUsage, {"", kDeveloper, kHeadless}, kDriverNotes + DriverCommands()});
   if (auto exit = line.Parse(argc, argv, std::cout, std::cerr)) return *exit;
@@ -163,8 +173,24 @@ int main(int argc, char** argv) {
   std::optional<bool> developer;
   if (line.Has("developer")) developer = true;
   if (line.Has("player")) developer = false;
+  const std::string language = line.Text("language");
+  if (!drive && !language.empty()) {
+    return line.Fail("--language is for --drive; the window follows the settings screen or the environment", std::cerr);
+  }
+  // The texts follow the environment's locale, and the window writes its
+  // numbers as that locale does when it plays in the locale's language.
+  // The program's own numbers (the driver's, the files') are read and
+  // written the same way everywhere, and characters are handled as before
+  // (the window's title stays a plain string for the desktop's tools).
+  std::setlocale(LC_ALL, "");
+  if (!drive) {
+    const char* numeric = std::setlocale(LC_NUMERIC, nullptr);
+    platform::words::NoteLocale(numeric ? numeric : "", std::localeconv()->thousands_sep);
+  }
+  std::setlocale(LC_NUMERIC, "C");
+  std::setlocale(LC_CTYPE, "C");
 
-  std::string assets;
+  std::string assets, locale;
   try {
     const platform::DataDir data = platform::FindDataDir(platform::ProgramDir());
     std::vector<std::string> required = RequiredAssets();
@@ -174,6 +200,7 @@ int main(int argc, char** argv) {
     }
     platform::CheckDataDir(data, required);
     assets = data.assets().string();
+    locale = data.locale().string();
   } catch (const platform::DataDirError& e) {
     std::fprintf(stderr, "lifesim: %s\n", e.what());
     return 1;
@@ -185,7 +212,12 @@ int main(int argc, char** argv) {
       return 2;
     }
     CloseOnHangUp();
-    return window::RunWindow({store, content, assets, logOverlay, developer});
+    return window::RunWindow({store, content, assets, locale, logOverlay, developer});
+  }
+  if (!language.empty() && !platform::words::Use(language, locale)) {
+    std::fprintf(stderr, "lifesim: --language %s: the game has no catalogue of that language in %s (it has en, de, es)\n",
+                 language.c_str(), locale.c_str());
+    return 2;
   }
   try {
     auto shoot = [&assets](app::Game& game, const app::Covering& covering, const std::string& file) {

@@ -2,6 +2,7 @@
 # work), and the Debian package made from the same rules.
 #   bin/lifesim (games/lifesim in the Debian package: LIFESIM_INSTALL_BINDIR)
 #   share/lifesim/{content,assets}/        the data the game finds from bin/
+#   share/locale/<lang>/LC_MESSAGES/lifesim.mo   the catalogues, found from share/lifesim
 #   share/applications, share/metainfo, share/icons/hicolor, share/man/man6
 #   share/doc/lifesim/{copyright,changelog.gz,README.md.gz}
 # The data stays in share/lifesim whichever folder the program is in, so
@@ -48,6 +49,7 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/ DESTINATION ${LIFESIM_INSTALL_DAT
   FILES_MATCHING PATTERN "*.json")
 install(DIRECTORY ${LIFESIM_ASSETS_DIR}/ DESTINATION ${LIFESIM_INSTALL_DATA}/assets
   PATTERN icons EXCLUDE PATTERN .generated EXCLUDE)
+install(DIRECTORY ${LIFESIM_LOCALE_DIR}/ DESTINATION ${CMAKE_INSTALL_LOCALEDIR} PATTERN pseudo EXCLUDE)
 foreach(size 48 64 128 256 512)
   install(FILES ${LIFESIM_ASSETS_DIR}/icons/lifesim-${size}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${LIFESIM_APP_ID}.png)

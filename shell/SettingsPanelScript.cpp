@@ -4,11 +4,15 @@
 
 #include "game/GameManager.h"
 #include "platform/address.h"
+#include "platform/words.h"
 #include "game/SoundManager.h"
 
 namespace shell {
 
 namespace {
+
+// The preference of the language, which is no part of a life.
+constexpr const char* kLanguageKey = "Language";
 
 }  // namespace
 
@@ -16,9 +20,11 @@ SettingsPanelScript::SettingsPanelScript(game::Platform& platform, game::GameMan
     : platform_(platform), gm_(controller) {
   soundImage = &platform.ui.Get("soundImage");
   settingsPanel_ = &platform.ui.Get("settingsPanel");
+  languageButton_ = platform.ui.Find("languageButton");
 }
 
 void SettingsPanelScript::Start() {
+  ShowLanguage();
   if (settingsPanel_->visible()) ShowSoundPicture();
   // The picture follows the stored switch at every showing.
   settingsPanel_->OnShown([this] { ShowSoundPicture(); });
@@ -83,6 +89,31 @@ void SettingsPanelScript::Policy() {
                         "privacy policy address");
 }
 
+void SettingsPanelScript::ShowLanguage() {
+  namespace words = platform::words;
+  if (!languageButton_) return;
+  const std::string code = platform_.store.GetString(kLanguageKey, "");
+  std::string name = words::Tr("System");
+  for (const auto& l : words::Shipped()) {
+    if (l.code == code) name = l.name;
+  }
+  languageButton_->SetText(words::Format(words::Tr("Language: %1$s"), {name}));
+}
+
+void SettingsPanelScript::OnClickLanguage() {
+  const auto& shipped = platform::words::Shipped();
+  const std::string code = platform_.store.GetString(kLanguageKey, "");
+  // System, then each shipped language in turn, then System again.
+  std::string next = shipped.front().code;
+  for (std::size_t i = 0; i < shipped.size(); ++i) {
+    if (shipped[i].code == code) next = i + 1 < shipped.size() ? shipped[i + 1].code : "";
+  }
+  platform_.store.SetString(kLanguageKey, next);
+  ShowLanguage();
+  platform::words::Choose(next);
+  game::Click();
+}
+
 void SettingsPanelScript::OpenStorePage(const std::string& address, const std::string& what) {
   // Without the app's own identifier the address would name no app at all.
   if (platform_.identity.packageId.empty()) {
@@ -100,6 +131,7 @@ void SettingsPanelScript::Bind(platform::Bindings& b) {
   b.Add(c + "OnClikcStore", [this] { OnClikcStore(); });
   b.Add(c + "OnClickCloseStore", [this] { OnClickCloseStore(); });
   b.Add(c + "Policy", [this] { Policy(); });
+  b.Add(c + "OnClickLanguage", [this] { OnClickLanguage(); });
   b.Field(c + "soundOn", [this] { return soundOn; });
   b.Field(c + "soundOff", [this] { return soundOff; });
   b.Field(c + "soundImage", [this] { return platform::NameOf(soundImage); });

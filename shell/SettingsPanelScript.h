@@ -28,6 +28,9 @@ class SettingsPanelScript {
   void OnClikcStore();
   void OnClickCloseStore();
   void Policy();
+  // Offers the next language: the system's, then each shipped one. The
+  // choice is a preference, kept under "Language" across lives.
+  void OnClickLanguage();
 
   std::string soundOn = "soundOn";
   std::string soundOff = "soundOff";
@@ -37,12 +40,14 @@ class SettingsPanelScript {
   // The switch as the life record holds it (the store's copy before the controller starts).
   int Sound() const;
   void ShowSoundPicture();
+  void ShowLanguage();
   // Opens a store address followed by the app's own package identifier.
   void OpenStorePage(const std::string& address, const std::string& what);
 
   game::Platform& platform_;
   game::GameManager& gm_;
   Element* settingsPanel_ = nullptr;
+  Element* languageButton_ = nullptr;
   bool pictureSet_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "screens/JobLocks.h"
 #include "screens/JobTable.h"
+#include "platform/words.h"
 #include "shell/Keyboard.h"
 
 namespace app {
@@ -11,6 +12,7 @@ using platform::ui::Element;
 using platform::ui::Kind;
 using platform::ui::Rect;
 using platform::ui::Tree;
+namespace words = platform::words;
 
 namespace {
 
@@ -103,9 +105,9 @@ class Builder {
       const std::string row = rowPrefix + std::to_string(i);
       Element& r = Button(list, row, {kMargin, ry + 3, W - 2 * kMargin, rowHeight - 6}, "", handler, std::to_string(i),
                           "row");
-      Label(r, row + ".name", {kMargin + 12, ry + 8, 200, 38}, names[i], "row.name");
+      Label(r, row + ".name", {kMargin + 12, ry + 8, 200, 38}, words::TrText(names[i]), "row.name");
       const Rect price = markCurrent ? Rect{230, ry + 4, 70, 30} : Rect{230, ry + 8, 70, 38};
-      Label(r, row + ".price", price, std::to_string(prices[i]).insert(0, "$"), "row.price");
+      Label(r, row + ".price", price, words::Money(prices[i]), "row.price");
       Image(r, row + ".icon", {306, ry + 14, 26, 26}, "cross", "row.icon");
       // The lodging lived in and the transport in use say so; the shop sets it.
       if (markCurrent) Label(r, row + ".current", {230, ry + 34, 70, 14}, "current", "row.current").Hide();
@@ -299,7 +301,8 @@ void SettingsScreen(Builder& b, Element& root, const core::Content& c, Controls 
   b.Button(p, "moreAppsButton", {right, rateY, bw, 44}, "More Apps", "SettingsPanelScript.OnClickMoreApps");
   b.Button(p, "shareButton", share, "Share", "ShareAndRate.OnAndroidTextSharingClick");
   Element& rateUs = b.Button(p, "rateUsButton", {right, kTop + 152, bw, 44}, "Rate in Store", "ShareAndRate.RateUs");
-  b.Button(p, "policyButton", {kMargin, policyY, W - 2 * kMargin, 40}, "Privacy Policy", "SettingsPanelScript.Policy");
+  b.Button(p, "policyButton", {left, policyY, bw, 40}, "Privacy Policy", "SettingsPanelScript.Policy");
+  b.Button(p, "languageButton", {right, policyY, bw, 40}, "Language: System", "SettingsPanelScript.OnClickLanguage");
 
   const float promoY = policyY + 48;
   Element& promo = b.Panel(p, "promoPanel", {0, promoY, W, 128}, "promo", promotions);

@@ -21,6 +21,7 @@
 #include "app/window/Session.h"
 #include "core/ContentFile.h"
 #include "platform/sqlite/sqlite_store.h"
+#include "platform/words.h"
 
 namespace window {
 
@@ -158,6 +159,19 @@ std::unique_ptr<app::Game> StartGame(app::Backends& backends) {
   }
 }
 
+// The language the player chose on the settings screen, else the one the
+// environment asks for.
+void UseLanguage(platform::PrefStore& store, Desktop& d, const std::string& localeDir) {
+  namespace words = platform::words;
+  const std::string chosen = store.GetString("Language", "");
+  const std::string code = !chosen.empty() && words::IsShipped(chosen)
+                               ? chosen
+                               : words::FromEnvironment([](const char* name) -> const char* { return std::getenv(name); });
+  if (!words::Use(code, localeDir)) {
+    d.log.Warning("there is no catalogue of the language " + code + " in " + localeDir + ": playing in English");
+  }
+}
+
 }  // namespace
 
 // Everything a running window holds, in the order it is made: it goes in
@@ -173,12 +187,27 @@ struct WindowSession::Parts {
   std::unique_ptr<app::Backends> backends;
   std::unique_ptr<app::Game> game;
   std::unique_ptr<Session> session;
+  std::string localeDir;
 };
 
 WindowSession::WindowSession(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 WindowSession::~WindowSession() = default;
 
-bool WindowSession::Step(Wait wait) { return parts_->session->Step(wait); }
+bool WindowSession::Step(Wait wait) {
+  if (!parts_->session->Step(wait)) return false;
+  if (platform::words::TakeChoice()) Relaunch();
+  return true;
+}
+
+void WindowSession::Relaunch() {
+  Parts& p = *parts_;
+  p.session.reset();
+  p.game.reset();
+  UseLanguage(*p.store, *p.desktop, p.localeDir);
+  p.game = StartGame(*p.backends);
+  p.game->Call("GameManager.OnClickSettings", "");
+  p.session = std::make_unique<Session>(p.sdl, *p.desktop, *p.store, *p.game, *p.renderer);
+}
 
 std::unique_ptr<WindowSession> WindowSession::Open(const WindowOptions& options) {
   RequireDisplay();
@@ -235,6 +264,8 @@ std::unique_ptr<WindowSession> WindowSession::Open(const WindowOptions& options)
                                                               options.logOverlay || content.settings.logOverlay,
                                                               controls});
   // Every event commits its writes as it returns.
+  p->localeDir = options.localeDir;
+  UseLanguage(*p->store, desktop, p->localeDir);
   p->game = StartGame(*p->backends);
   p->session = std::make_unique<Session>(p->sdl, desktop, *p->store, *p->game, *p->renderer);
   return std::unique_ptr<WindowSession>(new WindowSession(std::move(p)));

@@ -17,6 +17,7 @@ struct WindowOptions {
   std::string storePath;   // empty: the default place of the store
   std::string contentDir;  // the content files
   std::string assetsDir;   // the generated pictures and sounds
+  std::string localeDir;   // the catalogues of the languages
   bool logOverlay = false;
   // Whether the window shows what only a developer can use; without it the
   // content's "developer" setting decides.
@@ -59,6 +60,9 @@ class WindowSession {
  private:
   struct Parts;
   explicit WindowSession(std::unique_ptr<Parts> parts);
+  // A language chosen on the settings screen sets the game up again in it,
+  // on the settings screen: the life itself is in the store.
+  void Relaunch();
   std::unique_ptr<Parts> parts_;
 };
 

@@ -70,6 +70,12 @@ DataDir FindDataDir(const fs::path& programDir) {
                      " holds a content/ folder; " + kAdvice);
 }
 
+fs::path DataDir::locale() const {
+  std::error_code ec;
+  if (fs::is_directory(root / "locale", ec)) return root / "locale";
+  return (root / ".." / "locale").lexically_normal();
+}
+
 void CheckDataDir(const DataDir& dir, const std::vector<std::string>& required) {
   for (const auto& file : required) {
     std::error_code ec;

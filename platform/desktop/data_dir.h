@@ -18,6 +18,9 @@ struct DataDir {
   std::filesystem::path root;  // holds content/ and assets/
   std::filesystem::path content() const { return root / "content"; }
   std::filesystem::path assets() const { return root / "assets"; }
+  // The catalogues of the languages: locale/ beside content/ in the build
+  // tree, share/locale beside share/lifesim when installed.
+  std::filesystem::path locale() const;
 };
 
 // The folder of the running program, or empty when the system cannot say.

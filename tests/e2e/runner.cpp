@@ -19,7 +19,8 @@ struct Child {
   FILE* out = nullptr;  // the driver's standard output
 };
 
-Child Spawn(const std::string& binary, const std::string& store, const std::string& content) {
+Child Spawn(const std::string& binary, const std::string& store, const std::string& content,
+            const std::string& language) {
   int toChild[2], fromChild[2];
   if (pipe(toChild) != 0 || pipe(fromChild) != 0) {
     std::perror("pipe");
@@ -31,8 +32,13 @@ Child Spawn(const std::string& binary, const std::string& store, const std::stri
     dup2(fromChild[1], 1);
     close(toChild[1]);
     close(fromChild[0]);
-    execl(binary.c_str(), binary.c_str(), "--drive", "--store", store.c_str(), "--content", content.c_str(),
-          static_cast<char*>(nullptr));
+    if (language.empty()) {
+      execl(binary.c_str(), binary.c_str(), "--drive", "--store", store.c_str(), "--content", content.c_str(),
+            static_cast<char*>(nullptr));
+    } else {
+      execl(binary.c_str(), binary.c_str(), "--drive", "--store", store.c_str(), "--content", content.c_str(),
+            "--language", language.c_str(), static_cast<char*>(nullptr));
+    }
     std::perror("exec");
     _exit(127);
   }
@@ -82,7 +88,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> lines;
   for (std::string l; std::getline(script, l);) lines.push_back(l);
 
-  Child child = Spawn(binary, store, content);
+  std::string language;
+  Child child = Spawn(binary, store, content, language);
   int failures = 0;
   std::string lastCommand, lastAnswer;
   bool haveAnswer = false;
@@ -109,14 +116,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n  answer:   %s\n  expected: %s\n", where.c_str(), lastCommand.c_str(),
                      lastAnswer.c_str(), l.c_str());
       }
-    } else if (l == "@reopen") {
-      // The player closes the game and starts it again: a new process on the same store.
+    } else if (l == "@reopen" || l.rfind("@language ", 0) == 0) {
+      // The player closes the game and starts it again: a new process on the
+      // same store, in the language named (--language), or as before.
+      if (l != "@reopen") language = l.substr(10);
       int status = Finish(child);
       if (status != 0) {
         std::fprintf(stderr, "%s: the driver exited with %d\n", where.c_str(), status);
         ++failures;
       }
-      child = Spawn(binary, store, content);
+      child = Spawn(binary, store, content, language);
     }
   }
   int status = Finish(child);
