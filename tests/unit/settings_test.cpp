@@ -277,7 +277,7 @@ TEST_F(PlayerSettings, APlayerSeesNoAdvertTestsNoCoinStoreAndNoUntitledPromotion
   BootFor(app::Controls::Player);
   const std::vector<std::string> expected = {"SettingsPanelScript.OnClickSound", "ShareAndRate.OnAndroidTextSharingClick",
                                              "SettingsPanelScript.OnClickRate", "SettingsPanelScript.OnClickMoreApps",
-                                             "SettingsPanelScript.Policy"};
+                                             "SettingsPanelScript.Policy", "SettingsPanelScript.OnClickLanguage"};
   EXPECT_EQ(Buttons(), expected);
   std::set<std::string> focusable = Focusable();
   for (const char* hidden : {"testing.showvideo", "testing.showbanner", "AdMob.RequestBanner",
