@@ -181,6 +181,15 @@ void Summary::Print(std::ostream& out) const {
             node({"firstFrameMs"}), why, true);
   startRows("the first start: the same with the game's font cache empty (every program given an empty cache folder)",
             node({"coldFirstFrameMs"}), why, true);
+  // Another build timed in the same rounds (lifesim_harness --beside).
+  for (const char* rounds : {"firstFrameMs", "coldFirstFrameMs"}) {
+    const Spread game = spread(node({rounds}), "game"), beside = spread(node({rounds}), "beside");
+    if (beside.median < 0 || game.median < 0) continue;
+    rows.push_back({std::string("the same first frame") + (rounds[0] == 'c' ? " (the first start)" : "") +
+                        ", this build: " + ms(game),
+                    "the other build timed in the same rounds (--beside): " + ms(beside), Ratio(game.median, beside.median),
+                    "report", "—"});
+  }
   for (const char* n : {"1", "2"}) {
     const nlohmann::json at = node({"processorsFirstFrameMs", n});
     const std::string list = at.is_object() ? at.value("processors", std::string("?")) : "?";

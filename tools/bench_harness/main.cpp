@@ -193,12 +193,14 @@ void WriteLife(const std::string& file) {
 int main(int argc, char** argv) {
   cli::CommandLine line("lifesim_harness",
                         "Measures the game's start-up, memory and driver as whole processes, run in turn.",
-                        "[--out FILE] [--rounds N] [--life-rounds N]\n"
+                        "[--out FILE] [--rounds N] [--life-rounds N] [--beside PROGRAM]\n"
                         "  lifesim_harness --write-life FILE");
   line.Add()("out", "write the medians as JSON to FILE", cxxopts::value<std::string>(), "FILE")(
       "rounds", "rounds of the window runs, 1 to 1000 (default 10)", cxxopts::value<std::string>(), "N")(
       "life-rounds", "rounds of the scripted life, 1 to 1000 (default 5)", cxxopts::value<std::string>(), "N")(
-      "write-life", "only write the scripted life as driver commands to FILE", cxxopts::value<std::string>(), "FILE");
+      "write-life", "only write the scripted life as driver commands to FILE", cxxopts::value<std::string>(), "FILE")(
+      "beside", "also time another build of the game in the start-up rounds, in turn with this one (\"beside\" in the results)",
+      cxxopts::value<std::string>(), "PROGRAM");
   if (auto exit = line.Parse(argc, argv, std::cout, std::cerr)) return *exit;
   const std::string outFile = line.Text("out"), lifeFile = line.Text("write-life");
   const auto roundsGiven = line.Int("rounds", 1, 1000, 10, std::cerr);
@@ -224,7 +226,14 @@ int main(int argc, char** argv) {
 
     const std::string cache = work.File("cache");
     const bh::WindowProgram game(lifesim, store, "", cache, ""), bare(minimal, cache, ""), text(textFloor, cache, "");
-    const bh::NamedPrograms starts = {{"game", &game}, {"minimal", &bare}, {"text", &text}};
+    bh::NamedPrograms starts = {{"game", &game}, {"minimal", &bare}, {"text", &text}};
+    // Another build, for a change measured before and after in the same rounds.
+    const std::string besideProgram = line.Text("beside");
+    std::unique_ptr<bh::WindowProgram> beside;
+    if (!besideProgram.empty()) {
+      beside = std::make_unique<bh::WindowProgram>(besideProgram, store, "", cache, "");
+      starts.push_back({"beside", beside.get()});
+    }
     // One of each first, untimed: the programs and their files come into
     // the page cache, and the game's font cache is filled.
     for (const auto& [name, program] : starts) bh::FirstFrameSeconds(*program, {});
