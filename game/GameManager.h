@@ -177,6 +177,8 @@ class GameManager {
   // Says on the death panel what became of the video, for a moment.
   void DieNotice(const std::string& text);
   void ClearDieNotice();
+  // Tells the birthday just reached: the message, and the entry in the story.
+  void Birthday();
   // The rent on lodging e ends: it is no longer owned, and the life's
   // history tells why, in the text for that lodging.
   void EndRent(int e, const std::vector<std::string>& historyTexts);
@@ -192,6 +194,16 @@ class GameManager {
   std::string completeEducationFirst = "Complete Earlier Degrees First";
   std::string videoNotReadyString = "The video is not ready yet, try again in a moment";
   std::string videoClosedEarlyString = "Only a video watched to the end revives you";
+  // A birthday's message and its entry in the life's story: the new age and
+  // what the year brought, for a year with nothing new, one thing and more.
+  std::string birthdayString = "Happy Birthday! You are {age} now.\nThis year you worked {days} days and earned ${earned}.";
+  std::string birthdayOneString =
+      "Happy Birthday! You are {age} now.\nThis year you worked {days} days, earned ${earned} and got one new thing.";
+  std::string birthdayManyString =
+      "Happy Birthday! You are {age} now.\nThis year you worked {days} days, earned ${earned} and got {new} new things.";
+  std::string birthdayEntry = "Turned {age}: {days} days worked, ${earned} earned";
+  std::string birthdayOneEntry = "Turned {age}: {days} days worked, ${earned} earned, one new thing";
+  std::string birthdayManyEntry = "Turned {age}: {days} days worked, ${earned} earned, {new} new things";
   double infoWait = 2.0;
 
   Platform& platform_;

@@ -1,5 +1,8 @@
 // Character creation, ageing and death, coin packs and the video reward.
+#include <map>
+
 #include "core/Name.h"
+#include "core/Placeholders.h"
 #include "core/SafeInt.h"
 #include "game/GameManager.h"
 
@@ -69,8 +72,7 @@ void GameManager::Age() {
     store.SetInt("Years", d.player.years);
     d.player.days = 0;
     store.SetInt("Days", 0);
-    story->Record("birthday", "Turned " + std::to_string(d.player.years));
-    InfoPanelCoroutine("Happy Birthday", MessageKind::Greeting);
+    Birthday();
     ShowAd();
   }
   if (!IsRented(d.currentLodging)) return;
@@ -106,6 +108,20 @@ void GameManager::EndRent(int e, const std::vector<std::string>& historyTexts) {
   MarkRow(lodgingContent, at, false);
   platform_.store.SetInt(core::Data::Key("Lodging", e), 0);
   if (at < historyTexts.size() && !historyTexts[at].empty()) story->Record("rent", historyTexts[at]);
+}
+
+void GameManager::Birthday() {
+  const LifeStory::Year year = story->EndYear();
+  const std::map<std::string, std::string> values = {{"age", std::to_string(dataNew->player.years)},
+                                                     {"days", std::to_string(year.days)},
+                                                     {"earned", std::to_string(year.earned)},
+                                                     {"new", std::to_string(year.gotten)}};
+  const bool none = year.gotten <= 0, one = year.gotten == 1;
+  story->Record("birthday",
+                core::FillPlaceholders(none ? birthdayEntry : one ? birthdayOneEntry : birthdayManyEntry, values));
+  InfoPanelCoroutine(
+      core::FillPlaceholders(none ? birthdayString : one ? birthdayOneString : birthdayManyString, values),
+      MessageKind::Greeting);
 }
 
 void GameManager::Die(int reason) {

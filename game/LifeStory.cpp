@@ -18,6 +18,10 @@ constexpr const char* kEarnedKey = "StoryEarned";
 constexpr const char* kJobsKey = "StoryJobs";
 // The days of work of the life, each job one day, the day it ended on included.
 constexpr const char* kWorkedKey = "StoryWorked";
+// The year so far: days worked, their pay, things bought or learned.
+constexpr const char* kYearDaysKey = "StoryYearDays";
+constexpr const char* kYearEarnedKey = "StoryYearEarned";
+constexpr const char* kYearGottenKey = "StoryYearGotten";
 constexpr int kCriminalBit = 12;
 constexpr int kFirstYear = 18;
 constexpr int kDaysPerYear = 365;
@@ -56,11 +60,21 @@ int LifeStory::DaysWorked() const {
 
 void LifeStory::Record(const std::string& kind, const std::string& text) {
   platform_.store.AppendHistory({life(), record_.player.years, record_.player.days, kind, text});
+  if (kind == "purchase" || kind == "unlock") Set(kYearGottenKey, core::SatAdd(platform_.store.GetInt(kYearGottenKey, 0), 1));
+}
+
+LifeStory::Year LifeStory::EndYear() {
+  auto& store = platform_.store;
+  const Year year{store.GetInt(kYearDaysKey, 0), store.GetInt(kYearEarnedKey, 0), store.GetInt(kYearGottenKey, 0)};
+  for (const char* key : {kYearDaysKey, kYearEarnedKey, kYearGottenKey}) Set(key, 0);
+  return year;
 }
 
 void LifeStory::JobWorked(JobKind kind, int job, const std::string& title, int pay) {
   Set(kEarnedKey, core::SatAdd(platform_.store.GetInt(kEarnedKey, 0), pay));
   Set(kWorkedKey, core::SatAdd(DaysWorked(), 1));
+  Set(kYearEarnedKey, core::SatAdd(platform_.store.GetInt(kYearEarnedKey, 0), pay));
+  Set(kYearDaysKey, core::SatAdd(platform_.store.GetInt(kYearDaysKey, 0), 1));
   const int bit = (kind == JobKind::Office ? 0 : kCriminalBit) + job - 1;
   if (bit < 0 || bit >= 31) return;
   const int worked = platform_.store.GetInt(kJobsKey, 0);
@@ -93,6 +107,7 @@ void LifeStory::Died(const std::string& reason) {
   Set(kEarnedKey, 0);
   Set(kJobsKey, 0);
   Set(kWorkedKey, 0);
+  EndYear();
 }
 
 }  // namespace game

@@ -26,6 +26,16 @@ class LifeStory {
   // A job was worked: the first time in this life it makes an entry, and
   // its pay counts towards what the life earned.
   void JobWorked(JobKind kind, int job, const std::string& title, int pay);
+  // What a year of the life brought, as the story counts it since the last
+  // birthday (or the life's start): the days worked, what they paid, and the
+  // things bought, rented or learned.
+  struct Year {
+    int days = 0;
+    int earned = 0;
+    int gotten = 0;
+  };
+  // The year that has just ended; the next one counts from nothing.
+  Year EndYear();
   // The summary of the life on screen, for the death panel; read it before
   // the record is reset.
   std::string Summary() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/Placeholders.h"
 #include "screens/JobLocks.h"
 
 namespace screens {
@@ -100,25 +101,6 @@ bool GivesUpBetterWork(const core::Data& d, const std::vector<Requirement>& step
          std::any_of(CriminalJobs().begin(), CriminalJobs().end(), better);
 }
 
-// Puts the values into a sentence's {placeholders} in one pass, so that a
-// name holding braces is never read as a placeholder itself.
-std::string Fill(const std::string& text, const std::map<std::string, std::string>& values) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t close = text[i] == '{' ? text.find('}', i) : std::string::npos;
-    if (close != std::string::npos) {
-      const auto it = values.find(text.substr(i + 1, close - i - 1));
-      if (it != values.end()) {
-        out += it->second;
-        i = close + 1;
-        continue;
-      }
-    }
-    out += text[i++];
-  }
-  return out;
-}
-
 }  // namespace
 
 long long PriceOf(const core::DataManager& catalogue, const Requirement& r) {
@@ -210,7 +192,7 @@ std::string GoalText(const core::Content& content, const NextGoal& goal) {
       {"left", std::to_string(goal.steps.size() - 1)},
   };
   if (goal.kind == NextGoal::Kind::Belongings) {
-    return Fill(last ? (inHand ? t.allJobsOpenLastInHand : t.allJobsOpenLast) : (inHand ? t.allJobsOpenInHand : t.allJobsOpen),
+    return core::FillPlaceholders(last ? (inHand ? t.allJobsOpenLastInHand : t.allJobsOpenLast) : (inHand ? t.allJobsOpenInHand : t.allJobsOpen),
                 values);
   }
   const auto& titles = goal.office ? content.officeJobTitles : content.criminalJobTitles;
@@ -218,7 +200,7 @@ std::string GoalText(const core::Content& content, const NextGoal& goal) {
   const std::size_t jobs = goal.office ? OfficeJobs().size() : CriminalJobs().size();
   values["job"] = index < titles.size() ? titles[index] : "job " + std::to_string(goal.job);
   values["pay"] = index < jobs ? std::to_string((goal.office ? OfficeJobs()[index] : CriminalJobs()[index]).pay) : "0";
-  return Fill(last ? (inHand ? t.lastNeedInHand : t.lastNeed) : (inHand ? t.moreNeedsInHand : t.moreNeeds), values);
+  return core::FillPlaceholders(last ? (inHand ? t.lastNeedInHand : t.lastNeed) : (inHand ? t.moreNeedsInHand : t.moreNeeds), values);
 }
 
 }  // namespace screens

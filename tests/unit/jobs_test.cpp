@@ -223,7 +223,7 @@ TEST_F(JobsTest, AWarningAndABirthdayInOnePressAreBothSaidWarningFirst) {
     EXPECT_EQ(Text("infoPanelText"), "Low Health, treat yourself");
     Advance(0.01);
     EXPECT_TRUE(ui("infoPanel").shown());
-    EXPECT_EQ(Text("infoPanelText"), "Happy Birthday");
+    EXPECT_EQ(Text("infoPanelText").substr(0, 16), "Happy Birthday! ");
     Advance(1.99);
     EXPECT_TRUE(ui("infoPanel").shown());
     Advance(0.01);

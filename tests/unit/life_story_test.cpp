@@ -72,7 +72,7 @@ TEST_F(LifeStoryTest, AScriptedLifeIsToldInOrderWithItsAges) {
                         {1, 18, 5, "purchase", "Rented a Basement for 30 days"},
                         {1, 18, 5, "unlock", "Completed Basic Mathematics"},
                         {1, 18, 364, "job", "First day as Shoe Shiner"},
-                        {1, 19, 0, "birthday", "Turned 19"},
+                        {1, 19, 0, "birthday", "Turned 19: 6 days worked, $10 earned, 3 new things"},
                         {1, 19, 1, "death", "Died of a heart attack"}});
   EXPECT_EQ(store.GetInt("StoryLife", 0), 2);
 
@@ -96,6 +96,44 @@ TEST_F(LifeStoryTest, AScriptedLifeIsToldInOrderWithItsAges) {
 // Each of the twenty jobs has its first day told once, whichever others
 // were worked before it: the last office job and the first criminal job,
 // side by side in what the story keeps, are two jobs.
+// A birthday names the new age and what the year brought, in the message
+// box and in the story; the next year counts from nothing.
+TEST_F(LifeStoryTest, ABirthdayTellsTheNewAgeAndWhatTheYearBrought) {
+  record().health = record().hunger = 100000;  // a year of work without a meal
+  MustPress("GameManager.OnClickJobs");
+  MustPress("JobsPanelScript.OnClickJobs");
+  Work(1, 5);
+  MustPress("JobsPanelScript.OnClickBack", "officeJobsPanel");
+  MustPress("GameManager.OnClickItems");
+  MustPress("ItemsPanelScript.OnClickTransport");
+  MustPress("ItemsPanelScript.OnClickBuyTransport", "1");
+  MustPress("ItemsPanelScript.OnClickBack", "transportPanel");
+  MustPress("GameManager.OnClickJobs");
+  MustPress("JobsPanelScript.OnClickJobs");
+  Work(2, 359);
+  EXPECT_EQ(record().player.years, 18);
+  Work(2);
+  EXPECT_EQ(record().player.years, 19);
+  EXPECT_EQ(Text("infoPanelText"),
+            "Happy Birthday! You are 19 now.\nThis year you worked 365 days, earned $1805 and got one new thing.");
+  EXPECT_EQ(Story().back().text, "Turned 19: 365 days worked, $1805 earned, one new thing");
+  EXPECT_EQ(Story().back().kind, "birthday");
+
+  Work(2);
+  record().player.days = 364;
+  Work(2);
+  EXPECT_EQ(Text("infoPanelText"), "Happy Birthday! You are 20 now.\nThis year you worked 2 days and earned $10.");
+  EXPECT_EQ(Story().back().text, "Turned 20: 2 days worked, $10 earned");
+
+  // A new life's first year is its own.
+  MustCall("GameManager.Die", "0");
+  MustCall("GameManager.RewardUser");
+  ASSERT_TRUE(Visible("officeJobsPanel"));
+  record().player.days = 364;
+  Work(1);
+  EXPECT_EQ(Text("infoPanelText"), "Happy Birthday! You are 19 now.\nThis year you worked 1 days and earned $1.");
+}
+
 TEST_F(LifeStoryTest, EveryJobsFirstDayIsToldOnceWhateverCameBefore) {
   using Kind = game::LifeStory::JobKind;
   struct Job {

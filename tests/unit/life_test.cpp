@@ -188,7 +188,8 @@ TEST_F(LifeTest, ANewLifeHasItsBirthdayAfterExactly365Days) {
   EXPECT_EQ(record().player.days, 0);
   EXPECT_EQ(store.GetInt("Years", 0), 19);
   EXPECT_EQ(store.GetInt("Days", -1), 0);
-  EXPECT_EQ(Text("infoPanelText"), "Happy Birthday");
+  // Days that pass without a job (called by name) are no days of work.
+  EXPECT_EQ(Text("infoPanelText"), "Happy Birthday! You are 19 now.\nThis year you worked 0 days and earned $0.");
   EXPECT_TRUE(ui("infoPanel").shown());
   EXPECT_TRUE(AskedForInterstitial());
   EXPECT_EQ(Clicks(), 0) << "ageing plays no sound";

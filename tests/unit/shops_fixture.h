@@ -68,7 +68,9 @@ class ShopsTest : public lifetest::GameTest {
     game->loop().Run([&] {
       store.ClearJournal();
       h->run(value);
+      // The life story's own keys sit beside the record's; these tests are about the record's.
       for (const auto& [key, v] : store.Journal()) {
+        if (key.rfind("Story", 0) == 0) continue;
         writes.push_back(key + "=" + (std::holds_alternative<int>(v) ? std::to_string(std::get<int>(v))
                                                                         : std::get<std::string>(v)));
       }
