@@ -13,6 +13,7 @@
 
 #include "app/core/Driver.h"
 #include "app/window/Screenshot.h"
+#include "app/window/StartupError.h"
 #include "app/window/Window.h"
 #include "cli/CommandLine.h"
 #include "core/ContentFile.h"
@@ -202,6 +203,8 @@ int main(int argc, char** argv) {
     assets = data.assets().string();
     locale = data.locale().string();
   } catch (const platform::DataDirError& e) {
+    // The window's start-up errors are also shown in a box; the driver's only said.
+    if (!drive) return window::SayCannotStart(e.what(), 1);
     std::fprintf(stderr, "lifesim: %s\n", e.what());
     return 1;
   }

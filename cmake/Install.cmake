@@ -94,9 +94,11 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
 # The libraries come from the program itself; the rest is what it runs or opens.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
-# What opens addresses, and the fonts that draw names in Japanese, Chinese
-# and emoji: the game plays without them (and says so when an address
-# cannot be opened).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-wqy-microhei, fonts-symbola")
+# What opens addresses, what draws SDL's message box (a start-up error is
+# shown in one when the game was started from the menu), and the fonts that
+# draw names in Japanese, Chinese and emoji: the game plays without them
+# (and says so when an address cannot be opened; a start-up error is then
+# only on standard error).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, zenity, fonts-wqy-microhei, fonts-symbola")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -16,7 +16,7 @@ GAME="cmake g++ make pkg-config libsdl2-dev libpng-dev libsdl2-ttf-dev \
 libsqlite3-dev nlohmann-json3-dev libcxxopts-dev libfontconfig-dev fonts-dejavu-core xdg-utils gettext \
 fonts-wqy-microhei fonts-symbola"
 TEST="libgtest-dev libgmock-dev libbenchmark-dev sqlite3 clang libclang-rt-14-dev \
-xvfb xauth xdotool x11-utils imagemagick desktop-file-utils appstream"
+xvfb xauth xdotool x11-utils imagemagick desktop-file-utils appstream zenity"
 PACKAGE="dpkg-dev file lintian debhelper fakeroot"
 WEB_TEST="chromium"
 case "${1:-game}" in

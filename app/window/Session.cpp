@@ -202,9 +202,19 @@ bool Session::HandleWaitingEvents() {
   return handled;
 }
 
+Uint32 RaiseEvent() {
+  static const Uint32 type = SDL_RegisterEvents(1);
+  return type;
+}
+
 void Session::Handle(const SDL_Event& ev) {
   if (ev.type == SDL_QUIT) {
     running_ = false;
+    return;
+  }
+  if (ev.type == RaiseEvent() && RaiseEvent() != static_cast<Uint32>(-1)) {
+    if (SDL_GetWindowFlags(sdl_.window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(sdl_.window);
+    SDL_RaiseWindow(sdl_.window);
     return;
   }
   input_.Handle(ev, OutputView(sdl_.renderer, chrome_), PointsToPixels(sdl_.window, sdl_.renderer));

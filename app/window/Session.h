@@ -17,6 +17,10 @@
 
 namespace window {
 
+// The event that asks the window to come to the front (a second start of
+// the game sends it); registered with SDL at its first use.
+Uint32 RaiseEvent();
+
 class Session {
  public:
   Session(SdlSession& sdl, Desktop& desktop, platform::SqlitePrefStore& store, app::Game& game, Renderer& renderer);

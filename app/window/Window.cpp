@@ -19,7 +19,9 @@
 #include "app/window/PictureCache.h"
 #include "app/window/Renderer.h"
 #include "app/window/Session.h"
+#include "app/window/StartupError.h"
 #include "core/ContentFile.h"
+#include "platform/desktop/raise_request.h"
 #include "platform/sqlite/sqlite_store.h"
 #include "platform/words.h"
 
@@ -55,11 +57,6 @@ void NameTheApplication(const std::string& appId) {
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
   }
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-}
-
-int Fail(const std::string& message) {
-  std::cerr << "lifesim: " << message << "\n";
-  return 1;
 }
 
 // The default size, made smaller (keeping the phone's shape) when the
@@ -98,13 +95,23 @@ core::Content LoadContent(const WindowOptions& options) {
   }
 }
 
+// A second start finds the save held by a running window, which it asked
+// to come to the front.
+class AlreadyRunning : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 std::unique_ptr<platform::SqlitePrefStore> OpenStore(const WindowOptions& options) {
+  std::string path = options.storePath;
   try {
+    if (path.empty()) path = platform::SqlitePrefStore::DefaultPath();
     // The check of the whole file runs beside the first frame (Session).
-    return std::make_unique<platform::SqlitePrefStore>(
-        options.storePath.empty() ? platform::SqlitePrefStore::DefaultPath() : options.storePath,
-        platform::SqlitePrefStore::Check::Later);
+    return std::make_unique<platform::SqlitePrefStore>(path, platform::SqlitePrefStore::Check::Later);
   } catch (const platform::StoreError& e) {
+    if (!path.empty() && platform::RequestRaise(path)) {
+      throw AlreadyRunning("the game is already running with the save " + path + ": its window was brought to the front");
+    }
     throw CannotStart(e.what());
   }
 }
@@ -188,6 +195,8 @@ struct WindowSession::Parts {
   std::unique_ptr<app::Game> game;
   std::unique_ptr<Session> session;
   std::string localeDir;
+  // Goes first, while the save is still held: a second start raises this window.
+  std::unique_ptr<platform::RaiseListener> raise;
 };
 
 WindowSession::WindowSession(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
@@ -268,6 +277,13 @@ std::unique_ptr<WindowSession> WindowSession::Open(const WindowOptions& options)
   UseLanguage(*p->store, desktop, p->localeDir);
   p->game = StartGame(*p->backends);
   p->session = std::make_unique<Session>(p->sdl, desktop, *p->store, *p->game, *p->renderer);
+  RaiseEvent();
+  p->raise = std::make_unique<platform::RaiseListener>(p->store->path(), [] {
+    SDL_Event ev{};
+    ev.type = RaiseEvent();
+    SDL_PushEvent(&ev);
+  });
+  if (!p->raise->error().empty()) desktop.log.Warning("a second start cannot raise this window: " + p->raise->error());
   return std::unique_ptr<WindowSession>(new WindowSession(std::move(p)));
 }
 
@@ -281,8 +297,11 @@ int RunWindow(const WindowOptions& options) {
     const auto session = WindowSession::Open(options);
     while (session->Step(WindowSession::Wait::UntilChange)) {
     }
+  } catch (const AlreadyRunning& e) {
+    std::cout << "lifesim: " << e.what() << "\n";
+    return 0;
   } catch (const CannotStart& e) {
-    return Fail(e.what());
+    return SayCannotStart(e.what(), 1);
   }
   return 0;
 }
