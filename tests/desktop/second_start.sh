@@ -60,10 +60,12 @@ wait "$a"
 
 # A headless game holds the save d.db while its standard input stays open.
 mkfifo "$work/in"
-"$lifesim" --drive --store "$work/d.db" <"$work/in" >/dev/null 2>&1 &
+"$lifesim" --drive --store "$work/d.db" <"$work/in" >"$work/drive.out" 2>&1 &
 pids="$pids $!"
 exec 4>"$work/in"
 echo "get GameManager.dataNew.cash" >&4
+# Its first answer comes once it holds the save.
+timeout 20 sh -c "until [ -s '$work/drive.out' ]; do sleep 0.05; done" || fail "the headless game did not answer"
 
 $game --store "$work/d.db" >"$work/box.out" 2>"$work/box.err" &
 c=$!
