@@ -13,6 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <utility>
+#include <cstdio>
+#include <random>
+#include <optional>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -138,6 +142,33 @@ class RealWindow : public ::testing::Test {
   }
 
   std::vector<std::string> Env() const { return {"DISPLAY=" + display}; }
+  // The game's window, once its first frame is drawn (it is shown then); empty when it never came.
+  std::string WaitForWindow() {
+    for (const auto until = Clock::now() + kPatience; Clock::now() < until;) {
+      if (auto found = Xdotool({"search", "--onlyvisible", "--name", "^lifesim$"}); found && !found->empty()) {
+        return found->substr(0, found->find('\n'));
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return {};
+  }
+  // Where in the window (in its pixels) the middle of a target lies, from
+  // the driver's `rect`, which is in pixels of the default window.
+  std::optional<std::pair<int, int>> PixelsOf(app::Driver& driver, const std::string& window, const std::string& target) {
+    const auto geometry = Xdotool({"getwindowgeometry", "--shell", window});
+    const auto r = nlohmann::json::parse(driver.Handle("rect " + target));
+    if (!geometry || !r.is_array()) return std::nullopt;
+    int width = 0, height = 0;
+    std::stringstream lines(*geometry);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
+      if (line.rfind("HEIGHT=", 0) == 0) height = std::stoi(line.substr(7));
+    }
+    const float k = window::kDefaultScale;
+    const auto p = window::View(width, height).ToPixels({(r[0].get<float>() + r[2].get<float>() / 2) / k,
+                                                         (r[1].get<float>() + r[3].get<float>() / 2) / k, 0, 0});
+    return std::make_pair(static_cast<int>(p.x), static_cast<int>(p.y));
+  }
   std::optional<std::string> Xdotool(std::vector<std::string> args) {
     args.insert(args.begin(), "xdotool");
     return RunToEnd(args, Env());
@@ -168,21 +199,8 @@ TEST_F(RealWindow, ARealPointerCreatesACharacterAndWorksAJob) {
   ASSERT_GT(game, 0);
 
   // The window is shown once its first frame is drawn.
-  std::string window;
-  for (const auto until = Clock::now() + kPatience; window.empty() && Clock::now() < until;) {
-    if (auto found = Xdotool({"search", "--onlyvisible", "--name", "^lifesim$"})) window = found->substr(0, found->find('\n'));
-    if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  const std::string window = WaitForWindow();
   ASSERT_FALSE(window.empty()) << "the window never appeared";
-  const auto geometry = Xdotool({"getwindowgeometry", "--shell", window});
-  ASSERT_TRUE(geometry);
-  int width = 0, height = 0;
-  std::stringstream lines(*geometry);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
-    if (line.rfind("HEIGHT=", 0) == 0) height = std::stoi(line.substr(7));
-  }
-  const window::View view(width, height);
 
   // The driver plays the same presses on a store of its own and says where
   // each button is; as a player's driver, it lays the screens out as the window does.
@@ -190,14 +208,10 @@ TEST_F(RealWindow, ARealPointerCreatesACharacterAndWorksAJob) {
   options.controls = app::Controls::Player;
   app::Driver driver(options);
   auto clickAt = [&](const std::string& target) {
-    const auto r = nlohmann::json::parse(driver.Handle("rect " + target));
-    ASSERT_TRUE(r.is_array()) << target << ": " << r.dump();
-    // `rect` is in pixels of the default window; the window may be another size.
-    const float k = window::kDefaultScale;
-    const auto p = view.ToPixels({(r[0].get<float>() + r[2].get<float>() / 2) / k,
-                                  (r[1].get<float>() + r[3].get<float>() / 2) / k, 0, 0});
-    ASSERT_TRUE(Xdotool({"mousemove", "--window", window, std::to_string(static_cast<int>(p.x)),
-                         std::to_string(static_cast<int>(p.y)), "click", "1"}))
+    const auto p = PixelsOf(driver, window, target);
+    ASSERT_TRUE(p) << target;
+    ASSERT_TRUE(Xdotool({"mousemove", "--window", window, std::to_string(p->first), std::to_string(p->second),
+                         "click", "1"}))
         << target;
   };
   auto press = [&](const std::string& button) {
@@ -287,6 +301,100 @@ TEST_F(RealWindow, TheWindowIsMappedOnceWhenItsFirstFrameIsDrawn) {
   }
   EXPECT_EQ(maps, 1);
   EXPECT_EQ(unmaps, 0);
+}
+
+// A power cut while the window is played with real timing. A file layer
+// preloaded into the game keeps what each file of the store's folder held at
+// its last sync and, at a random moment, puts every one back so and ends the
+// game at once, as the disk would be found after the cut. The store opens
+// whole every time with the character in it, and what was lost is only the
+// last moments of play: the longest stretch between a write that was lost and
+// the cut is printed and recorded with the test.
+TEST_F(RealWindow, APowerCutWhilePlayingLosesOnlyTheLastMoments) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the layer is preloaded into the game, ahead of where a sanitizer's runtime must be";
+#endif
+  const std::string saves = dir + "/saves", store = saves + "/window.db";
+  fs::create_directories(saves);
+  // The driver makes the character on the window's store, and plays the same
+  // presses on a store of its own to say where each button is.
+  app::Driver::Options made{store, source_tree::ContentDir(), nullptr, window::kDefaultScale};
+  app::Driver::Options options{dir + "/driver.db", source_tree::ContentDir(), nullptr, window::kDefaultScale};
+  options.controls = app::Controls::Player;
+  app::Driver driver(options);
+  {
+    app::Driver maker(made);
+    for (app::Driver* d : {&maker, &driver}) {
+      for (const char* line : {"press GameManager.OnClickChooseAvatar 2", "type nameText Alex",
+                               "press GameManager.OnClickProceed"}) {
+        ASSERT_EQ(d->Handle(line), "\"ok\"") << line;
+      }
+      while (d->Handle("visible tutorialPanel") == "true") ASSERT_EQ(d->Handle("press Tutorial.OnClick"), "\"ok\"");
+    }
+  }
+  ASSERT_EQ(driver.Handle("press GameManager.OnClickSettings"), "\"ok\"");
+
+  std::mt19937 random(29);
+  double longest = 0;
+  int cutsThatLostSome = 0;
+  constexpr int kTrials = 4;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    const int cutAfterMs = 1500 + static_cast<int>(random() % 2500);
+    const std::string report = dir + "/cut" + std::to_string(trial);
+    std::vector<std::string> env = Env();
+    for (const std::string& e :
+         {std::string("SDL_VIDEODRIVER=x11"), std::string("SDL_AUDIODRIVER=dummy"),
+          std::string("LD_PRELOAD=") + LIFESIM_POWER_CUT_LAYER, "LIFESIM_POWER_CUT_DIR=" + saves,
+          "LIFESIM_POWER_CUT_AFTER_MS=" + std::to_string(cutAfterMs), "LIFESIM_POWER_CUT_REPORT=" + report}) {
+      env.push_back(e);
+    }
+    game = Start({LIFESIM_GAME_BINARY, "--store", store}, env);
+    ASSERT_GT(game, 0);
+    const std::string window = WaitForWindow();
+    ASSERT_FALSE(window.empty()) << "the window never appeared";
+    // Settings, then the sound switch again and again at a player's pace,
+    // until well past the cut (clicks after it land on no window).
+    std::vector<std::string> clicks = {"mousemove", "--window", window};
+    const auto settings = PixelsOf(driver, window, "GameManager.OnClickSettings");
+    const auto sound = PixelsOf(driver, window, "SettingsPanelScript.OnClickSound");
+    ASSERT_TRUE(settings && sound);
+    clicks.insert(clicks.end(), {std::to_string(settings->first), std::to_string(settings->second), "click", "1",
+                                 "sleep", "0.3", "mousemove", "--window", window, std::to_string(sound->first),
+                                 std::to_string(sound->second)});
+    for (double played = 0; played < (cutAfterMs + 1500) / 1000.0;) {
+      const double pause = 0.05 + static_cast<double>(random() % 600) / 1000.0;
+      clicks.insert(clicks.end(), {"click", "1", "sleep", std::to_string(pause)});
+      played += pause;
+    }
+    Xdotool(clicks);
+    int status = 0;
+    ASSERT_EQ(waitpid(game, &status, 0), game);
+    game = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game ended otherwise than by the cut";
+    std::ifstream said(report);
+    double lost = -1;
+    int syncs = -1;
+    said >> lost >> syncs;
+    ASSERT_GE(lost, 0) << "the power was never cut";
+    EXPECT_GT(syncs, 0) << "the game never synced while it played";
+    longest = std::max(longest, lost);
+    cutsThatLostSome += lost > 0;
+    try {
+      platform::SqlitePrefStore saved(store);
+      EXPECT_EQ(saved.GetString("Name", ""), "Alex");
+      const int sound = saved.GetInt("Sound", -1);
+      EXPECT_TRUE(sound == 0 || sound == 1) << sound;
+    } catch (const platform::StoreError& e) {
+      ADD_FAILURE() << "the store did not open after the cut: " << e.what();
+    }
+  }
+  std::printf("power cuts while playing: the longest stretch of play lost was %.3f s (%d of %d cuts lost some)\n",
+              longest, cutsThatLostSome, kTrials);
+  RecordProperty("longest_loss_ms", static_cast<int>(longest * 1000));
+  // A second between syncs, and the moment of play in which the next idle moment came.
+  EXPECT_LE(longest, 2.0);
+  EXPECT_GT(cutsThatLostSome, 0) << "no cut came between a write and its sync: the test proved little";
 }
 
 }  // namespace
