@@ -131,6 +131,9 @@ nearest button that way, Return or Space presses it, Escape goes back.
 The game speaks English, German or Spanish: the language of the desktop
 (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), or the one chosen in Settings.
 
+What only a developer can use (the advert tests, the coin store, promotions
+the content gives no titles) shows with lifesim --developer.
+
 lifesim --help-all lists every option and the environment, and
 lifesim --drive --help the headless driver's commands; man 6 lifesim has it all.
 )";
