@@ -14,6 +14,7 @@
 
 #include "app/core/Game.h"
 #include "app/window/Desktop.h"
+#include "app/window/DesktopScale.h"
 #include "app/window/Fonts.h"
 #include "app/window/Helper.h"
 #include "app/window/PictureCache.h"
@@ -59,11 +60,11 @@ void NameTheApplication(const std::string& appId) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
 }
 
-// The default size, made smaller (keeping the phone's shape) when the
-// screen cannot hold it.
-void OpeningSize(int& w, int& h) {
-  w = kDefaultWindowWidth;
-  h = kDefaultWindowHeight;
+// The default size at the desktop's scale, made smaller (keeping the
+// phone's shape) when the screen cannot hold it.
+void OpeningSize(int& w, int& h, float scale) {
+  w = static_cast<int>(std::lround(static_cast<float>(kDefaultWindowWidth) * scale));
+  h = static_cast<int>(std::lround(static_cast<float>(kDefaultWindowHeight) * scale));
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
   const float k = std::min({1.0f, static_cast<float>(usable.w) * 0.95f / static_cast<float>(w),
@@ -135,7 +136,7 @@ void OpenWindow(SdlSession& sdl, const core::Content& content) {
 
 void CreateWindow(SdlSession& sdl, const core::Content& content) {
   int w = 0, h = 0;
-  OpeningSize(w, h);
+  OpeningSize(w, h, DesktopScale());
   const std::string title = content.settings.productName.empty() ? "lifesim" : content.settings.productName;
   sdl.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
