@@ -1,24 +1,12 @@
 #include "game/Feedback.h"
 
-#include <algorithm>
-#include <string_view>
-#include <utility>
-#include <vector>
-
 namespace game {
-
-using platform::ui::Kind;
-using platform::ui::Rect;
 
 namespace {
 
 // U+2212 MINUS SIGN and U+00B7 MIDDLE DOT: the line reads like a receipt.
 constexpr const char* kMinus = "\xE2\x88\x92";
 constexpr const char* kSeparator = " \xC2\xB7 ";
-constexpr float kLineHeight = 22;
-constexpr float kGap = 4;
-// The least width the line is drawn in: narrower, its text would shrink past reading.
-constexpr float kMinWidth = 240;
 
 std::string Signed(long long delta) { return (delta < 0 ? kMinus : "+") + std::to_string(delta < 0 ? -delta : delta); }
 
@@ -28,41 +16,16 @@ std::string Money(long long delta) {
 
 long long Delta(int before, int after) { return static_cast<long long>(after) - before; }
 
-// Where the line may not lie: the readouts it is read together with (the
-// labels and bars of the readout groups, named "<group>.<field>" with a group
-// such as "officeJobsPanelInfo"), every control but the one pressed, and the
-// message box, which is kept clear even while hidden so that a message that
-// comes during the line's moment finds its place free.
-bool IsReadout(const Element& e) {
-  const std::string& name = e.name();
-  const auto dot = name.find('.');
-  constexpr std::string_view kGroup = "PanelInfo";
-  return dot != std::string::npos && dot >= kGroup.size() &&
-         std::string_view(name).substr(dot - kGroup.size(), kGroup.size()) == kGroup;
-}
+// The place a screen keeps for the line: an element the layout reserves and
+// tags with this style, clear of the screen's readouts, titles and controls.
+constexpr const char* kPlaceTag = "place.feedback";
 
-// Collects the shown obstacles of e's subtree; a hidden element hides all beneath it.
-void Obstacles(const Element& e, const Element* pressed, std::vector<Rect>& out) {
-  if (!e.shown() || &e == pressed) return;
-  if (e.kind() == Kind::Button || e.kind() == Kind::Input || IsReadout(e)) out.push_back(e.rect());
-  for (const auto& child : e.children()) Obstacles(*child, pressed, out);
-}
-
-// The widest stretch of [left, right] that no obstacle crosses at the band's height.
-std::pair<float, float> WidestFreeSpan(float left, float right, float y, float h, const std::vector<Rect>& obstacles) {
-  std::vector<std::pair<float, float>> taken;
-  for (const Rect& o : obstacles) {
-    if (o.y < y + h && y < o.y + o.h && o.x < right && left < o.x + o.w) taken.emplace_back(o.x - kGap, o.x + o.w + kGap);
+const Element* PlaceIn(const Element& e) {
+  if (e.style() == kPlaceTag) return &e;
+  for (const auto& child : e.children()) {
+    if (const Element* found = PlaceIn(*child)) return found;
   }
-  std::sort(taken.begin(), taken.end());
-  std::pair<float, float> best{left, left};
-  float from = left;
-  for (const auto& [a, b] : taken) {
-    if (a - from > best.second - best.first) best = {from, a};
-    from = std::max(from, b);
-  }
-  if (right - from > best.second - best.first) best = {from, right};
-  return best;
+  return nullptr;
 }
 
 // The screen an element is on: its ancestor just below the root.
@@ -116,7 +79,7 @@ void Feedback::Show(const std::string& text, const Element* near) {
 
 void Feedback::Display(const std::string& line, const Element* near) {
   feedbackText->SetText(line);
-  Place(near, 1 + static_cast<int>(std::count(line.begin(), line.end(), '\n')));
+  Place(near);
   feedbackText->SetStyle("feedback");
   feedbackText->Show();
   // A newer line takes over: the steps of an older one leave it alone.
@@ -127,61 +90,21 @@ void Feedback::Display(const std::string& line, const Element* near) {
   platform_.scheduler.After(kHideAfter, [this, mine] {
     if (mine != generation_) return;
     feedbackText->Hide();
-    Uncover();
     notes_.clear();
   });
 }
 
-// Near the press and clear of every readout and control: just above the
-// element pressed when that is free, else just below it, else in the
-// screen's title strip, above its readouts, which every sub-panel keeps. In a
-// list of rows the neighbours are rows too, so there the line takes the
-// title's place for its moment: the title's words step aside rather than
-// peek out around the line (its band stays), and come back when it goes.
-void Feedback::Place(const Element* near, int lines) {
+// In the place the pressed element's screen keeps for it, or that of the
+// screen shown now (a note with no press), or above the bottom bar.
+void Feedback::Place(const Element* near) {
   if (near) anchor_ = near;
-  Uncover();
-  Rect r = feedbackText->rect();
-  r.h = kLineHeight * static_cast<float>(lines);
-  if (!anchor_) {
-    feedbackText->SetRect(r);
-    return;
+  const Element* place = nullptr;
+  if (anchor_ && anchor_->visible()) place = PlaceIn(*ScreenOf(*anchor_));
+  for (const auto& screen : platform_.ui.root().children()) {
+    if (place) break;
+    if (screen->visible()) place = PlaceIn(*screen);
   }
-  const Element* screen = ScreenOf(*anchor_);
-  std::vector<Rect> obstacles;
-  Obstacles(platform_.ui.root(), anchor_, obstacles);
-  if (const Element* info = platform_.ui.Find("infoPanel")) obstacles.push_back(info->rect());
-
-  const Rect n = anchor_->rect();
-  Element* title = platform_.ui.Find(screen->name() + ".title");
-  const float inTitle = title ? title->rect().y + (title->rect().h - r.h) / 2 : n.y + n.h + kGap;
-  const Rect bounds = screen->rect();
-  const float left = home_.x, right = home_.x + home_.w;
-  const float tops[] = {n.y - r.h - kGap, n.y + n.h + kGap, inTitle};
-  for (const float& y : tops) {
-    if (y < bounds.y || y + r.h > bounds.y + bounds.h) continue;
-    const auto [from, to] = WidestFreeSpan(left, right, y, r.h, obstacles);
-    if (to - from >= kMinWidth) {
-      feedbackText->SetRect({from, y, to - from, r.h});
-      if (&y == &tops[2]) Cover(title);
-      return;
-    }
-  }
-  // Nowhere free (a line of many notes): in the title strip all the same, on the screen.
-  feedbackText->SetRect({left, std::max(bounds.y, inTitle), home_.w, r.h});
-  Cover(title);
-}
-
-void Feedback::Cover(Element* title) {
-  if (!title) return;
-  coveredText_ = title->text();
-  title->SetText("");
-  covered_ = title;
-}
-
-void Feedback::Uncover() {
-  if (covered_) covered_->SetText(coveredText_);
-  covered_ = nullptr;
+  feedbackText->SetRect(place ? place->rect() : home_);
 }
 
 }  // namespace game

@@ -1,9 +1,9 @@
 #pragma once
 // The feedback line: a short line that says what a press changed ("+$5 ·
-// −6 health · −6 hunger · day 14"), shown near the button pressed and gone
-// by itself a moment later. It is its own element, never the message box,
-// and it keeps clear of the message box, the readouts it is read with and
-// every control but the one pressed, so it hides nothing the player needs.
+// −6 health · −6 hunger · day 14"), gone by itself a moment later. It is its
+// own element, never the message box, shown in the place each screen's
+// layout keeps for it (an element tagged "place.feedback"), where it covers
+// no readout, title or control.
 #include <string>
 
 #include "core/Data.h"
@@ -40,9 +40,9 @@ class Feedback {
 
   explicit Feedback(Platform& platform);
 
-  // Shows the line near an element (or where it last was, for none), with
-  // any notes this press has made joined below it. An empty text with no
-  // notes shows nothing.
+  // Shows the line in the place of the screen of an element (or of the one
+  // it was last shown for), with any notes this press has made joined below
+  // it. An empty text with no notes shows nothing.
   void Show(const std::string& text, const Element* near);
   // A note of something that happened on its own during a press (the rent
   // ran out); shown at once, and kept with the line the press then shows.
@@ -52,17 +52,12 @@ class Feedback {
 
  private:
   void Display(const std::string& line, const Element* near);
-  void Place(const Element* near, int lines);
-  // The screen title the line lies in, its words taken away while it does.
-  void Cover(Element* title);
-  void Uncover();
+  void Place(const Element* near);
   Platform& platform_;
-  // The line's place as the scene lays it out: its width is the most it takes.
+  // The line's place as the scene lays it out, for a screen that keeps none.
   const platform::ui::Rect home_;
-  // The element the line was last shown near; elements live as long as the scene.
+  // The element the line was last shown for; elements live as long as the scene.
   const Element* anchor_ = nullptr;
-  Element* covered_ = nullptr;
-  std::string coveredText_;
   std::string notes_;
   unsigned generation_ = 0;
 };

@@ -64,6 +64,9 @@ MainPanelScript::MainPanelScript(game::Platform& platform, game::GameManager& co
   hungerPanelInfo = game::FindPanelInfo(ui, "hungerPanelInfo");
   healthPanelInfo = game::FindPanelInfo(ui, "healthPanelInfo");
   mainPanel_ = &ui.Get("mainPanel");
+  playerNameText_ = ui.Find("playerNameText");
+  rentText_ = ui.Find("rentText");
+  rentCaption_ = ui.Find("mainPanel.rentTextCaption");
 
   for (const auto& food : platform.content.foods) {
     healthLost.push_back(food.healthLost);
@@ -97,6 +100,14 @@ void MainPanelScript::SummaryRefresh() {
                                                             : RowName(gm.educationContent, d.currentEducation));
   transportText->SetText(RowName(gm.transportContent, d.currentTransport));
   lodgingText->SetText(RowName(gm.lodgingContent, d.currentLodging));
+  if (playerNameText_) playerNameText_->SetText(d.player.name);
+  // The days left on a rent, while one runs.
+  const bool renting = game::GameManager::IsRented(d.currentLodging) && d.daysInRent > 0;
+  if (rentText_) {
+    rentText_->SetText(renting ? std::to_string(d.daysInRent) + (d.daysInRent == 1 ? " day left" : " days left") : "");
+    rentText_->SetActive(renting);
+  }
+  if (rentCaption_) rentCaption_->SetActive(renting);
   GoalRefresh();
 }
 

@@ -65,6 +65,10 @@ class MainPanelScript {
   game::Platform& platform_;
   game::GameManager& gm_;
   Element* mainPanel_ = nullptr;
+  // The character's name, and the days left on a rent with their caption.
+  Element* playerNameText_ = nullptr;
+  Element* rentText_ = nullptr;
+  Element* rentCaption_ = nullptr;
   // The portrait number the picture was last loaded for.
   std::optional<int> avatarShown_;
   // The job list a shop was opened over, to go back to; none when it was opened from this screen.

@@ -158,6 +158,8 @@ bool Keys::Back() {
 void Keys::Clicked(Element& button) {
   if (button.binding() && rules_.isBack && rules_.isBack(*button.binding())) {
     focus_.Forget(button);
+  } else if (Element* next = rules_.afterClick ? rules_.afterClick(button) : nullptr) {
+    focus_.Set(next);
   } else {
     focus_.Clicked(button);
   }
@@ -199,6 +201,11 @@ Keys::Rules GameKeyRules(const platform::ui::Tree& ui) {
       if (!portrait && handler == "GameManager.OnClickChooseAvatar") return stop;
     }
     return nullptr;
+  };
+  rules.afterClick = [ui = &ui](const Element& clicked) -> Element* {
+    if (!clicked.binding() || clicked.binding()->handler != "GameManager.OnClickChooseAvatar") return nullptr;
+    Element* name = ui->Find("nameText");
+    return name && name->text().empty() ? name : nullptr;
   };
   rules.isBack = [](const Binding& b) {
     return EndsWith(b.handler, ".OnClickBack") || b.handler == "SettingsPanelScript.OnClickCloseStore" ||

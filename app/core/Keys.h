@@ -34,6 +34,10 @@ class Keys {
     // What a controller's A does on an input: opens the on-screen keyboard,
     // since a controller has no keys to type with.
     std::function<void(platform::ui::Element& input)> keyboard;
+    // Where the focus goes once a button has been clicked, when not to the
+    // button itself (a portrait chosen with the name still empty: the name
+    // field, so that typing goes there); nullptr for the button.
+    std::function<platform::ui::Element*(const platform::ui::Element& clicked)> afterClick;
   };
   // Presses a button by its binding, as a click on it would.
   using Press = std::function<void(const platform::ui::Binding&)>;

@@ -85,19 +85,30 @@ class Builder {
     }
   }
 
-  // A sub-panel over the whole screen with its title and back button.
-  Element& SubPanel(Element& root, const std::string& name, const std::string& title, const std::string& backHandler) {
+  // A sub-panel over the whole screen with its title and back button, and
+  // beside that button the place of the feedback line, where a press's line
+  // covers no readout, title or control.
+  Element& SubPanel(Element& root, const std::string& name, const std::string& title, const std::string& backHandler,
+                    bool feedback = true) {
     Element& p = Panel(root, name, {0, 0, W, H}, "subpanel", false);
     Label(p, name + ".title", {kMargin, 8, W - 2 * kMargin, 36}, title, "title");
     Button(p, name + ".back", {kMargin, H - 52, 120, 40}, "Back", backHandler, name, "button.back");
+    if (feedback) FeedbackPlace(p, name, {kMargin + 128, H - 50, W - 2 * kMargin - 128, 36});
     return p;
+  }
+  // The feedback line's place on a screen of the bottom bar: just above the bar.
+  void ScreenFeedbackPlace(Element& screen) {
+    FeedbackPlace(screen, screen.name(), {kMargin, H - kBottom - 32, W - 2 * kMargin, 28});
+  }
+  void FeedbackPlace(Element& parent, const std::string& screen, Rect r) {
+    Panel(parent, screen + ".feedbackPlace", r, "place.feedback");
   }
 
   // A list of rows: each row a button whose children are the name label,
   // the price label and the status icon, in that order.
   void List(Element& parent, const std::string& name, float y, const std::vector<std::string>& names,
             const std::vector<int>& prices, const std::string& handler, const std::string& rowPrefix,
-            bool markCurrent) {
+            bool markCurrent, const std::vector<std::string>* terms) {
     const float rowHeight = 54;
     Element& list = Panel(parent, name, {0, y, W, rowHeight * static_cast<float>(names.size())}, "list");
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -105,12 +116,17 @@ class Builder {
       const std::string row = rowPrefix + std::to_string(i);
       Element& r = Button(list, row, {kMargin, ry + 3, W - 2 * kMargin, rowHeight - 6}, "", handler, std::to_string(i),
                           "row");
-      Label(r, row + ".name", {kMargin + 12, ry + 8, 200, 38}, words::TrText(names[i]), "row.name");
+      // A rented lodging says how long its rent lasts, under its name.
+      const std::string term = terms && i < terms->size() && !(*terms)[i].empty() ? words::TrText((*terms)[i]) : "";
+      Label(r, row + ".name", term.empty() ? Rect{kMargin + 12, ry + 8, 200, 38} : Rect{kMargin + 12, ry + 4, 200, 26},
+            words::TrText(names[i]), "row.name");
+      const std::string priceText = words::Money(prices[i]);
       const Rect price = markCurrent ? Rect{230, ry + 4, 70, 30} : Rect{230, ry + 8, 70, 38};
-      Label(r, row + ".price", price, words::Money(prices[i]), "row.price");
+      Label(r, row + ".price", price, priceText, "row.price");
       Image(r, row + ".icon", {306, ry + 14, 26, 26}, "cross", "row.icon");
       // The lodging lived in and the transport in use say so; the shop sets it.
       if (markCurrent) Label(r, row + ".current", {230, ry + 34, 70, 14}, "current", "row.current").Hide();
+      if (!term.empty()) Label(r, row + ".term", {kMargin + 12, ry + 30, 200, 16}, priceText + " " + term, "caption");
     }
   }
 
@@ -146,28 +162,37 @@ void CharacterCreation(Builder& b, Element& root) {
 
 void MainScreen(Builder& b, Element& root, const core::Content& c) {
   Element& p = b.Panel(root, "mainPanel", {0, kTop, W, H - kTop - kBottom}, "screen", false);
-  b.Image(p, "avatarImage", {kMargin, kTop + 12, 96, 96}, std::nullopt, "avatar");
-  const float x = 124;
-  const char* captions[] = {"Age", "Education", "Transport", "Lodging"};
-  const char* names[] = {"ageText", "educationText", "transportText", "lodgingText"};
-  for (int i = 0; i < 4; ++i) {
-    const float y = kTop + 10 + static_cast<float>(i) * 26;
-    b.Label(p, std::string("mainPanel.") + names[i] + "Caption", {x, y, 80, 24}, captions[i], "caption");
-    b.Label(p, names[i], {x + 80, y, W - x - 80 - kMargin, 24}, "", "value");
+  b.Image(p, "avatarImage", {kMargin, kTop + 10, 88, 88}, std::nullopt, "avatar");
+  // Who the character is, beside the portrait; the summary's rows below it
+  // have the screen's width, so that every value keeps one type size.
+  b.Label(p, "playerNameText", {116, kTop + 36, W - 116 - kMargin, 36}, "", "value.name");
+  const char* captions[] = {"Age", "Education", "Transport", "Lodging", "Rent"};
+  const char* names[] = {"ageText", "educationText", "transportText", "lodgingText", "rentText"};
+  for (int i = 0; i < 5; ++i) {
+    const float y = kTop + 104 + static_cast<float>(i) * 24;
+    Element& caption = b.Label(p, std::string("mainPanel.") + names[i] + "Caption", {kMargin, y, 96, 24}, captions[i],
+                               "caption");
+    Element& value = b.Label(p, names[i], {kMargin + 100, y, W - 2 * kMargin - 100, 24}, "", "value.line");
+    // The rent row shows only while a rent runs; the summary sets it.
+    if (i == 4) {
+      caption.Hide();
+      value.Hide();
+    }
   }
-  b.Readout(p, "mainPanelInfo", kTop + 124, true);
-  b.Button(p, "eatButton", {kMargin, kTop + 230, (W - 3 * kMargin) / 2, 56}, "Eat", "MainPanelScript.OnClickHunger",
+  b.Readout(p, "mainPanelInfo", kTop + 230, true);
+  b.Button(p, "eatButton", {kMargin, kTop + 312, (W - 3 * kMargin) / 2, 48}, "Eat", "MainPanelScript.OnClickHunger",
            std::nullopt, "button.primary");
-  b.Button(p, "healButton", {W / 2 + kMargin / 2, kTop + 230, (W - 3 * kMargin) / 2, 56}, "Heal",
+  b.Button(p, "healButton", {W / 2 + kMargin / 2, kTop + 312, (W - 3 * kMargin) / 2, 48}, "Heal",
            "MainPanelScript.OnClickHealth", std::nullopt, "button.primary");
 
-  b.Button(p, "lifeButton", {kMargin, kTop + 300, W - 2 * kMargin, 56}, "Your Life", "LifePanelScript.OnClickLife",
+  b.Button(p, "lifeButton", {kMargin, kTop + 368, W - 2 * kMargin, 48}, "Your Life", "LifePanelScript.OnClickLife",
            std::nullopt, "button.big");
   // The next step toward a better job; the main screen writes it each time it shows.
-  Element& goal = b.Panel(p, "nextGoalCard", {kMargin, kTop + 372, W - 2 * kMargin, 76}, "card");
-  b.Label(goal, "nextGoalText", {kMargin + 12, kTop + 378, W - 2 * kMargin - 24, 64}, "", "note");
+  Element& goal = b.Panel(p, "nextGoalCard", {kMargin, kTop + 422, W - 2 * kMargin, 62}, "card");
+  b.Label(goal, "nextGoalText", {kMargin + 12, kTop + 425, W - 2 * kMargin - 24, 56}, "", "note");
+  b.ScreenFeedbackPlace(p);
   // The rows of the life's story are made by the view itself, a page at a time.
-  Element& life = b.SubPanel(root, "lifePanel", "Your Life", "LifePanelScript.OnClickBack");
+  Element& life = b.SubPanel(root, "lifePanel", "Your Life", "LifePanelScript.OnClickBack", false);
   b.Label(life, "lifePanel.page", {kMargin, 52, W - 2 * kMargin, 28}, "", "caption");
   b.Panel(life, "lifeContent", {0, 84, W, 460}, "list");
   b.Button(life, "lifePanel.newer", {150, H - 52, 92, 40}, "Newer", "LifePanelScript.OnClickNewer", std::nullopt,
@@ -218,6 +243,11 @@ void JobButtons(Builder& b, Element& panel, const std::string& prefix, const std
 // away from work; the shop's back button comes back to the list.
 void ShopsFromJobList(Builder& b, Element& list) {
   const std::string name = list.name();
+  // Eat and Heal share the back button's row and the jobs fill the screen
+  // down to it, so the feedback line has the right of the title's band: the
+  // title keeps the left, with all its words.
+  if (Element* title = list.child(0)) title->SetRect({kMargin, 8, 168, 36});
+  b.FeedbackPlace(list, name, {kMargin + 176, 10, W - 2 * kMargin - 176, 32});
   b.Button(list, name + ".eat", {150, H - 52, 92, 40}, "Eat", "MainPanelScript.OnClickEatFrom", name, "button.small");
   b.Button(list, name + ".heal", {252, H - 52, 92, 40}, "Heal", "MainPanelScript.OnClickHealFrom", name,
            "button.small");
@@ -232,12 +262,13 @@ void JobScreen(Builder& b, Element& root, const core::Content& c) {
            "JobsPanelScript.OnClickCriminalJobs", std::nullopt, "button.big");
   b.Button(p, "bankButton", {kMargin, kTop + 212, W - 2 * kMargin, 64}, "Bank", "JobsPanelScript.OnClickBank",
            std::nullopt, "button.big");
+  b.ScreenFeedbackPlace(p);
 
-  Element& office = b.SubPanel(root, "officeJobsPanel", "Office Jobs", "JobsPanelScript.OnClickBack");
+  Element& office = b.SubPanel(root, "officeJobsPanel", "Office Jobs", "JobsPanelScript.OnClickBack", false);
   b.Readout(office, "officeJobsPanelInfo", 48, true);
   JobButtons(b, office, "officeJob", "JobsPanelScript.OnClickJob", screens::OfficeJobs(), c.officeJobTitles, 128);
   ShopsFromJobList(b, office);
-  Element& criminal = b.SubPanel(root, "criminalJobsPanel", "Criminal Jobs", "JobsPanelScript.OnClickBack");
+  Element& criminal = b.SubPanel(root, "criminalJobsPanel", "Criminal Jobs", "JobsPanelScript.OnClickBack", false);
   b.Readout(criminal, "criminalJobsPanelInfo", 48, true);
   JobButtons(b, criminal, "criminalJob", "JobsPanelScript.OnClickCriminalJob", screens::CriminalJobs(),
              c.criminalJobTitles, 128);
@@ -264,6 +295,7 @@ struct ShopSpec {
   const std::vector<std::string>* names;
   const std::vector<int>* prices;
   bool markCurrent = false;
+  const std::vector<std::string>* terms = nullptr;  // a rent's term by row, for the rented lodgings
 };
 
 void ShopScreen(Builder& b, Element& root, const std::string& screen, const std::string& title, const std::string& script,
@@ -274,10 +306,11 @@ void ShopScreen(Builder& b, Element& root, const std::string& screen, const std:
     b.Button(p, screen + ".open" + std::to_string(i), {kMargin, kTop + 60 + 76 * static_cast<float>(i), W - 2 * kMargin, 64},
              openers[i].first, script + "." + openers[i].second, std::nullopt, "button.big");
   }
+  b.ScreenFeedbackPlace(p);
   for (const auto& s : shops) {
     Element& sub = b.SubPanel(root, s.panel, s.title, script + ".OnClickBack");
     b.Readout(sub, s.group, 52, false);
-    b.List(sub, s.list, 86, *s.names, *s.prices, s.handler, s.rowPrefix, s.markCurrent);
+    b.List(sub, s.list, 86, *s.names, *s.prices, s.handler, s.rowPrefix, s.markCurrent, s.terms);
   }
 }
 
@@ -330,6 +363,7 @@ void SettingsScreen(Builder& b, Element& root, const core::Content& c, Controls 
   if (!developer) {
     for (Element* e : {&store, &rateUs, &caption, &testVideo, &testBanner, &requestBanner}) e->Hide();
   }
+  b.ScreenFeedbackPlace(p);
 
   Element& iap = b.Panel(root, "iapPanel", {0, 0, W, H}, "subpanel", false);
   b.Label(iap, "iapPanel.title", {kMargin, 8, W - 2 * kMargin, 36}, "Coin Store", "title");
@@ -389,8 +423,9 @@ void OnScreenKeyboard(Builder& b, Element& root) {
 }
 
 void Overlays(Builder& b, Element& root, const core::Content& c, bool logOverlay) {
-  // Above every screen, beside the message box rather than over it; placed near each press.
-  b.Label(root, "feedbackText", {kMargin, 0, W - 2 * kMargin, 22}, "", "feedback").Hide();
+  // Above every screen, beside the message box rather than over it; shown in
+  // the place the screen of each press keeps for it.
+  b.Label(root, "feedbackText", {kMargin, H - kBottom - 32, W - 2 * kMargin, 28}, "", "feedback").Hide();
 
   Element& tutorial = b.Panel(root, "tutorialPanel", {0, 0, W, H}, "overlay", false);
   tutorial.SetBlocksInput(true);
@@ -451,7 +486,8 @@ void BuildScene(Tree& ui, const core::Content& c, bool logOverlay, Controls cont
   ShopScreen(b, root, "itemsPanel", "Items", "ItemsPanelScript",
              {{"Lodging", "OnClickLodging"}, {"Transport", "OnClickTransport"}, {"Weapons", "OnClickWeapons"}},
              {{"lodgingPanel", "Lodging", "lodgingPanelInfo", "lodgingContent", "lodgingRow",
-               "ItemsPanelScript.OnClickBuyLodging", &c.lodgingNames, &c.catalogue.lodgingPrices, true},
+               "ItemsPanelScript.OnClickBuyLodging", &c.lodgingNames, &c.catalogue.lodgingPrices, true,
+               &c.lodgingRentTerms},
               {"transportPanel", "Transport", "transportPanelInfo", "transportContent", "transportRow",
                "ItemsPanelScript.OnClickBuyTransport", &c.transportNames, &c.catalogue.transportPrices, true},
               {"weaponsPanel", "Weapons", "weaponPanelInfo", "weaponContent", "weaponRow",

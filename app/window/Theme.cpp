@@ -197,6 +197,14 @@ TextLook TextLookOf(const Element& e) {
       l.fit.lineSpacing = 1.1f;
       return l;
     }
+    // The character's name, and the summary's values, each keep one type
+    // size whatever their length: what does not fit is cut with "…".
+    if (s.variant == "name" || s.variant == "line") {
+      const float size = s.variant == "name" ? 22 : 15;
+      TextLook l = Look(size, Weight::Bold, Align::Left, ink, size);
+      l.fit.tooLong = TooLong::Cut;
+      return l;
+    }
     return Look(15, Weight::Bold, Align::Left, ink);
   }
   if (s.role == Role::Feedback) return Look(13, Weight::Bold, Align::Center, palette::kWhite, 9);

@@ -141,6 +141,7 @@ void CreateWindow(SdlSession& sdl, const core::Content& content) {
   sdl.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!sdl.window) throw CannotStart(std::string("cannot open a window: ") + SDL_GetError());
+  SDL_SetWindowMinimumSize(sdl.window, kMinimumWindowWidth, kMinimumWindowHeight);
   sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
   if (!sdl.renderer) throw CannotStart(std::string("cannot draw in the window: ") + SDL_GetError());

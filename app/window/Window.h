@@ -12,6 +12,10 @@ namespace window {
 inline constexpr int kDefaultWindowWidth = 540;
 inline constexpr int kDefaultWindowHeight = 960;
 inline constexpr float kDefaultScale = 1.5f;
+// The least the window can be made: the logical screen at three quarters,
+// where the smallest text still reads.
+inline constexpr int kMinimumWindowWidth = 270;
+inline constexpr int kMinimumWindowHeight = 480;
 
 struct WindowOptions {
   std::string storePath;   // empty: the default place of the store

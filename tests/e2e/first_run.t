@@ -22,10 +22,22 @@
 = 1
 > log
 ~ "Start career"
+# A portrait clicked while the name is empty gives the name field the
+# focus, so that what is typed goes there.
+> press GameManager.OnClickChooseAvatar 1
+= "ok"
+> focus
+= null
+> key space
+> text nameText
+= " "
 > type nameText Alex
 = "ok"
+# With a name, the clicked portrait keeps the focus.
 > press GameManager.OnClickChooseAvatar 2
 = "ok"
+> focus
+= "GameManager.OnClickChooseAvatar 2"
 > press GameManager.OnClickProceed
 = "ok"
 > press GameManager.OnClickJobs

@@ -17,6 +17,11 @@
 = "tick"
 > pref DaysInRent
 = 30
+# The rented rows say how long a rent lasts.
+> text lodgingRow1.term
+= "$40 for 30 days"
+> text lodgingRow2.term
+= "$150 for 30 days"
 > press GameManager.OnClickInfo
 > press ItemsPanelScript.OnClickBuyLodging 2
 = "ok"
@@ -63,15 +68,29 @@
 > call GameManager.Age
 > get GameManager.dataNew.lodging[2]
 = 1
+# The main screen shows the days left on the rent, and whose life it is.
+> press ItemsPanelScript.OnClickBack lodgingPanel
+> press GameManager.OnClickMain
+> text playerNameText
+= "Alex"
+> visible rentText
+= true
+> text rentText
+= "1 day left"
 > call GameManager.Age
+> press GameManager.OnClickItems
+> press ItemsPanelScript.OnClickLodging
 > get GameManager.dataNew.lodging[2]
 = 0
 > icon lodgingContent 2
 = "cross"
 > pref CurrentLodging
 = 0
-# Neither rent keeps the jobs it opened.
+# Neither rent keeps the jobs it opened, and the main screen shows no rent.
 > press ItemsPanelScript.OnClickBack lodgingPanel
+> press GameManager.OnClickMain
+> visible rentText
+= false
 > press GameManager.OnClickJobs
 > press JobsPanelScript.OnClickJobs
 > wait 2

@@ -1,8 +1,9 @@
 // The feedback line is read together with the readouts, so it must never lie
 // over them: after every kind of press that shows it, on every screen that
 // shows it, its rectangle (as the driver's `rect` reports it) overlaps no
-// visible readout label or bar, no control other than the one pressed and
-// not the message box; and the window draws it inside that rectangle.
+// visible readout label or bar, no title, no control other than the one
+// pressed and not the message box; every title keeps its words; and the
+// window draws it inside that rectangle.
 #include <unistd.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -135,8 +136,12 @@ TEST_F(FeedbackPlace, TheLineCoversNoReadoutNoOtherControlAndNotTheMessageBox) {
     SCOPED_TRACE(c.what);
     NewGame();
     for (const char* line : c.before) Do(line);
-    Do(std::string("press ") + c.press);
     auto& ui = driver_->game().ui();
+    std::vector<std::pair<const Element*, std::string>> titles;
+    for (const Element* e : ui.All()) {
+      if (e->style().rfind("title", 0) == 0) titles.emplace_back(e, e->text());
+    }
+    Do(std::string("press ") + c.press);
     ASSERT_TRUE(ui.Get("feedbackText").visible());
     const Box line = RectOf("feedbackText");
     const Box pressed = RectOf(c.press);
@@ -145,7 +150,8 @@ TEST_F(FeedbackPlace, TheLineCoversNoReadoutNoOtherControlAndNotTheMessageBox) {
     for (const Element* e : ui.All()) {
       if (!e->visible() || e->name() == "feedbackText") continue;
       const bool control = e->kind() == Kind::Button || e->kind() == Kind::Input;
-      if (!control && !IsReadout(*e)) continue;
+      const bool title = e->style().rfind("title", 0) == 0;
+      if (!control && !IsReadout(*e) && !title) continue;
       // The pressed row and what lies on it.
       const Element* row = e;
       while (row && !(row->binding() && row->binding()->Describe() == c.press)) row = row->parent();
@@ -154,6 +160,8 @@ TEST_F(FeedbackPlace, TheLineCoversNoReadoutNoOtherControlAndNotTheMessageBox) {
       EXPECT_FALSE(Overlap(line, RectOf(e->name()))) << "the line covers " << e->name();
     }
     EXPECT_GT(checked, 3);
+    // Every title keeps its words while the line shows.
+    for (const auto& [e, text] : titles) EXPECT_EQ(e->text(), text) << e->name();
     EXPECT_FALSE(Overlap(line, pressed)) << "the line covers the button pressed";
     EXPECT_FALSE(Overlap(line, RectOf("infoPanel"))) << "the line lies where the message box shows";
 

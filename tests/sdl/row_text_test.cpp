@@ -171,3 +171,48 @@ TEST_F(RowText, ALongNameInTheLifeStoryIsCutAtTheFloor) {
 }
 
 }  // namespace
+
+namespace {
+
+// The main screen's name and summary keep their type size whatever the
+// values grow to: a long age, the longest names of the lists, a long name
+// (cut with "…" rather than made smaller).
+TEST_F(RowText, TheMainScreensValuesKeepOneTypeSize) {
+  const core::Content& content = TestContent();
+  platform::ui::Tree ui;
+  app::BuildScene(ui, content, false);
+  auto longest = [](const std::vector<std::string>& names) {
+    std::string l;
+    for (const auto& n : names) l = n.size() > l.size() ? n : l;
+    return l;
+  };
+  const std::vector<std::pair<const char*, std::string>> values = {
+      {"ageText", "18 Years 0 Days"},
+      {"ageText", "18 Years 364 Days"},
+      {"ageText", "2147483647 Years 364 Days"},
+      {"educationText", longest(content.educationNames)},
+      {"transportText", longest(content.transportNames)},
+      {"lodgingText", longest(content.lodgingNames)},
+      {"rentText", "30 days left"},
+  };
+  int size = 0;
+  for (const auto& [name, text] : values) {
+    SCOPED_TRACE(std::string(name) + " " + text);
+    Element& e = ui.Get(name);
+    e.SetText(text);
+    const auto t = window::LayOutElementText(fonts, e, kPlain);
+    if (size == 0) size = t.block.pixelSize;
+    EXPECT_EQ(t.block.pixelSize, size);
+  }
+  Element& player = ui.Get("playerNameText");
+  int nameSize = 0;
+  for (const char* name : {"Al", "Alexandra Maximiliana von Habsburg-Lothringen"}) {
+    player.SetText(name);
+    const auto t = window::LayOutElementText(fonts, player, kPlain);
+    if (nameSize == 0) nameSize = t.block.pixelSize;
+    EXPECT_EQ(t.block.pixelSize, nameSize) << name;
+    EXPECT_GT(nameSize, size) << "the name reads larger than the summary";
+  }
+}
+
+}  // namespace

@@ -79,6 +79,25 @@ TEST_F(WindowSessionTest, StepsUntilThePlayerClosesTheWindowWaitingOrNot) {
   EXPECT_EQ(store.GetInt("Cash", -1), 5);
 }
 
+// However small the player drags it, the window keeps a size the screens read at.
+TEST_F(WindowSessionTest, TheWindowCannotBeShrunkPastASensibleSize) {
+  auto session = WindowSession::Open(options);
+  ASSERT_TRUE(session->Step(WindowSession::Wait::No));
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 64 && !window; ++id) window = SDL_GetWindowFromID(id);
+  ASSERT_NE(window, nullptr);
+  int w = 0, h = 0;
+  SDL_GetWindowMinimumSize(window, &w, &h);
+  EXPECT_EQ(w, window::kMinimumWindowWidth);
+  EXPECT_EQ(h, window::kMinimumWindowHeight);
+  SDL_SetWindowSize(window, 60, 80);
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_GE(w, window::kMinimumWindowWidth);
+  EXPECT_GE(h, window::kMinimumWindowHeight);
+  Close();
+  EXPECT_FALSE(session->Step(WindowSession::Wait::No));
+}
+
 TEST_F(WindowSessionTest, AWindowThatCannotStartSaysWhy) {
   options.contentDir = (dir / "no-content").string();
   try {
