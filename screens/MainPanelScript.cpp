@@ -6,6 +6,7 @@
 
 #include "core/SafeInt.h"
 #include "game/GameManager.h"
+#include "platform/words.h"
 #include "screens/ItemNumber.h"
 #include "game/SoundManager.h"
 #include "screens/NextGoal.h"
@@ -104,7 +105,10 @@ void MainPanelScript::SummaryRefresh() {
   // The days left on a rent, while one runs.
   const bool renting = game::GameManager::IsRented(d.currentLodging) && d.daysInRent > 0;
   if (rentText_) {
-    rentText_->SetText(renting ? std::to_string(d.daysInRent) + (d.daysInRent == 1 ? " day left" : " days left") : "");
+    rentText_->SetText(renting ? platform::words::Format(platform::words::TrN("%1$s day left", "%1$s days left",
+                                                                             d.daysInRent),
+                                                         {platform::words::Number(d.daysInRent)})
+                               : "");
     rentText_->SetActive(renting);
   }
   if (rentCaption_) rentCaption_->SetActive(renting);
