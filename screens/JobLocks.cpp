@@ -54,6 +54,18 @@ bool MissingNeedsAre(const core::Data& d, const JobRow& row, const std::vector<R
   return n == missing.size();
 }
 
+const std::vector<int>& ItemPrices(const core::DataManager& c, Owned kind) {
+  switch (kind) {
+    case Owned::Transport: return c.transportPrices;
+    case Owned::Lodging: return c.lodgingPrices;
+    case Owned::Weapon: return c.weaponPrices;
+    case Owned::Education: return c.educationSkillsPrice;
+    case Owned::CriminalSkill: return c.criminalSkillsPrice;
+    case Owned::SpecialSkill: return c.specialSkillsPrice;
+  }
+  return c.transportPrices;
+}
+
 std::string ItemName(const core::Content& content, const Requirement& r) {
   const auto& names = ItemNames(content, r.kind);
   if (r.index < 0 || static_cast<std::size_t>(r.index) >= names.size()) return "item " + std::to_string(r.index);

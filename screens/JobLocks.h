@@ -23,6 +23,9 @@ bool MissingNeedsAre(const core::Data& d, const JobRow& row, const std::vector<R
 // The names of one kind of item, as the shops list them.
 const std::vector<std::string>& ItemNames(const core::Content& content, Owned kind);
 
+// The prices of one kind of item, as the catalogue lists them.
+const std::vector<int>& ItemPrices(const core::DataManager& catalogue, Owned kind);
+
 // The shown name of the item a requirement reads ("Bicycle", "Basic Mathematics").
 std::string ItemName(const core::Content& content, const Requirement& r);
 

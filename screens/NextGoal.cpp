@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/Placeholders.h"
+#include "game/GameManager.h"
 #include "screens/JobLocks.h"
 
 namespace screens {
@@ -11,19 +12,7 @@ namespace screens {
 namespace {
 
 // The lodgings that are rented by the month rather than bought.
-bool IsRented(const Requirement& r) { return r.kind == Owned::Lodging && (r.index == 1 || r.index == 2); }
-
-const std::vector<int>& Prices(const core::DataManager& c, Owned kind) {
-  switch (kind) {
-    case Owned::Transport: return c.transportPrices;
-    case Owned::Lodging: return c.lodgingPrices;
-    case Owned::Weapon: return c.weaponPrices;
-    case Owned::Education: return c.educationSkillsPrice;
-    case Owned::CriminalSkill: return c.criminalSkillsPrice;
-    case Owned::SpecialSkill: return c.specialSkillsPrice;
-  }
-  return c.transportPrices;
-}
+bool IsRented(const Requirement& r) { return r.kind == Owned::Lodging && game::GameManager::IsRented(r.index); }
 
 void AddOnce(std::vector<Requirement>& list, const Requirement& r) {
   if (std::find(list.begin(), list.end(), r) == list.end()) list.push_back(r);
@@ -74,7 +63,7 @@ std::vector<Requirement> NotOwned(const core::Content& content, const core::Data
   std::vector<Requirement> out;
   for (Owned kind : {Owned::Lodging, Owned::Transport, Owned::Weapon, Owned::Education, Owned::CriminalSkill,
                      Owned::SpecialSkill}) {
-    const std::size_t count = std::min(ItemNames(content, kind).size(), Prices(content.catalogue, kind).size());
+    const std::size_t count = std::min(ItemNames(content, kind).size(), ItemPrices(content.catalogue, kind).size());
     const int first = kind == Owned::Lodging || kind == Owned::Transport ? 1 : 0;
     for (int i = first; static_cast<std::size_t>(i) < count; ++i) {
       if (!Owns(d, {kind, i})) out.push_back({kind, i});
@@ -104,7 +93,7 @@ bool GivesUpBetterWork(const core::Data& d, const std::vector<Requirement>& step
 }  // namespace
 
 long long PriceOf(const core::DataManager& catalogue, const Requirement& r) {
-  const auto& prices = Prices(catalogue, r.kind);
+  const auto& prices = ItemPrices(catalogue, r.kind);
   if (r.index < 0 || static_cast<std::size_t>(r.index) >= prices.size()) return 0;
   return prices[static_cast<std::size_t>(r.index)];
 }

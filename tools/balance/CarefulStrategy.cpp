@@ -59,12 +59,7 @@ bool CarefulStrategy::Step(Player& player) {
   // When cash fell short of a full meal: the best job that still leaves the
   // margin, else one that brings no warning, else one it lives through.
   if (!Leaves(s, cost, kLeft)) {
-    for (int left : {kLeft, kWarning + 1, 1}) {
-      if (auto smaller = BestJob(s, left)) {
-        job = smaller;
-        break;
-      }
-    }
+    if (auto smaller = BestJobLeaving(s, {kLeft, kWarning + 1, 1})) job = smaller;
   }
   player.Work(*job);
   return true;

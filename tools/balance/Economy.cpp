@@ -18,18 +18,6 @@ std::string JobRef::Code() const { return (criminal ? "C" : "O") + std::to_strin
 
 namespace {
 
-const std::vector<int>& Prices(const core::DataManager& c, Owned kind) {
-  switch (kind) {
-    case Owned::Transport: return c.transportPrices;
-    case Owned::Lodging: return c.lodgingPrices;
-    case Owned::Weapon: return c.weaponPrices;
-    case Owned::Education: return c.educationSkillsPrice;
-    case Owned::CriminalSkill: return c.criminalSkillsPrice;
-    case Owned::SpecialSkill: return c.specialSkillsPrice;
-  }
-  return c.transportPrices;
-}
-
 // Finds the price of a point of hunger and of health at once: each food's
 // health loss is priced at the health price and each medicine's hunger loss
 // at the hunger price, until the two settle.
@@ -75,7 +63,7 @@ std::string Economy::Title(const JobRef& job) const {
 }
 
 int Economy::Price(const ItemRef& item) const {
-  const auto& prices = Prices(content_.catalogue, item.kind);
+  const auto& prices = screens::ItemPrices(content_.catalogue, item.kind);
   if (item.index < 0 || static_cast<std::size_t>(item.index) >= prices.size()) return std::numeric_limits<int>::max();
   return prices[static_cast<std::size_t>(item.index)];
 }

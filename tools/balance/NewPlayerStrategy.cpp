@@ -59,12 +59,7 @@ bool NewPlayerStrategy::Step(Player& player) {
 
   // Short of cash for a meal: the best job it lives through without a warning, else any it lives through.
   if (!Leaves(s, cost, kWarning + 1)) {
-    for (int left : {kWarning + 1, 1}) {
-      if (auto smaller = BestJob(s, left)) {
-        job = smaller;
-        break;
-      }
-    }
+    if (auto smaller = BestJobLeaving(s, {kWarning + 1, 1})) job = smaller;
   }
   player.Work(*job);
   return true;

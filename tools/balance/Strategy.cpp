@@ -46,6 +46,13 @@ std::optional<JobRef> Strategy::BestJob(const LifeState& s, int left) const {
   return best;
 }
 
+std::optional<JobRef> Strategy::BestJobLeaving(const LifeState& s, std::initializer_list<int> lefts) const {
+  for (int left : lefts) {
+    if (auto job = BestJob(s, left)) return job;
+  }
+  return std::nullopt;
+}
+
 std::optional<ItemRef> Strategy::RentWorthRenewing(const LifeState& s, const std::optional<JobRef>& than) const {
   std::optional<ItemRef> out;
   double bestWorth = than ? Worth(*than) : -1e18;

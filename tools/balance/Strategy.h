@@ -2,6 +2,7 @@
 // A way of playing. Each step looks at the life as the screens show it and
 // makes one decision: buy something, eat or heal, or work a job. The helpers
 // here are shared by the named strategies.
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,8 @@ class Strategy {
   virtual double Worth(const JobRef& job) const { return economy_.NetPay(job); }
   // The workable job worth most, among those that leave at least `left` health and hunger.
   std::optional<JobRef> BestJob(const LifeState& s, int left) const;
+  // The workable job worth most that leaves the first of `lefts` it can, from the first to the last.
+  std::optional<JobRef> BestJobLeaving(const LifeState& s, std::initializer_list<int> lefts) const;
   // A reached job that only lacks its rented lodging, when renting it again is worth more than `than`.
   std::optional<ItemRef> RentWorthRenewing(const LifeState& s, const std::optional<JobRef>& than) const;
   // The not yet reached job whose missing items cost least (the dearer-paying one on a tie).
