@@ -196,6 +196,18 @@ void SqlitePrefStore::Fail(int sqliteCode) {
   Fail(why + (damaged ? StartAfresh() : ""), held ? Leftovers::Keep : Leftovers::Remove);
 }
 
+// Where a chain of links at `path` ends (`path` itself when it is no link).
+std::string SqlitePrefStore::LinkedPlace(const std::string& path) {
+  std::filesystem::path place = path;
+  std::error_code ec;
+  for (int links = 0; links < 40 && std::filesystem::is_symlink(std::filesystem::symlink_status(place, ec)); ++links) {
+    const std::filesystem::path target = std::filesystem::read_symlink(place, ec);
+    if (ec) break;
+    place = (target.is_absolute() ? target : place.parent_path() / target).lexically_normal();
+  }
+  return place.string();
+}
+
 // Takes the store for this game before anything else looks at it: of two
 // games started at the same moment, exactly one gets it and the other is
 // refused at once. SQLite's own locks cannot promise that, since both games
@@ -208,10 +220,14 @@ void SqlitePrefStore::Claim() {
   fileExisted_ = fd >= 0;
   if (fd < 0 && errno == ENOENT) {
     std::error_code ec;
-    const auto parent = std::filesystem::path(openPath_).parent_path();
-    std::filesystem::create_directories(parent, ec);
-    if (ec) Fail("cannot create the folder " + parent.string() + ": " + ec.message());
-    fd = ::open(openPath_.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    // A link to a save not made yet (in a synced folder, say): the save is made where it leads.
+    const std::string place = LinkedPlace(openPath_);
+    if (place == openPath_) {
+      const auto parent = std::filesystem::path(openPath_).parent_path();
+      std::filesystem::create_directories(parent, ec);
+      if (ec) Fail("cannot create the folder " + parent.string() + ": " + ec.message());
+    }
+    fd = ::open(place.c_str(), flags | O_CREAT | O_EXCL, 0666);
     if (fd < 0 && errno == EEXIST) {  // another game made it first
       fd = ::open(openPath_.c_str(), flags);
       fileExisted_ = fd >= 0;

@@ -85,6 +85,7 @@ class SqlitePrefStore : public PrefStore {
  private:
   void Claim();
   void Resolve();
+  static std::string LinkedPlace(const std::string& path);
   std::string Beside(const char* suffix) const;
   void CheckFileHeader();
   void CheckJournal();

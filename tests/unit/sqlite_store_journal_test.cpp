@@ -163,6 +163,19 @@ TEST_F(JournalTest, AStoreReachedThroughLinksIsCheckedWhereItReallyIs) {
     own = ReadAll(path_ + "-wal");
   }
   EXPECT_TRUE(fs::is_symlink(dir_ / "link.db"));
+
+  // A link made before its save: the save is made where the chain of links leads.
+  fs::create_directory(dir_ / "synced");
+  fs::create_symlink("synced/new.db", dir_ / "ahead.db");
+  fs::create_symlink(dir_ / "ahead.db", dir_ / "ahead-chain.db");
+  {
+    SqlitePrefStore store((dir_ / "ahead-chain.db").string());
+    store.SetInt("Cash", 9);
+    ASSERT_TRUE(store.Commit().ok);
+  }
+  EXPECT_TRUE(fs::is_symlink(dir_ / "ahead.db"));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir_ / "synced" / "new.db")));
+  EXPECT_EQ(SqlitePrefStore((dir_ / "synced" / "new.db").string()).GetInt("Cash", 0), 9);
 }
 
 TEST_F(JournalTest, AJournalThatCannotBeReadIsRefused) {
