@@ -21,6 +21,10 @@
 #include "platform/sqlite/sqlite_store.h"
 #include "platform/words.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // The screenshot of what the player sees, with the current screen's tab highlighted.
@@ -144,6 +148,19 @@ one a line, and answers each with one line of JSON.
 )";
 
 constexpr const char* kUsage = "[--store PATH]\n  lifesim --drive [OPTION...]";
+
+// What the window frees at the top of the C library's heap goes back to the
+// system once more than 32 KiB lies free there, not 128 KiB: on a real
+// display (Xvfb, the default renderer) the settings screen's peak is about
+// 0.4 MiB lower so. A setting of glibc's own, so only where glibc is; it
+// also keeps glibc from raising the size above which it maps an allocation
+// on its own (128 KiB), which the window's few large pictures do not mind.
+void GiveBackFreedMemorySooner() {
+#ifdef __GLIBC__
+  mallopt(M_TRIM_THRESHOLD, 32 * 1024);
+#endif
+}
+
 constexpr const char* kDriverUsage = "--drive [--store PATH] [--content DIR] [--screenshot FILE] [--player] [--language LANG]";
 constexpr const char* kDeveloper = "Developer";
 constexpr const char* kHeadless = "Headless";
@@ -218,6 +235,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     CloseOnHangUp();
+    GiveBackFreedMemorySooner();
     return window::RunWindow({store, content, assets, locale, logOverlay, developer});
   }
   if (!language.empty() && !platform::words::Use(language, locale)) {

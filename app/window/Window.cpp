@@ -1,7 +1,6 @@
 #include "app/window/Window.h"
 
 #include <SDL.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -290,11 +289,6 @@ std::unique_ptr<WindowSession> WindowSession::Open(const WindowOptions& options)
 }
 
 int RunWindow(const WindowOptions& options) {
-  // Each of the window's threads allocates from an arena of its own. What a
-  // helper frees at the top of its arena goes back to the system once more
-  // than 32 KiB lies free there, not 128 KiB: setting the fonts up leaves
-  // some 0.3 MiB free, which the process would otherwise keep to its end.
-  mallopt(M_TRIM_THRESHOLD, 32 * 1024);
   try {
     const auto session = WindowSession::Open(options);
     while (session->Step(WindowSession::Wait::UntilChange)) {

@@ -67,6 +67,7 @@ size_t SDLCALL Read(SDL_RWops* rw, void* ptr, size_t size, size_t maxnum) {
   const Sint64 wanted = static_cast<Sint64>(maxnum > left / size ? left : size * maxnum);
   auto* to = static_cast<unsigned char*>(ptr);
   Sint64 done = 0;
+  int readError = 0;  // the system's error of a read that failed; 0 when none did
   while (done < wanted && f.pos < f.size) {
     if (f.blockLength > 0 && f.pos >= f.blockStart && f.pos < f.blockStart + f.blockLength) {
       const Sint64 n = std::min(wanted - done, f.blockStart + f.blockLength - f.pos);
@@ -76,12 +77,14 @@ size_t SDLCALL Read(SDL_RWops* rw, void* ptr, size_t size, size_t maxnum) {
     } else if (wanted - done >= kBlock) {
       // A large piece is read straight where it goes.
       const Sint64 got = ReadAt(f.fd, to + done, wanted - done, f.pos);
+      if (got < 0) readError = errno;
       if (got <= 0) break;
       done += got;
       f.pos += got;
     } else {
       const Sint64 start = f.pos - f.pos % kBlock;
       const Sint64 got = ReadAt(f.fd, f.block, kBlock, start);
+      if (got < 0) readError = errno;
       if (got <= f.pos - start) {
         f.blockLength = 0;
         break;
@@ -90,7 +93,16 @@ size_t SDLCALL Read(SDL_RWops* rw, void* ptr, size_t size, size_t maxnum) {
       f.blockLength = got;
     }
   }
-  if (done < wanted && f.pos < f.size) SDL_SetError("cannot read the font file: %s", std::strerror(errno));
+  // Short of what was asked before the size the file had when it was
+  // opened: a read failed, or the file was cut short since.
+  if (done < wanted && f.pos < f.size) {
+    if (readError != 0) {
+      SDL_SetError("cannot read the font file: %s", std::strerror(readError));
+    } else {
+      SDL_SetError("the font file ends before byte %lld, short of the %lld bytes it had when it was opened",
+                   static_cast<long long>(f.pos), static_cast<long long>(f.size));
+    }
+  }
   // Only whole objects count; a part of one read at the end is left read.
   return static_cast<size_t>(done) / size;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +79,36 @@ TEST(FontFile, AFileThatCannotBeReadIsNamed) {
   EXPECT_EQ(platform::sdl::OpenReadOnlyFile(missing), nullptr);
   EXPECT_NE(std::string(SDL_GetError()).find(missing), std::string::npos) << SDL_GetError();
   EXPECT_EQ(platform::sdl::OpenFontFile(missing, 16), nullptr);
+}
+
+// A file cut short after it was opened (a font package upgraded in place)
+// gives what is left, and says the file ended early, not that a read failed.
+TEST(FontFile, AFileCutShortWhileOpenSaysItEndedEarly) {
+  const std::size_t n = 3 * 4096;
+  const struct {
+    Sint64 at;
+    size_t count;  // bytes asked for
+    size_t got;    // bytes given
+  } cases[] = {
+      {4096 + 100, 50, 0},   // a small piece, read through a block, past the new end
+      {100, 8192, 4096 - 100},  // a large piece, read straight, across the new end
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("at " + std::to_string(c.at) + ", " + std::to_string(c.count) + " bytes");
+    PatternFile file(n);
+    SDL_RWops* ours = platform::sdl::OpenReadOnlyFile(file.path);
+    ASSERT_NE(ours, nullptr) << SDL_GetError();
+    ASSERT_EQ(::truncate(file.path.c_str(), 4096), 0);
+    errno = 0;
+    SDL_ClearError();
+    std::vector<unsigned char> to(c.count);
+    ASSERT_EQ(SDL_RWseek(ours, c.at, RW_SEEK_SET), c.at);
+    EXPECT_EQ(SDL_RWread(ours, to.data(), 1, c.count), c.got);
+    const std::string error = SDL_GetError();
+    EXPECT_NE(error.find("the font file ends before byte"), std::string::npos) << error;
+    EXPECT_NE(error.find(std::to_string(n) + " bytes it had when it was opened"), std::string::npos) << error;
+    SDL_RWclose(ours);
+  }
 }
 
 }  // namespace
