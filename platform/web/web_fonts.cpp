@@ -39,6 +39,9 @@ FontFiles LookUpFont(const std::string& family) {
 
 FontFiles FindFont(const std::string& family) { return LookUpFont(family); }
 
+// The page's files never move, so looking again finds the same ones.
+FontFiles FindFontAgain(const std::string& family) { return LookUpFont(family); }
+
 // Nothing is remembered between starts: the files are always where the page put them.
 std::string FontCacheFile() { return {}; }
 std::optional<FontFiles> RememberedFont(const std::string&, const std::string&) { return std::nullopt; }
