@@ -72,6 +72,8 @@ class GameManager {
   void Die(int reason);
   void RestartLife();
   void ShowAd();
+  // While held, ShowAd shows nothing: a press that is about to end the life.
+  void HoldInterstitials(bool hold) { interstitialsHeld_ = hold; }
   void WatchVide();
 
   // Coin packs.
@@ -222,6 +224,7 @@ class GameManager {
   // Counts the texts shown in the box, so that only the newest one's step hides it.
   unsigned messageGeneration_ = 0;
   unsigned dieNoticeGeneration_ = 0;
+  bool interstitialsHeld_ = false;
   MessageKind shownKind_ = MessageKind::Plain;
   // A greeting to be said once the warning shown now has had its time.
   std::optional<std::string> waitingGreeting_;

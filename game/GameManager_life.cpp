@@ -175,7 +175,7 @@ void GameManager::DisableDiePanel() {
 
 void GameManager::ShowAd() {
   // Nothing covers the death panel: its choice is the player's to make.
-  if (diePanel->shown()) return;
+  if (diePanel->shown() || interstitialsHeld_) return;
   adverts_.show_Interstitial();
 }
 

@@ -183,6 +183,9 @@ void JobsPanelScript::Work(const JobRow& row, JobKind kind, int job) {
   d.health = core::SatSub(d.health, row.cost);
   d.hunger = core::SatSub(d.hunger, row.cost);
   d.cash = core::SatAdd(d.cash, row.pay);
+  // A job that ends the life asks for no interstitial on its way (a
+  // birthday's): nothing may cover the death panel it leads to.
+  gm.HoldInterstitials(d.health <= 0 || d.hunger <= 0);
   const auto& titles = kind == JobKind::Office ? platform_.content.officeJobTitles : platform_.content.criminalJobTitles;
   gm.story->JobWorked(kind == JobKind::Office ? game::LifeStory::JobKind::Office : game::LifeStory::JobKind::Criminal,
                       job, index < titles.size() ? titles[index] : "job " + std::to_string(job), row.pay);
@@ -213,6 +216,7 @@ void JobsPanelScript::Work(const JobRow& row, JobKind kind, int job) {
         break;
     }
   }
+  gm.HoldInterstitials(false);
   if (row.extraClick) game::Click();
   // A job that ended the life says so on the death panel instead.
   if (!lifeEnded) gm.feedback->Show(game::DescribeChange(before, game::Snapshot::Of(d)), &button);

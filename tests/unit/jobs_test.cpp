@@ -257,6 +257,31 @@ TEST_F(JobsTest, AFatalJobLeavesTheNewLifeOnItsFirstDay) {
   }
 }
 
+// A fatal job on a birthday: the birthday's interstitial is not asked for,
+// so no advert covers the death panel; the birthday of a job that does not
+// kill still asks for one.
+TEST_F(JobsTest, NoInterstitialComesWithAFatalJob) {
+  for (const int health : {1, 100}) {
+    SCOPED_TRACE(health);
+    Wipe();
+    Boot();
+    CreateCharacter();
+    OpenOffice();
+    record().player.days = 364;
+    record().health = health;
+    ads.TakeCalls();
+    MustPress("JobsPanelScript.OnClickJob1");
+    const auto calls = ads.TakeCalls();
+    const bool asked = std::find(calls.begin(), calls.end(), "interstitial.isloaded") != calls.end();
+    EXPECT_EQ(Visible("diePanel"), health == 1);
+    EXPECT_EQ(asked, health != 1);
+  }
+  // The hold ends with the job: the next interstitial is asked for again.
+  MustCall("GameManager.ShowAd");
+  const auto calls = ads.TakeCalls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "interstitial.isloaded"), calls.end());
+}
+
 TEST_F(JobsTest, EndOfJobCheck) {
   struct Case {
     int health, hunger;  // after the job
