@@ -29,6 +29,19 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr -DLIF
 cmake --build "$build" -j "$jobs" --target lifesim
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/lifesim_*.deb)
+# The program as Debian's hardening makes it: bound at once (BIND_NOW) with
+# read-only relocations, position-independent, the stack protector and the
+# fortified calls in, and the shared C++ library.
+program="$build/lifesim"
+dynamic=$(readelf -d "$program")
+symbols=$(readelf --dyn-syms -W "$program")
+for want in BIND_NOW PIE "libstdc++.so.6"; do
+  printf '%s\n' "$dynamic" | grep -q "$want" || { echo "package: $program lacks $want" >&2; exit 1; }
+done
+readelf -l "$program" | grep -q GNU_RELRO || { echo "package: $program has no RELRO" >&2; exit 1; }
+for want in __stack_chk_fail "_chk@"; do
+  printf '%s\n' "$symbols" | grep -q "$want" || { echo "package: $program lacks $want" >&2; exit 1; }
+done
 if command -v lintian >/dev/null; then
   lintian -EvI --pedantic --fail-on error,warning,info,pedantic "$deb"
 fi

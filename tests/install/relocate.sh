@@ -4,9 +4,9 @@
 # plays it there from an unrelated working folder, in driver mode and once
 # with --screenshot. No path of the source or build tree may be compiled
 # into the game, and a data folder with a file missing is named.
-#   relocate.sh BUILD_DIR SOURCE_DIR APP_ID
+#   relocate.sh BUILD_DIR SOURCE_DIR APP_ID [BIN_DIR]   (BIN_DIR: bin, or games for Debian)
 set -eu
-build=$1 source=$2 app=$3
+build=$1 source=$2 app=$3 bindir=${4:-bin}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -17,7 +17,7 @@ mv "$work/stage/opt/lifesim" "$work/moved/prefix"
 rm -rf "$work/stage"
 tree="$work/moved/prefix"
 
-for file in bin/lifesim share/lifesim/content/settings.json share/lifesim/assets/Profile1.png \
+for file in "$bindir/lifesim" share/lifesim/content/settings.json share/lifesim/assets/Profile1.png \
     share/lifesim/assets/click.wav "share/applications/$app.desktop" "share/metainfo/$app.metainfo.xml" \
     "share/icons/hicolor/48x48/apps/$app.png" "share/icons/hicolor/512x512/apps/$app.png" \
     "share/icons/hicolor/scalable/apps/$app.svg" share/man/man6/lifesim.6.gz share/doc/lifesim/copyright share/doc/lifesim/changelog.gz \
@@ -27,7 +27,7 @@ done
 
 # The game must not know where it was built from.
 for dir in "$(cd "$source" && pwd)" "$(cd "$build" && pwd)"; do
-  if grep -qF "$dir" "$tree/bin/lifesim"; then fail "the installed game holds the path $dir"; fi
+  if grep -qF "$dir" "$tree/$bindir/lifesim"; then fail "the installed game holds the path $dir"; fi
 done
 
 mkdir "$work/elsewhere" "$work/home"
@@ -41,18 +41,18 @@ press GameManager.OnClickProceed
 get GameManager.dataNew.cash
 END
 }
-answers=$(play "$tree/bin/lifesim" --drive) || { cat "$work/err" >&2; fail "the moved game did not play"; }
+answers=$(play "$tree/$bindir/lifesim" --drive) || { cat "$work/err" >&2; fail "the moved game did not play"; }
 [ "$(printf '%s\n' "$answers" | tail -n 1)" = 5 ] || fail "the moved game answered: $answers"
 [ -f "$work/home/.local/share/lifesim/lifesim.db" ] || fail "the save is not under HOME/.local/share/lifesim"
 [ -z "$(ls -A "$work/elsewhere")" ] || fail "the game wrote into the working folder: $(ls -A)"
 
-play "$tree/bin/lifesim" --drive --store "$work/shot.db" --screenshot "$work/shot.png" >/dev/null ||
+play "$tree/$bindir/lifesim" --drive --store "$work/shot.db" --screenshot "$work/shot.png" >/dev/null ||
   { cat "$work/err" >&2; fail "the moved game could not draw a screenshot"; }
 [ "$(head -c 4 "$work/shot.png" | tail -c 3)" = PNG ] || fail "the screenshot is not a PNG"
 
 # A copy of the program elsewhere, pointed at the data by LIFESIM_DATA_DIR.
 mkdir "$work/loose"
-cp "$tree/bin/lifesim" "$work/loose/"
+cp "$tree/$bindir/lifesim" "$work/loose/"
 answers=$(play env LIFESIM_DATA_DIR="$tree/share/lifesim" "$work/loose/lifesim" --drive --store "$work/b.db") ||
   { cat "$work/err" >&2; fail "LIFESIM_DATA_DIR was not followed"; }
 set +e
@@ -65,7 +65,7 @@ grep -q LIFESIM_DATA_DIR "$work/err" || fail "no word of LIFESIM_DATA_DIR when n
 # An incomplete data folder is named, with the missing file.
 rm "$tree/share/lifesim/assets/tick.png"
 set +e
-play "$tree/bin/lifesim" --drive --store "$work/d.db" >/dev/null
+play "$tree/$bindir/lifesim" --drive --store "$work/d.db" >/dev/null
 status=$?
 set -e
 [ "$status" = 1 ] || fail "a data folder without tick.png gave exit status $status, not 1"
