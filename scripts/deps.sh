@@ -13,6 +13,7 @@
 # (WenQuanYi Micro Hei, 5 MB) and emoji (Symbola, 3 MB) are the game's too.
 set -e
 GAME="cmake g++ make pkg-config libsdl2-dev libx11-dev libpng-dev libsdl2-ttf-dev \
+libfribidi-dev libunibreak-dev libharfbuzz-dev \
 libsqlite3-dev nlohmann-json3-dev libcxxopts-dev libfontconfig-dev fonts-dejavu-core xdg-utils gettext \
 fonts-wqy-microhei fonts-symbola"
 TEST="libgtest-dev libgmock-dev libbenchmark-dev sqlite3 clang libclang-rt-14-dev \

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include <hb.h>
+
+#include "app/window/UnicodeText.h"
 #include "platform/sdl/font_file.h"
 
 namespace window {
@@ -18,21 +21,18 @@ bool Attaches(char32_t c) {
          (c >= 0x1f3fb && c <= 0x1f3ff) || (c >= 0xe0020 && c <= 0xe007f) || (c >= 0x064b && c <= 0x065f);
 }
 
-// Characters with no direction of their own: they go with the run they are in.
-bool Neutral(char32_t c) {
-  return c < 0x41 || (c >= 0x5b && c <= 0x60) || (c >= 0x7b && c <= 0xbf) || (c >= 0x2000 && c <= 0x206f) ||
-         Attaches(c);
+// The ISO 15924 tag of the script a character is written in ("Latn", "Arab",
+// "Hebr", "Hani", ...); "Zyyy" for one common to many (digits, spaces,
+// punctuation), "Zinh" for a mark that takes the script of the letter it is on.
+std::string ScriptOf(char32_t c) {
+  const hb_tag_t tag = hb_script_to_iso15924_tag(hb_unicode_script(hb_unicode_funcs_get_default(), c));
+  char name[5] = {};
+  hb_tag_to_string(tag == HB_TAG_NONE ? HB_TAG('Z', 'z', 'z', 'z') : tag, name);
+  return name;
 }
 
-// The right-to-left script a character is written in, or nullptr.
-const char* RightToLeftScript(char32_t c) {
-  if ((c >= 0x0600 && c <= 0x06ff) || (c >= 0x0750 && c <= 0x077f) || (c >= 0x08a0 && c <= 0x08ff) ||
-      (c >= 0xfb50 && c <= 0xfdff) || (c >= 0xfe70 && c <= 0xfeff)) {
-    return "Arab";
-  }
-  if ((c >= 0x0590 && c <= 0x05ff) || (c >= 0xfb1d && c <= 0xfb4f)) return "Hebr";
-  return nullptr;
-}
+// A script of its own, as opposed to the characters every script shares.
+bool OwnScript(const std::string& script) { return script != "Zyyy" && script != "Zinh" && script != "Zzzz"; }
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -58,22 +58,18 @@ bool IsAscii(std::string_view s) {
 
 // Runs a measure or a drawing of a run with its direction and script set,
 // and the font put back as it was, since the same font draws other runs.
+// Latin is shaped as it always was, with HarfBuzz guessing; Arabic letters
+// join only when the script is set.
 template <typename F>
-auto Shaped(const FontFallback::Run& run, const char* script, F&& f) {
-  if (!run.rightToLeft) return f();
-  TTF_SetFontDirection(run.font, TTF_DIRECTION_RTL);
-  TTF_SetFontScriptName(run.font, script);
+auto Shaped(const FontFallback::Run& run, F&& f) {
+  const bool script = OwnScript(run.script) && run.script != "Latn";
+  if (!run.rightToLeft && !script) return f();
+  TTF_SetFontDirection(run.font, run.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+  if (script) TTF_SetFontScriptName(run.font, run.script.c_str());
   auto result = f();
   TTF_SetFontDirection(run.font, TTF_DIRECTION_LTR);
   TTF_SetFontScriptName(run.font, "Zzzz");
   return result;
-}
-
-const char* ScriptOf(const FontFallback::Run& run) {
-  for (char32_t c : DecodeUtf8(run.text)) {
-    if (const char* script = RightToLeftScript(c)) return script;
-  }
-  return "Zzzz";
 }
 
 }  // namespace
@@ -142,47 +138,40 @@ TTF_Font* FontFallback::Open(int face, int pixelSize, bool bold) {
 std::vector<FontFallback::Run> FontFallback::Runs(const Primary& primary, std::string_view utf8) {
   std::vector<Run> runs;
   if (utf8.empty() || !primary.font) return runs;
-  if (IsAscii(utf8)) return {Run{std::string(utf8), primary.font, false}};
-  bool baseRightToLeft = false, baseKnown = false;
-  for (char32_t c : DecodeUtf8(utf8)) {
-    TTF_Font* font = primary.font;
-    const bool follows = !runs.empty() && (Attaches(c) || c == U' ');
-    if (follows) {
-      font = runs.back().font;
-      // A modifier the run's font cannot draw is left out rather than drawn
-      // as an empty box; so is a skin tone, which text drawn in one colour
-      // cannot show (plain emoji fonts draw it as a swatch of its own).
-      const bool skinTone = c >= 0x1f3fb && c <= 0x1f3ff;
-      if (c != U' ' && (skinTone || !TTF_GlyphIsProvided32(font, c))) continue;
-    } else if (!TTF_GlyphIsProvided32(primary.font, c)) {
-      const int face = FaceFor(c);
-      if (TTF_Font* fallback = face >= 0 ? Open(face, primary.pixelSize, primary.bold) : nullptr) font = fallback;
+  if (IsAscii(utf8)) return {Run{std::string(utf8), primary.font, false, "Zyyy"}};
+  const std::u32string line = DecodeUtf8(utf8);
+  // Each stretch of one direction, in the order it is drawn, cut into runs of
+  // one font and one script.
+  for (const DirectionRun& stretch : VisualRuns(line)) {
+    std::vector<Run> part;
+    for (std::size_t i = stretch.start; i < stretch.start + stretch.length; ++i) {
+      const char32_t c = line[i];
+      TTF_Font* font = primary.font;
+      if (!part.empty() && (Attaches(c) || c == U' ')) {
+        font = part.back().font;
+        // A modifier the run's font cannot draw is left out rather than drawn
+        // as an empty box; so is a skin tone, which text drawn in one colour
+        // cannot show (plain emoji fonts draw it as a swatch of its own).
+        const bool skinTone = c >= 0x1f3fb && c <= 0x1f3ff;
+        if (c != U' ' && (skinTone || !TTF_GlyphIsProvided32(font, c))) continue;
+      } else if (!TTF_GlyphIsProvided32(primary.font, c)) {
+        const int face = FaceFor(c);
+        if (TTF_Font* fallback = face >= 0 ? Open(face, primary.pixelSize, primary.bold) : nullptr) font = fallback;
+      }
+      const std::string script = ScriptOf(c);
+      const bool otherScript = !part.empty() && OwnScript(script) && OwnScript(part.back().script) &&
+                               script != part.back().script;
+      if (part.empty() || part.back().font != font || otherScript) {
+        part.push_back(Run{"", font, stretch.rightToLeft, script});
+      } else if (OwnScript(script)) {
+        part.back().script = script;
+      }
+      AppendUtf8(part.back().text, c);
     }
-    const bool neutral = Neutral(c);
-    const bool rightToLeft = neutral && !runs.empty() ? runs.back().rightToLeft : RightToLeftScript(c) != nullptr;
-    if (!neutral && !baseKnown) {
-      baseKnown = true;
-      baseRightToLeft = rightToLeft;
-    }
-    if (runs.empty() || runs.back().font != font || runs.back().rightToLeft != rightToLeft) {
-      runs.push_back(Run{"", font, rightToLeft});
-    }
-    AppendUtf8(runs.back().text, c);
+    // A right-to-left stretch's runs are drawn from its right end.
+    if (stretch.rightToLeft) std::reverse(part.begin(), part.end());
+    for (Run& run : part) runs.push_back(std::move(run));
   }
-  // Spaces after a right-to-left run lie between it and what follows, not
-  // at its far (left) end, where shaping right to left would put them.
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    Run& run = runs[i];
-    const std::size_t end = run.text.find_last_not_of(' ') + 1;
-    if (!run.rightToLeft || end == 0 || end == run.text.size()) continue;
-    Run spaces{run.text.substr(end), run.font, false};
-    run.text.erase(end);
-    runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(spaces));
-  }
-  // A line that starts in a right-to-left script reads from the right: its
-  // runs are laid out from the right. (Runs inside a line of the other
-  // direction keep their order: enough for a name.)
-  if (baseRightToLeft) std::reverse(runs.begin(), runs.end());
   return runs;
 }
 
@@ -194,7 +183,7 @@ int FontFallback::Measure(const Primary& primary, std::string_view utf8) {
   }
   int total = 0;
   for (const Run& run : Runs(primary, utf8)) {
-    total += Shaped(run, ScriptOf(run), [&run] {
+    total += Shaped(run, [&run] {
       int w = 0, h = 0;
       return TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h) == 0 ? w : 0;
     });
@@ -206,7 +195,7 @@ SDL_Surface* FontFallback::Render(const Primary& primary, std::string_view utf8,
   const std::vector<Run> runs = Runs(primary, utf8);
   if (runs.empty()) return nullptr;
   auto draw = [color](const Run& run) {
-    return Shaped(run, ScriptOf(run), [&] { return TTF_RenderUTF8_Blended(run.font, run.text.c_str(), color); });
+    return Shaped(run, [&] { return TTF_RenderUTF8_Blended(run.font, run.text.c_str(), color); });
   };
   if (runs.size() == 1) return draw(runs[0]);
   // Each run drawn by its font, then set side by side on the primary font's baseline.

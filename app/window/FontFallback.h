@@ -2,8 +2,10 @@
 // Text in any script. The game's font draws every character it has; each run
 // of characters it has no glyph for (a name in Japanese, Chinese or with
 // emoji) is drawn by the first font in fontconfig's sorted list for the
-// game's family that has them. Runs in a right-to-left script (Arabic,
-// Hebrew) are shaped right to left. Measuring and drawing go through the
+// game's family that has them. The runs are put in the order the Unicode
+// bidirectional algorithm draws them (Hebrew and Arabic read from the right,
+// whatever their place in the line), and each is shaped in its direction and
+// script, so that Arabic letters join. Measuring and drawing go through the
 // same runs, so a name is wrapped and fitted exactly as it is drawn.
 #include <SDL.h>
 
@@ -35,6 +37,7 @@ class FontFallback {
     std::string text;           // UTF-8
     TTF_Font* font = nullptr;  // the primary font or a fallback
     bool rightToLeft = false;
+    std::string script = "Zyyy";  // ISO 15924 tag of the run's script ("Arab", "Latn"); "Zyyy" for none of its own
   };
   // The game's font at the pixel size of the line; `bold` asks fallback
   // fonts to be emboldened like it.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/window/UnicodeText.h"
+
 namespace window {
 
 namespace {
@@ -55,12 +57,31 @@ std::vector<std::string> BreakWord(const Measurer& measure, const std::string& w
   return pieces;
 }
 
-enum class LineBreaks { Keep, AsSpaces };
+// The text cut after every place where a line may be broken.
+std::vector<std::string> BreakablePieces(const std::string& text) {
+  std::vector<std::string> pieces;
+  const std::vector<Break> breaks = LineBreaks(text);
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (breaks[i] == Break::None) continue;
+    pieces.push_back(text.substr(start, i + 1 - start));
+    start = i + 1;
+  }
+  if (start < text.size()) pieces.push_back(text.substr(start));
+  return pieces;
+}
+
+std::string WithoutTrailingSpaces(const std::string& s) {
+  const std::size_t end = s.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+}
+
+enum class Newlines { Keep, AsSpaces };
 
 // Control characters (a tab, a carriage return) have no glyph: they show as spaces.
-std::string ControlsAsSpaces(std::string text, LineBreaks breaks) {
+std::string ControlsAsSpaces(std::string text, Newlines newlines) {
   for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 && (c != '\n' || breaks == LineBreaks::AsSpaces)) c = ' ';
+    if (static_cast<unsigned char>(c) < 0x20 && (c != '\n' || newlines == Newlines::AsSpaces)) c = ' ';
   }
   return text;
 }
@@ -76,7 +97,7 @@ TextBlock WrapText(Fonts& fonts, const std::string& text, int pixelSize, Weight 
   if (!font) return block;
   const Measurer measure{fonts, pixelSize, weight};
   const int maxWidth = std::max(1, static_cast<int>(std::floor(boxWidth)));
-  const std::string clean = ControlsAsSpaces(text, LineBreaks::Keep);
+  const std::string clean = ControlsAsSpaces(text, Newlines::Keep);
   // Each line's width, where it is known already; -1 where it is not.
   std::vector<int> known;
   auto add = [&](std::string line, int width) {
@@ -94,27 +115,27 @@ TextBlock WrapText(Fonts& fonts, const std::string& text, int pixelSize, Weight 
         continue;
       }
     }
+    // The paragraph in pieces that each end where a line may be broken
+    // (a word and the spaces after it, a part of a word up to its hyphen, a
+    // Chinese character), laid into lines one by one. The spaces where a line
+    // is broken are dropped; those inside a line are kept as the text has them.
     std::string line;
-    for (const std::string& word : Split(paragraph, ' ')) {
-      if (word.empty() && !line.empty()) {
-        line += ' ';  // keeps runs of spaces the text has
-        continue;
-      }
-      const std::string joined = line.empty() ? word : line + " " + word;
-      if (measure(joined) <= maxWidth) {
+    for (const std::string& piece : BreakablePieces(paragraph)) {
+      const std::string joined = line + piece;
+      if (measure(WithoutTrailingSpaces(joined)) <= maxWidth) {
         line = joined;
         continue;
       }
-      if (!line.empty()) add(line, -1);
+      if (!WithoutTrailingSpaces(line).empty()) add(WithoutTrailingSpaces(line), -1);
       line.clear();
-      if (measure(word) <= maxWidth) {
-        line = word;
+      if (measure(WithoutTrailingSpaces(piece)) <= maxWidth) {
+        line = piece;
         continue;
       }
-      std::vector<std::string> pieces = BreakWord(measure, word, maxWidth);
+      std::vector<std::string> pieces = BreakWord(measure, WithoutTrailingSpaces(piece), maxWidth);
       block.brokeWord = true;
       for (std::size_t i = 0; i + 1 < pieces.size(); ++i) add(pieces[i], -1);
-      if (!pieces.empty()) line = pieces.back();
+      if (!pieces.empty()) line = pieces.back() + piece.substr(WithoutTrailingSpaces(piece).size());
     }
     add(line, -1);
   }
@@ -156,7 +177,7 @@ TextBlock FieldLine(Fonts& fonts, const std::string& text, int pixelSize, Weight
   if (!font) return block;
   const Measurer measure{fonts, pixelSize, weight};
   const int maxWidth = std::max(1, static_cast<int>(std::floor(boxWidth)));
-  std::string line = ControlsAsSpaces(text, LineBreaks::AsSpaces);
+  std::string line = ControlsAsSpaces(text, Newlines::AsSpaces);
   if (measure(line) > maxWidth) {
     // The character starts, then the first of them from which the rest fits,
     // found by halving: a long name costs a few measurements, not one a letter.

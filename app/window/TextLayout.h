@@ -1,6 +1,7 @@
 #pragma once
-// Lays text out in a box: wraps it at spaces (and inside a word too long for
-// a line), keeps the line breaks it has, and makes the font smaller step by
+// Lays text out in a box: wraps it where the Unicode line breaking rules
+// allow (after a space or a hyphen, between Chinese characters; inside a
+// word only when it is too long for a line), keeps the line breaks it has, and makes the font smaller step by
 // step until the whole text fits the box, down to a smallest size.
 #include <string>
 #include <vector>

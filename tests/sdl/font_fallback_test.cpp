@@ -22,6 +22,7 @@ const Name kNames[] = {
     {"Japanese", "山田 太郎 やまだ タロウ"},
     {"Chinese", "王小明 張偉"},
     {"Arabic", "محمد عبد الله"},
+    {"Hebrew", "דוד כהן Jr."},
     {"Cyrillic", "Анна Каренина"},
     {"emoji", "Zoë 😀🎉👍🏽 ❤️"},
     {"mixed", "Kenji 健二 Кен كنجي 🙂"},
@@ -83,13 +84,14 @@ TEST_F(Scripts, RunsGoToTheFontThatHasThemInReadingOrder) {
   EXPECT_EQ(runs[1].text, "山田");
   EXPECT_NE(runs[1].font, primary);
 
-  // A name that starts in Arabic reads from the right: its Latin part is drawn to the left of it.
+  // A name that starts in Arabic reads from the right: its Latin part is
+  // drawn to the left of it, the space between them at the Arabic's left end.
   runs = fallback.Runs(p, "محمد Ali");
-  ASSERT_EQ(runs.size(), 3u);
+  ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[0].text, "Ali");
   EXPECT_FALSE(runs[0].rightToLeft);
-  EXPECT_TRUE(runs[2].rightToLeft);
-  EXPECT_EQ(runs[2].text, "محمد");
+  EXPECT_TRUE(runs[1].rightToLeft);
+  EXPECT_EQ(runs[1].text, "محمد ");
 
   // A skin tone after an emoji stays out of the drawing; the emoji itself is drawn.
   runs = fallback.Runs(p, "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd");

@@ -1,0 +1,34 @@
+#pragma once
+// What the Unicode standard says about a line of text that the game needs to
+// draw it: the order in which its stretches of one direction are drawn (the
+// bidirectional algorithm, so that Hebrew or Arabic in a line reads from the
+// right), and where a line may be broken (the line breaking algorithm:
+// after a space or a hyphen, between two Chinese or Japanese characters, never
+// before a full stop or a closing bracket).
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace window {
+
+// Characters [start, start + length) of a line, in one direction.
+struct DirectionRun {
+  std::size_t start = 0;
+  std::size_t length = 0;
+  bool rightToLeft = false;
+};
+
+// The line's stretches of one direction in the order they are drawn from
+// left to right. The line reads from the right when its first letter with a
+// direction of its own is right to left.
+std::vector<DirectionRun> VisualRuns(const std::u32string& line);
+
+enum class Break : char {
+  None,     // the line may not end after this byte
+  Allowed,  // the line may end after this byte
+  Must,     // the line ends after this byte (a line break, or the end of the text)
+};
+// For each byte of UTF-8 text, whether a line may end after it.
+std::vector<Break> LineBreaks(const std::string& utf8);
+
+}  // namespace window
