@@ -136,15 +136,18 @@ std::vector<Target> NewPlayerTargets(const RunResult& run, const Limits& limits)
                  third ? "press " + std::to_string(third->press) : "never reached"});
 
   std::string missing;
+  const Milestone* last = nullptr;  // the office job reached last
   for (const auto& job : run.economy->jobs()) {
-    if (!job.criminal && !FirstReached(log, job)) missing += (missing.empty() ? "" : " ") + job.Code();
+    if (job.criminal) continue;
+    const Milestone* reached = FirstReached(log, job);
+    if (!reached) missing += (missing.empty() ? "" : " ") + job.Code();
+    if (reached && (!last || reached->press > last->press)) last = reached;
   }
-  const Milestone* top = FirstReached(log, JobRef{false, 12});
-  out.push_back({"every office job reached", missing.empty(),
-                 missing.empty() ? "all 12, the last on day " + std::to_string(top ? top->lifeDay : 0) + " of the life (" +
-                                       Years(top ? top->lifeDay : 0) + " years), press " +
-                                       std::to_string(top ? top->press : 0)
-                                 : "never reached: " + missing});
+  out.push_back({"every office job reached", missing.empty() && last,
+                 missing.empty() && last ? "all 12, the last (" + last->job.Code() + ") on day " +
+                                               std::to_string(last->lifeDay) + " of the life (" + Years(last->lifeDay) +
+                                               " years), press " + std::to_string(last->press)
+                                         : "never reached: " + missing});
 
   out.push_back({"no death from following the line", log.deaths().empty(),
                  log.deaths().empty() ? "0 deaths"
