@@ -13,6 +13,8 @@ root=$1
 out=${2:-build-debian}
 mirror=${MIRROR:-http://deb.debian.org/debian}
 if [ ! -x "$root/usr/bin/apt-get" ]; then
+  command -v debootstrap >/dev/null ||
+    { echo "debian-chroot.sh needs debootstrap: apt-get install debootstrap" >&2; exit 1; }
   debootstrap --variant=buildd bookworm "$root" "$mirror"
 fi
 cp /etc/resolv.conf "$root/etc/resolv.conf"
