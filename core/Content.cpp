@@ -20,18 +20,22 @@ struct ListSpec {
   std::vector<std::string> Content::*names;
   std::vector<int> DataManager::*prices;
   int RecordLengths::*length;
-  std::vector<std::string> Content::*purchaseNames;  // items only
+  std::vector<std::string> Content::*purchaseNames;    // items only
+  std::vector<std::string> Content::*purchaseStories;  // items only
 };
 
 const ListSpec kLists[] = {
-    {"lodging", 6, &Content::lodgingNames, &DataManager::lodgingPrices, &RecordLengths::lodging, &Content::lodgingPurchaseNames},
-    {"transport", 7, &Content::transportNames, &DataManager::transportPrices, &RecordLengths::transport, &Content::transportPurchaseNames},
-    {"weapon", 6, &Content::weaponNames, &DataManager::weaponPrices, &RecordLengths::weapon, &Content::weaponPurchaseNames},
-    {"education", 5, &Content::educationNames, &DataManager::educationSkillsPrice, &RecordLengths::educationSkills, nullptr},
+    {"lodging", 6, &Content::lodgingNames, &DataManager::lodgingPrices, &RecordLengths::lodging, &Content::lodgingPurchaseNames,
+     &Content::lodgingPurchaseStories},
+    {"transport", 7, &Content::transportNames, &DataManager::transportPrices, &RecordLengths::transport, &Content::transportPurchaseNames,
+     &Content::transportPurchaseStories},
+    {"weapon", 6, &Content::weaponNames, &DataManager::weaponPrices, &RecordLengths::weapon, &Content::weaponPurchaseNames,
+     &Content::weaponPurchaseStories},
+    {"education", 5, &Content::educationNames, &DataManager::educationSkillsPrice, &RecordLengths::educationSkills, nullptr, nullptr},
     {"criminalSkills", 6, &Content::criminalSkillNames, &DataManager::criminalSkillsPrice,
-     &RecordLengths::criminalSkills, nullptr},
+     &RecordLengths::criminalSkills, nullptr, nullptr},
     {"specialSkills", 6, &Content::specialSkillNames, &DataManager::specialSkillsPrice,
-     &RecordLengths::specialSkills, nullptr},
+     &RecordLengths::specialSkills, nullptr, nullptr},
 };
 
 // A price below zero would pay the player for buying.
@@ -69,8 +73,12 @@ void LoadCatalogue(Content& c, const ContentFile& f) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const std::string path = std::string(list.key) + "[" + std::to_string(i) + "]";
       std::string name = f.String(rows[i], "name", path);
+      const auto optional = [&](const char* key) {
+        return rows[i].contains(key) ? f.String(rows[i], key, path) : std::string();
+      };
       if (list.purchaseNames) {
-        (c.*list.purchaseNames).push_back(rows[i].contains("purchaseName") ? f.String(rows[i], "purchaseName", path) : name);
+        (c.*list.purchaseNames).push_back(optional("purchaseMessage"));
+        (c.*list.purchaseStories).push_back(optional("purchaseStory"));
       }
       (c.*list.names).push_back(std::move(name));
       (c.catalogue.*list.prices).push_back(Price(f, rows[i], path));
@@ -83,6 +91,8 @@ void LoadCatalogue(Content& c, const ContentFile& f) {
       return lodging[i].contains(key) ? f.String(lodging[i], key, path) : std::string();
     };
     c.lodgingRentTerms.push_back(optional("rentTerm"));
+    const std::string owned = optional("ownedName");
+    c.lodgingOwnedNames.push_back(owned.empty() ? c.lodgingNames[i] : owned);
     c.lodgingRentEnded.push_back(optional("rentEnded"));
     c.lodgingMovedOut.push_back(optional("movedOut"));
   }

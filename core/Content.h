@@ -61,9 +61,13 @@ struct Content {
   DataManager catalogue;
   std::vector<std::string> lodgingNames, transportNames, weaponNames;
   std::vector<std::string> educationNames, criminalSkillNames, specialSkillNames;
-  // The words of the items shop's purchase messages, by item number: a row's
-  // "purchaseName", or its name when it has none.
+  // The items shop's purchase messages, whole sentences in English, by item
+  // number: a row's "purchaseMessage", or empty when it has none.
   std::vector<std::string> lodgingPurchaseNames, transportPurchaseNames, weaponPurchaseNames;
+  // The line each purchase adds to the life's history ("purchaseStory"), by item number.
+  std::vector<std::string> lodgingPurchaseStories, transportPurchaseStories, weaponPurchaseStories;
+  // A lodging's name as its owner says it ("ownedName": "Basement (rented)"), or its name.
+  std::vector<std::string> lodgingOwnedNames;
   // What the rented lodgings say of their rent, by lodging number (empty for
   // a lodging that is bought): the term on its row ("for 30 days"), the line
   // of the life's history when the rent runs out, and the one when the

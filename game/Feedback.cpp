@@ -1,5 +1,7 @@
 #include "game/Feedback.h"
 
+#include "platform/words.h"
+
 namespace game {
 
 namespace {
@@ -8,10 +10,16 @@ namespace {
 constexpr const char* kMinus = "\xE2\x88\x92";
 constexpr const char* kSeparator = " \xC2\xB7 ";
 
-std::string Signed(long long delta) { return (delta < 0 ? kMinus : "+") + std::to_string(delta < 0 ? -delta : delta); }
+using platform::words::Format;
+using platform::words::Tr;
+
+// The size of a change with its sign in front.
+std::string Signed(long long delta) {
+  return (delta < 0 ? kMinus : "+") + platform::words::Number(delta < 0 ? -delta : delta);
+}
 
 std::string Money(long long delta) {
-  return (delta < 0 ? std::string(kMinus) : std::string("+")) + "$" + std::to_string(delta < 0 ? -delta : delta);
+  return (delta < 0 ? std::string(kMinus) : std::string("+")) + platform::words::Money(delta < 0 ? -delta : delta);
 }
 
 long long Delta(int before, int after) { return static_cast<long long>(after) - before; }
@@ -45,13 +53,14 @@ std::string DescribeChange(const Snapshot& before, const Snapshot& after) {
   std::string line;
   auto add = [&line](const std::string& part) { line += (line.empty() ? "" : kSeparator) + part; };
   if (const auto d = Delta(before.cash, after.cash)) add(Money(d));
-  if (const auto d = Delta(before.bankCash, after.bankCash)) add(Money(d) + " bank");
-  if (const auto d = Delta(before.health, after.health)) add(Signed(d) + " health");
-  if (const auto d = Delta(before.hunger, after.hunger)) add(Signed(d) + " hunger");
+  // TRANSLATORS: parts of the line that sums up a press, such as "+$6 · -4 health · day 2".
+  if (const auto d = Delta(before.bankCash, after.bankCash)) add(Format(Tr("%1$s bank"), {Money(d)}));
+  if (const auto d = Delta(before.health, after.health)) add(Format(Tr("%1$s health"), {Signed(d)}));
+  if (const auto d = Delta(before.hunger, after.hunger)) add(Format(Tr("%1$s hunger"), {Signed(d)}));
   if (after.years != before.years) {
-    add("age " + std::to_string(after.years));
+    add(Format(Tr("age %1$s"), {platform::words::Number(after.years)}));
   } else if (after.days != before.days) {
-    add("day " + std::to_string(after.days));
+    add(Format(Tr("day %1$s"), {platform::words::Number(after.days)}));
   }
   return line;
 }

@@ -17,6 +17,7 @@
 #include "game/Feedback.h"
 #include "game/LifeStory.h"
 #include "game/Platform.h"
+#include "platform/words.h"
 #include "platform/bindings.h"
 
 namespace game {
@@ -56,6 +57,8 @@ class GameManager {
   void AlreadyUnlocked();
   void UnlockedSuccessfully(const std::string& str);
   void NotEnoughCash();
+  // A withdrawal larger than the bank balance.
+  void NotEnoughInBank();
   void NotEligibleForJob(int job);
   void NotEligibleForCriminalJob(int job);
   void HealthLow();
@@ -188,24 +191,26 @@ class GameManager {
   void ClickSound();
   void Log(const std::string& line);
 
-  std::string alreadyPurchaseString = "You've Already Purchased it";
-  std::string alreadyUnlockedString = "You've Already Unlocked it";
-  std::string lowCashString = "Now Enough Cash";
-  std::string lowHealthString = "Low Health, treat yourself";
-  std::string lowHungerString = "Low Hunger, feed yourself";
-  std::string completeEducationFirst = "Complete Earlier Degrees First";
-  std::string videoNotReadyString = "The video is not ready yet, try again in a moment";
-  std::string videoClosedEarlyString = "Only a video watched to the end revives you";
+  // The message texts in English; each is shown in the player's language.
+  std::string alreadyPurchaseString = N_("You've already bought it");
+  std::string alreadyUnlockedString = N_("You've already unlocked it");
+  std::string lowCashString = N_("Not enough cash");
+  std::string lowBankString = N_("Not enough in the bank");
+  std::string lowHealthString = N_("Low health, treat yourself");
+  std::string lowHungerString = N_("Low hunger, feed yourself");
+  std::string completeEducationFirst = N_("Complete the earlier degrees first");
+  std::string videoNotReadyString = N_("The video is not ready yet, try again in a moment");
+  std::string videoClosedEarlyString = N_("Only a video watched to the end revives you");
   // A birthday's message and its entry in the life's story: the new age and
   // what the year brought, for a year with nothing new, one thing and more.
-  std::string birthdayString = "Happy Birthday! You are {age} now.\nThis year you worked {days} days and earned ${earned}.";
+  std::string birthdayString = N_("Happy Birthday! You are {age} now.\nThis year you worked {days} days and earned ${earned}.");
   std::string birthdayOneString =
-      "Happy Birthday! You are {age} now.\nThis year you worked {days} days, earned ${earned} and got one new thing.";
+      N_("Happy Birthday! You are {age} now.\nThis year you worked {days} days, earned ${earned} and got one new thing.");
   std::string birthdayManyString =
-      "Happy Birthday! You are {age} now.\nThis year you worked {days} days, earned ${earned} and got {new} new things.";
-  std::string birthdayEntry = "Turned {age}: {days} days worked, ${earned} earned";
-  std::string birthdayOneEntry = "Turned {age}: {days} days worked, ${earned} earned, one new thing";
-  std::string birthdayManyEntry = "Turned {age}: {days} days worked, ${earned} earned, {new} new things";
+      N_("Happy Birthday! You are {age} now.\nThis year you worked {days} days, earned ${earned} and got {new} new things.");
+  std::string birthdayEntry = N_("Turned {age}: {days} days worked, ${earned} earned");
+  std::string birthdayOneEntry = N_("Turned {age}: {days} days worked, ${earned} earned, one new thing");
+  std::string birthdayManyEntry = N_("Turned {age}: {days} days worked, ${earned} earned, {new} new things");
   double infoWait = 2.0;
 
   Platform& platform_;

@@ -59,6 +59,7 @@ void GameManager::Bind(platform::Bindings& b) {
   b.Add(c + "AlreadyPurchased", [this] { AlreadyPurchased(); });
   b.Add(c + "AlreadyUnlocked", [this] { AlreadyUnlocked(); });
   b.Add(c + "NotEnoughCash", [this] { NotEnoughCash(); });
+  b.Add(c + "NotEnoughInBank", [this] { NotEnoughInBank(); });
   b.AddInt(c + "NotEligibleForJob", [this](int job) { NotEligibleForJob(job); });
   b.AddInt(c + "NotEligibleForCriminalJob", [this](int job) { NotEligibleForCriminalJob(job); });
   b.Add(c + "HealthLow", [this] { HealthLow(); });
@@ -154,6 +155,7 @@ void GameManager::Bind(platform::Bindings& b) {
   b.Field(c + "alreadyPurchaseString", [this] { return alreadyPurchaseString; });
   b.Field(c + "alreadyUnlockedString", [this] { return alreadyUnlockedString; });
   b.Field(c + "lowCashString", [this] { return lowCashString; });
+  b.Field(c + "lowBankString", [this] { return lowBankString; });
   b.Field(c + "lowHealthString", [this] { return lowHealthString; });
   b.Field(c + "lowHungerString", [this] { return lowHungerString; });
   b.Field(c + "completeEducationFirst", [this] { return completeEducationFirst; });

@@ -8,6 +8,12 @@
 
 namespace game {
 
+using platform::words::Format;
+using platform::words::Number;
+using platform::words::Tr;
+using platform::words::TrN;
+using platform::words::TrText;
+
 namespace {
 constexpr int kDaysPerYear = 365;
 constexpr int kRentedLodging1 = 1;
@@ -19,12 +25,13 @@ constexpr double kDieNoticeTime = 4.0;
 }  // namespace
 
 void GameManager::OnClickGenderChange() {
-  if (genderText->text() == "Male") {
-    genderText->SetText("Female");
+  // The label shows the gender in the player's language; the record keeps it in English.
+  if (genderText->text() == Tr("Male")) {
+    genderText->SetText(Tr("Female"));
     maleProfiles->Hide();
     femaleProfiles->Show();
   } else {
-    genderText->SetText("Male");
+    genderText->SetText(Tr("Male"));
     femaleProfiles->Hide();
     maleProfiles->Show();
   }
@@ -47,9 +54,9 @@ void GameManager::OnClickProceed() {
   if (complete) {
     dataNew->player.name = core::CutToCharacters(nameText->text());
     platform_.store.SetString("Name", dataNew->player.name);
-    dataNew->player.gender = genderText->text();
+    dataNew->player.gender = genderText->text() == Tr("Female") ? "Female" : "Male";
     platform_.store.SetString("Gender", dataNew->player.gender);
-    story->Record("start", "Began a life as " + dataNew->player.name);
+    story->Record("start", Format(Tr("Began a life as %1$s"), {dataNew->player.name}));
     playerInfoPanel->Hide();
     mainPanel->Show();
     bottomPanel->Show();
@@ -57,7 +64,10 @@ void GameManager::OnClickProceed() {
     currentPanel = mainPanel;
     tutorialPanel->Show();
   } else {
-    InfoPanelCoroutine("Please Enter Full Info");
+    // The message says what is still missing.
+    InfoPanelCoroutine(named ? Tr("Please choose a portrait")
+                             : avatarImageInfo->picture() ? Tr("Please enter a name")
+                                                          : Tr("Please enter a name and choose a portrait"));
   }
   ClickSound();
 }
@@ -87,7 +97,8 @@ void GameManager::Age() {
   MarkCurrent();
   // The message box stays silent here; the feedback line tells the player where they live now.
   const auto& names = platform_.content.lodgingNames;
-  feedback->Note("The rent is up: you live at " + (names.empty() ? std::string("home") : names[0]) + " now");
+  feedback->Note(names.empty() ? Tr("The rent is up: you live at home now")
+                               : Format(Tr("The rent is up: you live at %1$s now"), {TrText(names[0])}));
 }
 
 bool GameManager::IsRented(int lodging) { return lodging == kRentedLodging1 || lodging == kRentedLodging2; }
@@ -107,32 +118,32 @@ void GameManager::EndRent(int e, const std::vector<std::string>& historyTexts) {
   if (at < d.lodging.size()) d.lodging[at] = 0;
   MarkRow(lodgingContent, at, false);
   platform_.store.SetInt(core::Data::Key("Lodging", e), 0);
-  if (at < historyTexts.size() && !historyTexts[at].empty()) story->Record("rent", historyTexts[at]);
+  if (at < historyTexts.size() && !historyTexts[at].empty()) story->Record("rent", TrText(historyTexts[at]));
 }
 
 void GameManager::Birthday() {
   const LifeStory::Year year = story->EndYear();
-  const std::map<std::string, std::string> values = {{"age", std::to_string(dataNew->player.years)},
-                                                     {"days", std::to_string(year.days)},
-                                                     {"earned", std::to_string(year.earned)},
-                                                     {"new", std::to_string(year.gotten)}};
+  const std::map<std::string, std::string> values = {{"age", Number(dataNew->player.years)},
+                                                     {"days", Number(year.days)},
+                                                     {"earned", Number(year.earned)},
+                                                     {"new", Number(year.gotten)}};
   const bool none = year.gotten <= 0, one = year.gotten == 1;
   story->Record("birthday",
-                core::FillPlaceholders(none ? birthdayEntry : one ? birthdayOneEntry : birthdayManyEntry, values));
+                core::FillPlaceholders(TrText(none ? birthdayEntry : one ? birthdayOneEntry : birthdayManyEntry), values));
   InfoPanelCoroutine(
-      core::FillPlaceholders(none ? birthdayString : one ? birthdayOneString : birthdayManyString, values),
+      core::FillPlaceholders(TrText(none ? birthdayString : one ? birthdayOneString : birthdayManyString), values),
       MessageKind::Greeting);
 }
 
 void GameManager::Die(int reason) {
   if (Element* reasonText = diePanel->child(1)) {
-    reasonText->SetText(reason == 0 ? "You Died Because of Heart Attack" : "You Died Because of Starvation");
+    reasonText->SetText(reason == 0 ? Tr("You Died Because of a Heart Attack") : Tr("You Died Because of Starvation"));
   }
   if (currentPanel) currentPanel->Hide();
   diePanel->Show();
   // The life that ended is summed up and told before the record forgets it.
   if (Element* summary = platform_.ui.Find("dieSummaryText")) summary->SetText(story->Summary());
-  story->Died(reason == 0 ? "Died of a heart attack" : "Died of starvation");
+  story->Died(reason == 0 ? Tr("Died of a heart attack") : Tr("Died of starvation"));
   // A second death before the revival keeps the character of the first.
   if (!dataNew->player.name.empty()) revivable_ = dataNew->player;
   dataNew->Reset();
@@ -180,11 +191,11 @@ void GameManager::ShowAd() {
 }
 
 void GameManager::WatchVide() {
-  if (!adverts_.ShowRewardBasedVideo()) DieNotice(videoNotReadyString);
+  if (!adverts_.ShowRewardBasedVideo()) DieNotice(TrText(videoNotReadyString));
 }
 
 void GameManager::VideoClosedEarly() {
-  if (diePanel->shown()) DieNotice(videoClosedEarlyString);
+  if (diePanel->shown()) DieNotice(TrText(videoClosedEarlyString));
 }
 
 void GameManager::DieNotice(const std::string& text) {
@@ -216,7 +227,8 @@ void GameManager::PurchaseCoins(int coins) {
   iapPanel->Hide();
   // The confirmation is timed like a message, only longer; the screens come
   // back at its end even when a newer message has taken the box by then.
-  ShowTimed("Coungratulations, you just bought " + std::to_string(added) + "coins", MessageKind::Plain,
+  ShowTimed(Format(TrN("Congratulations, you bought %1$s coin", "Congratulations, you bought %1$s coins", added),
+                   {Number(added)}), MessageKind::Plain,
             kCoinConfirmation, [this] { CloseInfo(); });
   platform_.scheduler.After(kCoinConfirmation, [this] { AfterPurchase(); });
 }
@@ -247,7 +259,7 @@ void GameManager::RewardUser() {
     platform_.store.SetInt("Avatar", d.player.avatar);
     revivable_.reset();
   }
-  story->Record("revival", "Came back to life after a video");
+  story->Record("revival", Tr("Came back to life after a video"));
   diePanel->Hide();
   ClearDieNotice();
   // After a death at the end of a job no screen and no bar is left showing;

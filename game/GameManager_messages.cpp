@@ -75,13 +75,16 @@ void GameManager::OnClickInfo() {
   CloseInfo();
 }
 
-void GameManager::AlreadyPurchased() { InfoPanelCoroutine(alreadyPurchaseString); }
-void GameManager::AlreadyUnlocked() { InfoPanelCoroutine(alreadyUnlockedString); }
+using platform::words::TrText;
+
+void GameManager::AlreadyPurchased() { InfoPanelCoroutine(TrText(alreadyPurchaseString)); }
+void GameManager::AlreadyUnlocked() { InfoPanelCoroutine(TrText(alreadyUnlockedString)); }
 void GameManager::UnlockedSuccessfully(const std::string& str) { InfoPanelCoroutine(str); }
-void GameManager::NotEnoughCash() { InfoPanelCoroutine(lowCashString); }
-void GameManager::HealthLow() { InfoPanelCoroutine(lowHealthString, MessageKind::Warning); }
-void GameManager::HungerLow() { InfoPanelCoroutine(lowHungerString, MessageKind::Warning); }
-void GameManager::CompleteEducation() { InfoPanelCoroutine(completeEducationFirst); }
+void GameManager::NotEnoughCash() { InfoPanelCoroutine(TrText(lowCashString)); }
+void GameManager::NotEnoughInBank() { InfoPanelCoroutine(TrText(lowBankString)); }
+void GameManager::HealthLow() { InfoPanelCoroutine(TrText(lowHealthString), MessageKind::Warning); }
+void GameManager::HungerLow() { InfoPanelCoroutine(TrText(lowHungerString), MessageKind::Warning); }
+void GameManager::CompleteEducation() { InfoPanelCoroutine(TrText(completeEducationFirst)); }
 
 void GameManager::NotEligibleForJob(int job) {
   Log("not eligible for job");

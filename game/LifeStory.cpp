@@ -4,8 +4,16 @@
 #include <climits>
 
 #include "core/SafeInt.h"
+#include "platform/words.h"
 
 namespace game {
+
+using platform::words::Format;
+using platform::words::Money;
+using platform::words::Number;
+using platform::words::Tr;
+using platform::words::TrN;
+using platform::words::TrText;
 
 namespace {
 
@@ -29,11 +37,10 @@ constexpr int kDaysPerYear = 365;
 // The names of the owned items of one kind, past the one every life starts with.
 void AddOwned(std::string& list, const std::vector<int>& flags, const std::vector<std::string>& names, std::size_t from) {
   for (std::size_t i = from; i < flags.size() && i < names.size(); ++i) {
-    if (flags[i] == 1) list += (list.empty() ? "" : ", ") + names[i];
+    if (flags[i] == 1) list += (list.empty() ? "" : ", ") + TrText(names[i]);
   }
 }
 
-std::string Count(long long n, const char* one, const char* many) { return std::to_string(n) + (n == 1 ? one : many); }
 
 int CountOwned(const std::vector<int>& flags) {
   int n = 0;
@@ -80,7 +87,7 @@ void LifeStory::JobWorked(JobKind kind, int job, const std::string& title, int p
   const int worked = platform_.store.GetInt(kJobsKey, 0);
   if (worked & (1 << bit)) return;
   Set(kJobsKey, worked | (1 << bit));
-  Record("job", "First day as " + title);
+  Record("job", Format(Tr("First day as %1$s"), {TrText(title)}));
 }
 
 std::string LifeStory::Summary() const {
@@ -88,16 +95,24 @@ std::string LifeStory::Summary() const {
   const auto& c = platform_.content;
   const int worked = DaysWorked();
   std::string owned;
-  AddOwned(owned, d.lodging, c.lodgingNames, 1);
+  // A lodging is named as it is owned ("Basement (rented)"), not as the shop offers it.
+  AddOwned(owned, d.lodging, c.lodgingOwnedNames, 1);
   AddOwned(owned, d.transport, c.transportNames, 1);
   AddOwned(owned, d.weapon, c.weaponNames, 0);
   const int learned = CountOwned(d.educationSkills) + CountOwned(d.criminalSkills) + CountOwned(d.specialSkills);
-  std::string text = "Reached " + Count(d.player.years, " year ", " years ") + Count(d.player.days, " day", " days") +
-                     ", worked " + Count(worked, " day", " days") + "\n";
-  text += "Earned $" + std::to_string(platform_.store.GetInt(kEarnedKey, 0)) + "; held $" + std::to_string(d.cash) +
-          " cash, $" + std::to_string(d.bankCash) + " in the bank\n";
-  text += "Owned " + (owned.empty() ? std::string("nothing of note") : owned);
-  if (learned > 0) text += "; learned " + Count(learned, " skill", " skills");
+  std::string text =
+      Format(Tr("Reached %1$s %2$s, worked %3$s"),
+             {Format(TrN("%1$s year", "%1$s years", d.player.years), {Number(d.player.years)}),
+              Format(TrN("%1$s day", "%1$s days", d.player.days), {Number(d.player.days)}),
+              Format(TrN("%1$s day", "%1$s days", worked), {Number(worked)})}) +
+      "\n";
+  text += Format(Tr("Earned %1$s; held %2$s cash, %3$s in the bank"),
+                 {Money(platform_.store.GetInt(kEarnedKey, 0)), Money(d.cash), Money(d.bankCash)}) +
+          "\n";
+  const std::string things = owned.empty() ? Tr("nothing of note") : owned;
+  text += learned > 0 ? Format(Tr("Owned %1$s; learned %2$s"),
+                               {things, Format(TrN("%1$s skill", "%1$s skills", learned), {Number(learned)})})
+                      : Format(Tr("Owned %1$s"), {things});
   return text;
 }
 

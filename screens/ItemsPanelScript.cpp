@@ -4,6 +4,7 @@
 
 #include "core/SafeInt.h"
 #include "game/GameManager.h"
+#include "platform/words.h"
 #include "screens/ItemNumber.h"
 #include "game/SoundManager.h"
 
@@ -21,7 +22,8 @@ struct ItemsPanelScript::Shop {
   const std::vector<int> core::DataManager::*prices;
   const char* ownedKey;                       // "Lodging" + number
   Element* game::GameManager::*content;       // the controller's list whose row gets the tick
-  const char* messageStart;                   // the purchase message before the name
+  const std::vector<std::string> core::Content::*stories;  // the history's line of each purchase
+  const std::vector<std::string> core::Content::*itemNames;
   const std::vector<std::string> ItemsPanelScript::*names;
   int core::Data::*current;                   // the item the character now uses, or none
   const char* currentKey;
@@ -40,7 +42,7 @@ ItemsPanelScript::ItemsPanelScript(game::Platform& platform, game::GameManager& 
   transportPanelInfo = game::FindPanelInfoSmall(ui, "transportPanelInfo");
   weaponPanelInfo = game::FindPanelInfoSmall(ui, "weaponPanelInfo");
   itemsPanel_ = &ui.Get("itemsPanel");
-  // The words that follow "You've" in a purchase message ("rented a Basement for 30 days").
+  // The purchase messages, whole sentences in English ("You rented a Basement for 30 days").
   lodgingNames = platform.content.lodgingPurchaseNames;
   transportNames = platform.content.transportPurchaseNames;
   weaponNames = platform.content.weaponPurchaseNames;
@@ -65,12 +67,11 @@ void ItemsPanelScript::OnClickBack(Element& obj) {
 
 namespace {
 
-// The purchase message told as a line of the life's history: "You've bought
-// Shoes" is "Bought Shoes", "You've rented a Basement" is "Rented a Basement".
-std::string HistoryText(const std::string& message) {
-  std::string text = message.rfind("You've ", 0) == 0 ? message.substr(7) : message;
-  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
-  return text;
+// The message and the history's line of a purchase, in the player's
+// language: the item's own sentences, or ones made with its name.
+std::string Message(const std::string& own, const char* general, const std::string& name) {
+  if (!own.empty()) return platform::words::TrText(own);
+  return platform::words::Format(platform::words::Tr(general), {platform::words::TrText(name)});
 }
 
 }  // namespace
@@ -81,7 +82,8 @@ void ItemsPanelScript::OnClickBuyLodging(int num) {
                             &core::DataManager::lodgingPrices,
                             "Lodging",
                             &game::GameManager::lodgingContent,
-                            "You've ",
+                            &core::Content::lodgingPurchaseStories,
+                            &core::Content::lodgingNames,
                             &ItemsPanelScript::lodgingNames,
                             &core::Data::currentLodging,
                             "CurrentLodging",
@@ -96,7 +98,8 @@ void ItemsPanelScript::OnClickBuyTransport(int num) {
                               &core::DataManager::transportPrices,
                               "Transport",
                               &game::GameManager::transportContent,
-                              "You've bought ",
+                              &core::Content::transportPurchaseStories,
+                              &core::Content::transportNames,
                               &ItemsPanelScript::transportNames,
                               &core::Data::currentTransport,
                               "CurrentTransport",
@@ -111,7 +114,8 @@ void ItemsPanelScript::OnClickBuyWeapon(int num) {
                            &core::DataManager::weaponPrices,
                            "Weapon",
                            &game::GameManager::weaponContent,
-                           "You've bought ",
+                           &core::Content::weaponPurchaseStories,
+                           &core::Content::weaponNames,
                            &ItemsPanelScript::weaponNames,
                            nullptr,
                            nullptr,
@@ -153,8 +157,10 @@ void ItemsPanelScript::Buy(const Shop& shop, int num) {
   store.SetInt(core::Data::Key(shop.ownedKey, num), 1);
   Element* row = (gm.*shop.content)->child(i);
   gm.MarkRow(gm.*shop.content, i, true);
-  gm.UnlockedSuccessfully(shop.messageStart + names[i]);
-  gm.story->Record("purchase", HistoryText(shop.messageStart + names[i]));
+  const std::string& name = (platform_.content.*shop.itemNames)[i];
+  gm.UnlockedSuccessfully(Message(names[i], "You bought %1$s", name));
+  const auto& stories = platform_.content.*shop.stories;
+  gm.story->Record("purchase", Message(i < stories.size() ? stories[i] : std::string(), "Bought %1$s", name));
   if (shop.rents) gm.MoveOut(num);
   if (shop.current) {
     d.*shop.current = num;

@@ -1,5 +1,7 @@
 #include "screens/JobLocks.h"
 
+#include "platform/words.h"
+
 namespace screens {
 
 namespace {
@@ -68,26 +70,31 @@ const std::vector<int>& ItemPrices(const core::DataManager& c, Owned kind) {
 
 std::string ItemName(const core::Content& content, const Requirement& r) {
   const auto& names = ItemNames(content, r.kind);
-  if (r.index < 0 || static_cast<std::size_t>(r.index) >= names.size()) return "item " + std::to_string(r.index);
-  return names[static_cast<std::size_t>(r.index)];
+  if (r.index < 0 || static_cast<std::size_t>(r.index) >= names.size()) {
+    return platform::words::Format(platform::words::Tr("item %1$s"), {std::to_string(r.index)});
+  }
+  return platform::words::TrText(names[static_cast<std::size_t>(r.index)]);
 }
 
 std::string NeedsText(const core::Content& content, const std::vector<Requirement>& missing) {
   if (missing.empty()) return {};
-  std::string text = "Needs: ";
-  for (std::size_t i = 0; i < missing.size(); ++i) text += (i ? ", " : "") + ItemName(content, missing[i]);
-  return text;
+  std::string list;
+  for (std::size_t i = 0; i < missing.size(); ++i) list += (i ? ", " : "") + ItemName(content, missing[i]);
+  return platform::words::Format(platform::words::Tr("Needs: %1$s"), {list});
 }
 
 std::string PaysText(const JobRow& row) {
-  return "Pays $" + std::to_string(row.pay) + ", costs " + std::to_string(row.cost) + " health and " +
-         std::to_string(row.cost) + " hunger";
+  const std::string cost = platform::words::Number(row.cost);
+  return platform::words::Format(platform::words::Tr("Pays %1$s, costs %2$s health and %3$s hunger"),
+                                 {platform::words::Money(row.pay), cost, cost});
 }
 
 std::string RowText(const core::Content& content, const std::string& title, const JobRow& row,
                     const std::vector<Requirement>& missing) {
-  if (missing.empty()) return title + "\n" + PaysText(row);
-  return title + " \xC2\xB7 pays $" + std::to_string(row.pay) + "\n" + NeedsText(content, missing);
+  const std::string name = platform::words::TrText(title);
+  if (missing.empty()) return name + "\n" + PaysText(row);
+  return platform::words::Format(platform::words::Tr("%1$s \xC2\xB7 pays %2$s"), {name, platform::words::Money(row.pay)}) +
+         "\n" + NeedsText(content, missing);
 }
 
 }  // namespace screens

@@ -11,6 +11,7 @@
 #include "core/SafeInt.h"
 #include "game/Feedback.h"
 #include "game/GameManager.h"
+#include "platform/words.h"
 #include "game/SoundManager.h"
 #include "screens/JobLocks.h"
 #include "screens/JobTable.h"
@@ -24,7 +25,7 @@ constexpr int kLowNeed = 20;
 constexpr int kHeartAttack = 0;
 constexpr int kStarvation = 1;
 // Shown when the amount field holds anything but a plain number that fits.
-constexpr const char* kBadAmountMessage = "Enter a whole amount in digits only (0 to 2147483647)";
+constexpr const char* kBadAmountMessage = N_("Enter a whole amount in digits only (0 to 2147483647)");
 
 // The typed amount: the empty text is 0, otherwise digits 0-9 only, and the
 // value must fit an int. Anything else (a sign, a blank, a letter, a number
@@ -112,7 +113,9 @@ void JobsPanelScript::MarkJobRows(const std::array<JobRow, N>& jobs, std::vector
                       MissingNeedsAre(d, jobs[i], *row.writtenFor);
     if (!same) {
       auto missing = MissingNeeds(d, jobs[i]);
-      const std::string title = i < titles.size() ? titles[i] : "Job " + std::to_string(i + 1);
+      const std::string title = i < titles.size() ? titles[i]
+                                                  : platform::words::Format(platform::words::Tr("Job %1$s"),
+                                                                            {std::to_string(i + 1)});
       row.button->SetText(RowText(platform_.content, title, jobs[i], missing));
       row.writtenFor = std::move(missing);
       row.writtenAt = row.button->textReplacements();
@@ -266,13 +269,18 @@ void JobsPanelScript::Transfer(Direction direction) {
   const std::optional<int> amount = ParseAmount(inputFieldText->text());
   if (!amount) {
     platform_.log.Write("invalid amount");
-    gm.ShowMessage(kBadAmountMessage);
+    gm.ShowMessage(platform::words::TrText(kBadAmountMessage));
   } else {
     int& from = direction == Direction::Deposit ? d.cash : d.bankCash;
     int& to = direction == Direction::Deposit ? d.bankCash : d.cash;
     if (from < *amount) {
       platform_.log.Write("not enough cash");
-      gm.NotEnoughCash();
+      // The message names the side that is short: the cash, or the bank.
+      if (direction == Direction::Deposit) {
+        gm.NotEnoughCash();
+      } else {
+        gm.NotEnoughInBank();
+      }
     } else {
       // The receiving side stops at the int limit; only what fits leaves the
       // giving side, so no money is lost at the limit.

@@ -8,6 +8,7 @@
 #include "core/Name.h"
 #include "game/GameManager.h"
 #include "game/SoundManager.h"
+#include "platform/words.h"
 
 namespace screens {
 
@@ -18,8 +19,9 @@ constexpr float kRowHeight = 46;
 constexpr float kMargin = 16;
 
 std::string When(const platform::HistoryEntry& e) {
-  return "Life " + std::to_string(e.life) + " \xC2\xB7 age " + std::to_string(e.years) + ", day " +
-         std::to_string(e.days);
+  return platform::words::Format(platform::words::Tr("Life %1$s \xC2\xB7 age %2$s, day %3$s"),
+                                 {platform::words::Number(e.life), platform::words::Number(e.years),
+                                  platform::words::Number(e.days)});
 }
 
 }  // namespace
@@ -90,10 +92,12 @@ void LifePanelScript::ShowPage() {
     when.SetStyle("caption");
   }
   if (page.empty()) {
-    pageText_->SetText("Nothing has happened yet: work, buy and learn, and your life's story is written here.");
+    pageText_->SetText(platform::words::Tr("Nothing has happened yet: work, buy and learn, and your life's story is written here."));
   } else {
-    pageText_->SetText("Newest first: " + std::to_string(skip_ + 1) + " to " +
-                       std::to_string(skip_ + static_cast<std::int64_t>(page.size())) + " of " + std::to_string(total));
+    pageText_->SetText(platform::words::Format(platform::words::Tr("Newest first: %1$s to %2$s of %3$s"),
+                                               {platform::words::Number(skip_ + 1),
+                                                platform::words::Number(skip_ + static_cast<std::int64_t>(page.size())),
+                                                platform::words::Number(total)}));
   }
   newerButton_->SetActive(skip_ > 0);
   olderButton_->SetActive(skip_ + static_cast<std::int64_t>(page.size()) < total);

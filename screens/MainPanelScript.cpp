@@ -96,8 +96,9 @@ void MainPanelScript::SummaryRefresh() {
   auto& gm = gm_;
   const auto& d = *gm.dataNew;
   game::FullRefresh(mainPanelInfo, *gm_.dataNew, *gm_.data, gm_.slashString);
-  ageText->SetText(std::to_string(d.player.years) + " Years " + std::to_string(d.player.days) + " Days");
-  educationText->SetText(d.currentEducation == kNoEducation ? "none"
+  ageText->SetText(platform::words::Format(platform::words::Tr("%1$s Years %2$s Days"),
+                                           {platform::words::Number(d.player.years), platform::words::Number(d.player.days)}));
+  educationText->SetText(d.currentEducation == kNoEducation ? platform::words::Tr("none")
                                                             : RowName(gm.educationContent, d.currentEducation));
   transportText->SetText(RowName(gm.transportContent, d.currentTransport));
   lodgingText->SetText(RowName(gm.lodgingContent, d.currentLodging));
@@ -162,7 +163,7 @@ void MainPanelScript::OnClickBuyFood(int num) {
                          &MainPanelScript::healthLost,
                          &MainPanelScript::OnClickHunger,
                          "foodRow",
-                         "You are not hungry: hunger is already full"};
+                         N_("You are not hungry: hunger is already full")};
   Buy(food, num);
 }
 
@@ -180,7 +181,7 @@ void MainPanelScript::OnClickBuyMedicine(int num) {
                              &MainPanelScript::hungerLost,
                              &MainPanelScript::OnClickHealth,
                              "medicineRow",
-                             "You need no medicine: health is already full"};
+                             N_("You need no medicine: health is already full")};
   Buy(medicine, num);
 }
 
@@ -202,7 +203,7 @@ void MainPanelScript::Buy(const Shop& shop, int num) {
   // nothing happened, where the press was.
   if (d.*shop.restored >= total) {
     Log("already full");
-    gm.feedback->Show(shop.fullText, platform_.ui.Find(shop.rowPrefix + std::to_string(num)));
+    gm.feedback->Show(platform::words::TrText(shop.fullText), platform_.ui.Find(shop.rowPrefix + std::to_string(num)));
     return;
   }
   if (d.cash < prices[i]) {

@@ -5,6 +5,7 @@
 
 #include "core/Placeholders.h"
 #include "game/GameManager.h"
+#include "platform/words.h"
 #include "screens/JobLocks.h"
 
 namespace screens {
@@ -171,14 +172,14 @@ NextGoal FindNextGoal(const core::Content& content, const core::Data& d) {
 
 std::string GoalText(const core::Content& content, const NextGoal& goal) {
   const auto& t = content.goalTexts;
-  if (goal.kind == NextGoal::Kind::Nothing) return t.everythingOwned;
+  if (goal.kind == NextGoal::Kind::Nothing) return platform::words::TrText(t.everythingOwned);
   const bool inHand = goal.toGo == 0;
   const bool last = goal.steps.size() == 1;
   std::map<std::string, std::string> values = {
       {"item", ItemName(content, goal.steps.front())},
-      {"price", std::to_string(goal.price)},
-      {"toGo", std::to_string(goal.toGo)},
-      {"left", std::to_string(goal.steps.size() - 1)},
+      {"price", platform::words::Number(goal.price)},
+      {"toGo", platform::words::Number(goal.toGo)},
+      {"left", platform::words::Number(static_cast<long long>(goal.steps.size()) - 1)},
   };
   if (goal.kind == NextGoal::Kind::Belongings) {
     return core::FillPlaceholders(last ? (inHand ? t.allJobsOpenLastInHand : t.allJobsOpenLast) : (inHand ? t.allJobsOpenInHand : t.allJobsOpen),
@@ -187,9 +188,12 @@ std::string GoalText(const core::Content& content, const NextGoal& goal) {
   const auto& titles = goal.office ? content.officeJobTitles : content.criminalJobTitles;
   const auto index = static_cast<std::size_t>(goal.job - 1);
   const std::size_t jobs = goal.office ? OfficeJobs().size() : CriminalJobs().size();
-  values["job"] = index < titles.size() ? titles[index] : "job " + std::to_string(goal.job);
-  values["pay"] = index < jobs ? std::to_string((goal.office ? OfficeJobs()[index] : CriminalJobs()[index]).pay) : "0";
-  return core::FillPlaceholders(last ? (inHand ? t.lastNeedInHand : t.lastNeed) : (inHand ? t.moreNeedsInHand : t.moreNeeds), values);
+  values["job"] = index < titles.size() ? platform::words::TrText(titles[index])
+                                        : platform::words::Format(platform::words::Tr("job %1$s"), {std::to_string(goal.job)});
+  values["pay"] = index < jobs ? platform::words::Number((goal.office ? OfficeJobs()[index] : CriminalJobs()[index]).pay) : "0";
+  return core::FillPlaceholders(
+      platform::words::TrText(last ? (inHand ? t.lastNeedInHand : t.lastNeed) : (inHand ? t.moreNeedsInHand : t.moreNeeds)),
+      values);
 }
 
 }  // namespace screens

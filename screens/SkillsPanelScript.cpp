@@ -4,6 +4,7 @@
 
 #include "core/SafeInt.h"
 #include "game/GameManager.h"
+#include "platform/words.h"
 #include "screens/ItemNumber.h"
 #include "game/SoundManager.h"
 
@@ -132,7 +133,9 @@ void SkillsPanelScript::Unlock(const SkillKind& kind, int num) {
   store.SetInt("Cash", d.cash);
   if (kind.becomesCurrent) store.SetInt("CurrentEducation", num);
   store.SetInt(core::Data::Key(kind.unlockedKey, num), 1);
-  if (row && row->child(0)) gm.story->Record("unlock", (kind.inOrder ? "Completed " : "Learned ") + row->child(0)->text());
+  if (row && row->child(0)) gm.story->Record("unlock", platform::words::Format(kind.inOrder ? platform::words::Tr("Completed %1$s")
+                                                                                   : platform::words::Tr("Learned %1$s"),
+                                                                      {row->child(0)->text()}));
   game::CashRefresh(this->*kind.info, *gm_.dataNew);
   gm.ShowAd();
   game::Click();

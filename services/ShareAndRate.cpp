@@ -1,5 +1,7 @@
 #include "services/ShareAndRate.h"
 
+#include "platform/words.h"
+
 #include <nlohmann/json.hpp>
 
 #include "platform/address.h"
@@ -7,7 +9,7 @@
 namespace services {
 
 namespace {
-const char* const kChooserTitle = "Share Via";
+const char* const kChooserTitle = N_("Share Via");
 const char* const kShareType = "text/plain";
 const char* const kStoreAppDetails = "market://details?id=";
 }  // namespace
@@ -32,7 +34,7 @@ void ShareAndRate::ShareAndroidText() {
     platform_.log.Warning("not sharing the store link \"" + body + "\": " + why);
     return;
   }
-  platform_.shareSheet.Share({subject.value_or(""), body, kChooserTitle, kShareType});
+  platform_.shareSheet.Share({subject.value_or(""), body, platform::words::TrText(kChooserTitle), kShareType});
 }
 
 void ShareAndRate::RateUs() {

@@ -36,7 +36,8 @@ class Builder {
   Element& Label(Element& parent, const std::string& name, Rect r, const std::string& text,
                  const std::string& style = "") {
     Element& e = ui_.Add(parent, name, Kind::Label, r);
-    e.SetText(text);
+    // Every text of the scene is shown in the player's language.
+    e.SetText(words::TrText(text));
     e.SetStyle(style);
     return e;
   }
@@ -51,7 +52,7 @@ class Builder {
                   const std::string& handler, std::optional<std::string> arg = std::nullopt,
                   const std::string& style = "button") {
     Element& e = ui_.Add(parent, name, Kind::Button, r);
-    e.SetText(text);
+    e.SetText(words::TrText(text));
     e.SetStyle(style);
     e.Bind(Binding{handler, std::move(arg)});
     return e;
@@ -69,15 +70,15 @@ class Builder {
 
   // A readout group: cash and bank labels, and for a full group the two bars and texts.
   void Readout(Element& parent, const std::string& group, float y, bool full, bool needsShown = true) {
-    Label(parent, group + ".cashCaption", {kMargin, y, 60, 22}, "Cash", "caption");
+    Label(parent, group + ".cashCaption", {kMargin, y, 60, 22}, N_("Cash"), "caption");
     Label(parent, group + ".cashText", {kMargin + 60, y, 100, 22}, "0", "money");
-    Label(parent, group + ".bankCaption", {190, y, 50, 22}, "Bank", "caption");
+    Label(parent, group + ".bankCaption", {190, y, 50, 22}, N_("Bank"), "caption");
     Label(parent, group + ".bankCashText", {240, y, 104, 22}, "0", "money");
     if (!full) return;
-    Element& hungerCaption = Label(parent, group + ".hungerCaption", {kMargin, y + 28, 60, 20}, "Hunger", "caption");
+    Element& hungerCaption = Label(parent, group + ".hungerCaption", {kMargin, y + 28, 60, 20}, N_("Hunger"), "caption");
     Element& hungerBar = Bar(parent, group + ".hungerProgress", {kMargin + 60, y + 30, 170, 16}, "bar.hunger");
     Element& hungerText = Label(parent, group + ".hungerText", {250, y + 28, 94, 20}, "150 / 150", "value");
-    Element& healthCaption = Label(parent, group + ".healthCaption", {kMargin, y + 54, 60, 20}, "Health", "caption");
+    Element& healthCaption = Label(parent, group + ".healthCaption", {kMargin, y + 54, 60, 20}, N_("Health"), "caption");
     Element& healthBar = Bar(parent, group + ".healthProgress", {kMargin + 60, y + 56, 170, 16}, "bar.health");
     Element& healthText = Label(parent, group + ".healthText", {250, y + 54, 94, 20}, "150 / 150", "value");
     if (!needsShown) {
@@ -92,7 +93,7 @@ class Builder {
                     bool feedback = true) {
     Element& p = Panel(root, name, {0, 0, W, H}, "subpanel", false);
     Label(p, name + ".title", {kMargin, 8, W - 2 * kMargin, 36}, title, "title");
-    Button(p, name + ".back", {kMargin, H - 52, 120, 40}, "Back", backHandler, name, "button.back");
+    Button(p, name + ".back", {kMargin, H - 52, 120, 40}, N_("Back"), backHandler, name, "button.back");
     if (feedback) FeedbackPlace(p, name, {kMargin + 128, H - 50, W - 2 * kMargin - 128, 36});
     return p;
   }
@@ -125,7 +126,7 @@ class Builder {
       Label(r, row + ".price", price, priceText, "row.price");
       Image(r, row + ".icon", {306, ry + 14, 26, 26}, "cross", "row.icon");
       // The lodging lived in and the transport in use say so; the shop sets it.
-      if (markCurrent) Label(r, row + ".current", {230, ry + 34, 70, 14}, "current", "row.current").Hide();
+      if (markCurrent) Label(r, row + ".current", {230, ry + 34, 70, 14}, N_("current"), "row.current").Hide();
       if (!term.empty()) Label(r, row + ".term", {kMargin + 12, ry + 30, 200, 16}, priceText + " " + term, "caption");
     }
   }
@@ -134,18 +135,22 @@ class Builder {
   Tree& ui_;
 };
 
-std::string Signed(int v) { return (v >= 0 ? "+" : "") + std::to_string(v); }
+// A gain or a loss with its sign: "+20", "\u22124" (a true minus sign, as the feedback line writes it).
+std::string Signed(long long v) {
+  const long long size = v < 0 ? -v : v;
+  return (v < 0 ? "\xE2\x88\x92" : "+") + words::Number(size);
+}
 
 void CharacterCreation(Builder& b, Element& root) {
   Element& p = b.Panel(root, "playerInfoPanel", {0, 0, W, H}, "screen", false);
-  b.Label(p, "playerInfoPanel.title", {kMargin, 16, W - 2 * kMargin, 40}, "Create your character", "title");
-  b.Label(p, "playerInfoPanel.nameCaption", {kMargin, 70, 80, 36}, "Name", "caption");
-  // Return in the name field presses "Start Life".
+  b.Label(p, "playerInfoPanel.title", {kMargin, 16, W - 2 * kMargin, 40}, N_("Create your character"), "title");
+  b.Label(p, "playerInfoPanel.nameCaption", {kMargin, 70, 80, 36}, N_("Name"), "caption");
+  // Return in the name field presses N_("Start Life").
   b.Input(p, "nameText", {100, 70, W - 100 - kMargin, 36}).Bind(Binding{"GameManager.OnClickProceed", std::nullopt});
-  b.Label(p, "playerInfoPanel.genderCaption", {kMargin, 118, 80, 36}, "Gender", "caption");
-  b.Label(p, "genderText", {100, 118, 120, 36}, "Male", "value");
-  b.Button(p, "genderButton", {230, 118, W - 230 - kMargin, 36}, "Switch", "GameManager.OnClickGenderChange");
-  b.Label(p, "playerInfoPanel.portraitCaption", {kMargin, 166, W - 2 * kMargin, 24}, "Choose a portrait", "caption");
+  b.Label(p, "playerInfoPanel.genderCaption", {kMargin, 118, 80, 36}, N_("Gender"), "caption");
+  b.Label(p, "genderText", {100, 118, 120, 36}, N_("Male"), "value");
+  b.Button(p, "genderButton", {230, 118, W - 230 - kMargin, 36}, N_("Switch"), "GameManager.OnClickGenderChange");
+  b.Label(p, "playerInfoPanel.portraitCaption", {kMargin, 166, W - 2 * kMargin, 24}, N_("Choose a portrait"), "caption");
   Element& male = b.Panel(p, "maleProfiles", {0, 194, W, 80}, "profiles");
   Element& female = b.Panel(p, "femaleProfiles", {0, 194, W, 80}, "profiles", false);
   for (int n = 1; n <= 8; ++n) {
@@ -156,7 +161,7 @@ void CharacterCreation(Builder& b, Element& root) {
     button.SetPicture("Profile" + std::to_string(n));
   }
   b.Image(p, "avatarImageInfo", {W / 2 - 64, 300, 128, 128}, std::nullopt, "avatar");
-  b.Button(p, "proceedButton", {kMargin, H - 80, W - 2 * kMargin, 52}, "Start Life", "GameManager.OnClickProceed",
+  b.Button(p, "proceedButton", {kMargin, H - 80, W - 2 * kMargin, 52}, N_("Start Life"), "GameManager.OnClickProceed",
            std::nullopt, "button.primary");
 }
 
@@ -166,7 +171,7 @@ void MainScreen(Builder& b, Element& root, const core::Content& c) {
   // Who the character is, beside the portrait; the summary's rows below it
   // have the screen's width, so that every value keeps one type size.
   b.Label(p, "playerNameText", {116, kTop + 36, W - 116 - kMargin, 36}, "", "value.name");
-  const char* captions[] = {"Age", "Education", "Transport", "Lodging", "Rent"};
+  const char* captions[] = {N_("Age"), N_("Education"), N_("Transport"), N_("Lodging"), N_("Rent")};
   const char* names[] = {"ageText", "educationText", "transportText", "lodgingText", "rentText"};
   for (int i = 0; i < 5; ++i) {
     const float y = kTop + 104 + static_cast<float>(i) * 24;
@@ -180,43 +185,45 @@ void MainScreen(Builder& b, Element& root, const core::Content& c) {
     }
   }
   b.Readout(p, "mainPanelInfo", kTop + 230, true);
-  b.Button(p, "eatButton", {kMargin, kTop + 312, (W - 3 * kMargin) / 2, 48}, "Eat", "MainPanelScript.OnClickHunger",
+  b.Button(p, "eatButton", {kMargin, kTop + 312, (W - 3 * kMargin) / 2, 48}, N_("Eat"), "MainPanelScript.OnClickHunger",
            std::nullopt, "button.primary");
-  b.Button(p, "healButton", {W / 2 + kMargin / 2, kTop + 312, (W - 3 * kMargin) / 2, 48}, "Heal",
+  b.Button(p, "healButton", {W / 2 + kMargin / 2, kTop + 312, (W - 3 * kMargin) / 2, 48}, N_("Heal"),
            "MainPanelScript.OnClickHealth", std::nullopt, "button.primary");
 
-  b.Button(p, "lifeButton", {kMargin, kTop + 368, W - 2 * kMargin, 48}, "Your Life", "LifePanelScript.OnClickLife",
+  b.Button(p, "lifeButton", {kMargin, kTop + 368, W - 2 * kMargin, 48}, N_("Your Life"), "LifePanelScript.OnClickLife",
            std::nullopt, "button.big");
   // The next step toward a better job; the main screen writes it each time it shows.
   Element& goal = b.Panel(p, "nextGoalCard", {kMargin, kTop + 422, W - 2 * kMargin, 62}, "card");
   b.Label(goal, "nextGoalText", {kMargin + 12, kTop + 425, W - 2 * kMargin - 24, 56}, "", "note");
   b.ScreenFeedbackPlace(p);
   // The rows of the life's story are made by the view itself, a page at a time.
-  Element& life = b.SubPanel(root, "lifePanel", "Your Life", "LifePanelScript.OnClickBack", false);
+  Element& life = b.SubPanel(root, "lifePanel", N_("Your Life"), "LifePanelScript.OnClickBack", false);
   b.Label(life, "lifePanel.page", {kMargin, 52, W - 2 * kMargin, 28}, "", "caption");
   b.Panel(life, "lifeContent", {0, 84, W, 460}, "list");
-  b.Button(life, "lifePanel.newer", {150, H - 52, 92, 40}, "Newer", "LifePanelScript.OnClickNewer", std::nullopt,
+  b.Button(life, "lifePanel.newer", {150, H - 52, 92, 40}, N_("Newer"), "LifePanelScript.OnClickNewer", std::nullopt,
            "button.small");
-  b.Button(life, "lifePanel.older", {252, H - 52, 92, 40}, "Older", "LifePanelScript.OnClickOlder", std::nullopt,
+  b.Button(life, "lifePanel.older", {252, H - 52, 92, 40}, N_("Older"), "LifePanelScript.OnClickOlder", std::nullopt,
            "button.small");
 
-  Element& food = b.SubPanel(root, "hungerPanel", "Food", "MainPanelScript.OnClickBack");
+  Element& food = b.SubPanel(root, "hungerPanel", N_("Food"), "MainPanelScript.OnClickBack");
   b.Readout(food, "hungerPanelInfo", 52, true);
   for (std::size_t i = 0; i < c.foods.size(); ++i) {
     const auto& f = c.foods[i];
     b.Button(food, "foodRow" + std::to_string(i), {kMargin, 140 + 58 * static_cast<float>(i), W - 2 * kMargin, 52},
-             f.name + "\nHunger " + Signed(f.hungerGain) + "  Health " + Signed(-f.healthLost) + "  $" +
-                 std::to_string(f.price),
+             words::TrText(f.name) + "\n" +
+                 words::Format(words::Tr("Hunger %1$s  Health %2$s  %3$s"),
+                               {Signed(f.hungerGain), Signed(-static_cast<long long>(f.healthLost)), words::Money(f.price)}),
              "MainPanelScript.OnClickBuyFood", std::to_string(i), "row");
   }
-  Element& medicine = b.SubPanel(root, "healthPanel", "Medicine", "MainPanelScript.OnClickBack");
+  Element& medicine = b.SubPanel(root, "healthPanel", N_("Medicine"), "MainPanelScript.OnClickBack");
   b.Readout(medicine, "healthPanelInfo", 52, true);
   for (std::size_t i = 0; i < c.medicines.size(); ++i) {
     const auto& m = c.medicines[i];
     b.Button(medicine, "medicineRow" + std::to_string(i),
              {kMargin, 140 + 58 * static_cast<float>(i), W - 2 * kMargin, 52},
-             m.name + "\nHealth " + Signed(m.healthGain) + "  Hunger " + Signed(-m.hungerLost) + "  $" +
-                 std::to_string(m.price),
+             words::TrText(m.name) + "\n" +
+                 words::Format(words::Tr("Health %1$s  Hunger %2$s  %3$s"),
+                               {Signed(m.healthGain), Signed(-static_cast<long long>(m.hungerLost)), words::Money(m.price)}),
              "MainPanelScript.OnClickBuyMedicine", std::to_string(i), "row");
   }
 }
@@ -230,7 +237,7 @@ void JobButtons(Builder& b, Element& panel, const std::string& prefix, const std
     const std::string n = std::to_string(i + 1);
     const float y = y0 + height * static_cast<float>(i);
     Element& row = b.Button(panel, prefix + n, {kMargin, y, W - 2 * kMargin, height - 4},
-                            titles[i] + "\n" + screens::PaysText(job), handler + n, std::nullopt, "row.job");
+                            words::TrText(titles[i]) + "\n" + screens::PaysText(job), handler + n, std::nullopt, "row.job");
     // Shown while the job cannot be worked; the job screen sets it each time it opens.
     const float side = std::min(18.0f, height - 12);
     b.Image(row, prefix + n + "Lock", {W - kMargin - side - 10, y + (height - 4 - side) / 2, side, side}, "lock",
@@ -248,40 +255,40 @@ void ShopsFromJobList(Builder& b, Element& list) {
   // title keeps the left, with all its words.
   if (Element* title = list.child(0)) title->SetRect({kMargin, 8, 168, 36});
   b.FeedbackPlace(list, name, {kMargin + 176, 10, W - 2 * kMargin - 176, 32});
-  b.Button(list, name + ".eat", {150, H - 52, 92, 40}, "Eat", "MainPanelScript.OnClickEatFrom", name, "button.small");
-  b.Button(list, name + ".heal", {252, H - 52, 92, 40}, "Heal", "MainPanelScript.OnClickHealFrom", name,
+  b.Button(list, name + ".eat", {150, H - 52, 92, 40}, N_("Eat"), "MainPanelScript.OnClickEatFrom", name, "button.small");
+  b.Button(list, name + ".heal", {252, H - 52, 92, 40}, N_("Heal"), "MainPanelScript.OnClickHealFrom", name,
            "button.small");
 }
 
 void JobScreen(Builder& b, Element& root, const core::Content& c) {
   Element& p = b.Panel(root, "jobsPanel", {0, kTop, W, H - kTop - kBottom}, "screen", false);
-  b.Label(p, "jobsPanel.title", {kMargin, kTop + 8, W - 2 * kMargin, 36}, "Work", "title");
-  b.Button(p, "officeJobsButton", {kMargin, kTop + 60, W - 2 * kMargin, 64}, "Office Jobs", "JobsPanelScript.OnClickJobs",
+  b.Label(p, "jobsPanel.title", {kMargin, kTop + 8, W - 2 * kMargin, 36}, N_("Work"), "title");
+  b.Button(p, "officeJobsButton", {kMargin, kTop + 60, W - 2 * kMargin, 64}, N_("Office Jobs"), "JobsPanelScript.OnClickJobs",
            std::nullopt, "button.big");
-  b.Button(p, "criminalJobsButton", {kMargin, kTop + 136, W - 2 * kMargin, 64}, "Criminal Jobs",
+  b.Button(p, "criminalJobsButton", {kMargin, kTop + 136, W - 2 * kMargin, 64}, N_("Criminal Jobs"),
            "JobsPanelScript.OnClickCriminalJobs", std::nullopt, "button.big");
-  b.Button(p, "bankButton", {kMargin, kTop + 212, W - 2 * kMargin, 64}, "Bank", "JobsPanelScript.OnClickBank",
+  b.Button(p, "bankButton", {kMargin, kTop + 212, W - 2 * kMargin, 64}, N_("Bank"), "JobsPanelScript.OnClickBank",
            std::nullopt, "button.big");
   b.ScreenFeedbackPlace(p);
 
-  Element& office = b.SubPanel(root, "officeJobsPanel", "Office Jobs", "JobsPanelScript.OnClickBack", false);
+  Element& office = b.SubPanel(root, "officeJobsPanel", N_("Office Jobs"), "JobsPanelScript.OnClickBack", false);
   b.Readout(office, "officeJobsPanelInfo", 48, true);
   JobButtons(b, office, "officeJob", "JobsPanelScript.OnClickJob", screens::OfficeJobs(), c.officeJobTitles, 128);
   ShopsFromJobList(b, office);
-  Element& criminal = b.SubPanel(root, "criminalJobsPanel", "Criminal Jobs", "JobsPanelScript.OnClickBack", false);
+  Element& criminal = b.SubPanel(root, "criminalJobsPanel", N_("Criminal Jobs"), "JobsPanelScript.OnClickBack", false);
   b.Readout(criminal, "criminalJobsPanelInfo", 48, true);
   JobButtons(b, criminal, "criminalJob", "JobsPanelScript.OnClickCriminalJob", screens::CriminalJobs(),
              c.criminalJobTitles, 128);
   ShopsFromJobList(b, criminal);
 
-  Element& bank = b.SubPanel(root, "bankPanel", "Bank", "JobsPanelScript.OnClickBack");
+  Element& bank = b.SubPanel(root, "bankPanel", N_("Bank"), "JobsPanelScript.OnClickBack");
   // The bank shows money only: its hunger and health readouts are never written.
   b.Readout(bank, "bankPanelInfo", 56, true, false);
-  b.Label(bank, "bankPanel.amountCaption", {kMargin, 100, W - 2 * kMargin, 24}, "Amount", "caption");
+  b.Label(bank, "bankPanel.amountCaption", {kMargin, 100, W - 2 * kMargin, 24}, N_("Amount"), "caption");
   b.Input(bank, "inputFieldText", {kMargin, 128, W - 2 * kMargin, 44});
-  b.Button(bank, "depositButton", {kMargin, 188, (W - 3 * kMargin) / 2, 52}, "Deposit", "JobsPanelScript.OnClickDeposit",
+  b.Button(bank, "depositButton", {kMargin, 188, (W - 3 * kMargin) / 2, 52}, N_("Deposit"), "JobsPanelScript.OnClickDeposit",
            std::nullopt, "button.primary");
-  b.Button(bank, "withdrawButton", {W / 2 + kMargin / 2, 188, (W - 3 * kMargin) / 2, 52}, "Withdraw",
+  b.Button(bank, "withdrawButton", {W / 2 + kMargin / 2, 188, (W - 3 * kMargin) / 2, 52}, N_("Withdraw"),
            "JobsPanelScript.OnClickWithdraw", std::nullopt, "button.primary");
 }
 
@@ -318,47 +325,47 @@ void SettingsScreen(Builder& b, Element& root, const core::Content& c, Controls 
   const bool developer = controls == Controls::Developer;
   const bool promotions = developer || !c.settings.promotionTitles.empty();
   Element& p = b.Panel(root, "settingsPanel", {0, kTop, W, H - kTop - kBottom}, "screen", false);
-  b.Label(p, "settingsPanel.title", {kMargin, kTop + 8, W - 2 * kMargin, 32}, "Settings", "title");
+  b.Label(p, "settingsPanel.title", {kMargin, kTop + 8, W - 2 * kMargin, 32}, N_("Settings"), "title");
   const float bw = (W - 3 * kMargin) / 2;
   const float left = kMargin, right = W / 2 + kMargin / 2;
   // A player's screen closes up the places of the buttons it leaves out:
-  // the coin store, and "Rate in Store", which on a desktop opens the very
-  // page "Rate" does.
+  // the coin store, and N_("Rate in Store"), which on a desktop opens the very
+  // page N_("Rate") does.
   const float soundY = kTop + 48, rateY = kTop + 100;
   const Rect share = developer ? Rect{left, kTop + 152, bw, 44} : Rect{right, kTop + 48, bw, 44};
   const float policyY = developer ? kTop + 204 : kTop + 152;
-  Element& sound = b.Button(p, "soundButton", {left, soundY, bw, 44}, "Sound", "SettingsPanelScript.OnClickSound");
+  Element& sound = b.Button(p, "soundButton", {left, soundY, bw, 44}, N_("Sound"), "SettingsPanelScript.OnClickSound");
   b.Image(sound, "soundImage", {left + 8, soundY + 8, 28, 28}, std::nullopt, "icon");
-  Element& store = b.Button(p, "storeButton", {right, kTop + 48, bw, 44}, "Coin Store", "SettingsPanelScript.OnClikcStore");
-  b.Button(p, "rateButton", {left, rateY, bw, 44}, "Rate", "SettingsPanelScript.OnClickRate");
-  b.Button(p, "moreAppsButton", {right, rateY, bw, 44}, "More Apps", "SettingsPanelScript.OnClickMoreApps");
-  b.Button(p, "shareButton", share, "Share", "ShareAndRate.OnAndroidTextSharingClick");
-  Element& rateUs = b.Button(p, "rateUsButton", {right, kTop + 152, bw, 44}, "Rate in Store", "ShareAndRate.RateUs");
-  b.Button(p, "policyButton", {left, policyY, bw, 40}, "Privacy Policy", "SettingsPanelScript.Policy");
+  Element& store = b.Button(p, "storeButton", {right, kTop + 48, bw, 44}, N_("Coin Store"), "SettingsPanelScript.OnClikcStore");
+  b.Button(p, "rateButton", {left, rateY, bw, 44}, N_("Rate"), "SettingsPanelScript.OnClickRate");
+  b.Button(p, "moreAppsButton", {right, rateY, bw, 44}, N_("More Apps"), "SettingsPanelScript.OnClickMoreApps");
+  b.Button(p, "shareButton", share, N_("Share"), "ShareAndRate.OnAndroidTextSharingClick");
+  Element& rateUs = b.Button(p, "rateUsButton", {right, kTop + 152, bw, 44}, N_("Rate in Store"), "ShareAndRate.RateUs");
+  b.Button(p, "policyButton", {left, policyY, bw, 40}, N_("Privacy Policy"), "SettingsPanelScript.Policy");
   b.Button(p, "languageButton", {right, policyY, bw, 40}, "Language: System", "SettingsPanelScript.OnClickLanguage");
 
   const float promoY = policyY + 48;
   Element& promo = b.Panel(p, "promoPanel", {0, promoY, W, 128}, "promo", promotions);
-  b.Label(promo, "promoPanel.title", {kMargin, promoY, W - 100, 24}, "More games", "caption");
-  b.Button(promo, "promoClose", {W - kMargin - 70, promoY, 70, 24}, "Close", "Ads.close", std::nullopt, "button.small");
+  b.Label(promo, "promoPanel.title", {kMargin, promoY, W - 100, 24}, N_("More games"), "caption");
+  b.Button(promo, "promoClose", {W - kMargin - 70, promoY, 70, 24}, N_("Close"), "Ads.close", std::nullopt, "button.small");
   const float pw = (W - 4 * kMargin) / 3;
   for (int i = 0; i < 6; ++i) {
     const float x = kMargin + static_cast<float>(i % 3) * (pw + kMargin);
     const float y = promoY + 30 + static_cast<float>(i / 3) * 48;
     const auto& titles = c.settings.promotionTitles;
     const std::string caption =
-        static_cast<std::size_t>(i) < titles.size() ? titles[static_cast<std::size_t>(i)] : "Game " + std::to_string(i + 1);
+        static_cast<std::size_t>(i) < titles.size() ? titles[static_cast<std::size_t>(i)] : words::Format(words::Tr("Game %1$s"), {std::to_string(i + 1)});
     b.Button(promo, "promoButton" + std::to_string(i + 1), {x, y, pw, 40}, caption,
              "Ads.openPromo" + std::to_string(i + 1), std::nullopt, "button.small");
   }
   const float dy = kTop + 388;
-  Element& caption = b.Label(p, "settingsPanel.debugCaption", {kMargin, dy, W - 2 * kMargin, 20}, "Advert tests", "caption");
+  Element& caption = b.Label(p, "settingsPanel.debugCaption", {kMargin, dy, W - 2 * kMargin, 20}, N_("Advert tests"), "caption");
   const float dw = (W - 4 * kMargin) / 3;
-  Element& testVideo = b.Button(p, "testVideoButton", {kMargin, dy + 24, dw, 36}, "Interstitial", "testing.showvideo",
+  Element& testVideo = b.Button(p, "testVideoButton", {kMargin, dy + 24, dw, 36}, N_("Interstitial"), "testing.showvideo",
                                 std::nullopt, "button.small");
-  Element& testBanner = b.Button(p, "testBannerButton", {kMargin * 2 + dw, dy + 24, dw, 36}, "Show Banner",
+  Element& testBanner = b.Button(p, "testBannerButton", {kMargin * 2 + dw, dy + 24, dw, 36}, N_("Show Banner"),
                                  "testing.showbanner", std::nullopt, "button.small");
-  Element& requestBanner = b.Button(p, "requestBannerButton", {kMargin * 3 + 2 * dw, dy + 24, dw, 36}, "Load Banner",
+  Element& requestBanner = b.Button(p, "requestBannerButton", {kMargin * 3 + 2 * dw, dy + 24, dw, 36}, N_("Load Banner"),
                                     "AdMob.RequestBanner", std::nullopt, "button.small");
   if (!developer) {
     for (Element* e : {&store, &rateUs, &caption, &testVideo, &testBanner, &requestBanner}) e->Hide();
@@ -366,13 +373,13 @@ void SettingsScreen(Builder& b, Element& root, const core::Content& c, Controls 
   b.ScreenFeedbackPlace(p);
 
   Element& iap = b.Panel(root, "iapPanel", {0, 0, W, H}, "subpanel", false);
-  b.Label(iap, "iapPanel.title", {kMargin, 8, W - 2 * kMargin, 36}, "Coin Store", "title");
+  b.Label(iap, "iapPanel.title", {kMargin, 8, W - 2 * kMargin, 36}, N_("Coin Store"), "title");
   for (std::size_t i = 0; i < c.settings.coinPacks.size(); ++i) {
     const int coins = c.settings.coinPacks[i];
     b.Button(iap, "coinPack" + std::to_string(i), {kMargin, 60 + 70 * static_cast<float>(i), W - 2 * kMargin, 60},
-             std::to_string(coins) + " coins", "GameManager.PurchaseCoins", std::to_string(coins), "row");
+             words::Format(words::TrN("%1$s coin", "%1$s coins", coins), {words::Number(coins)}), "GameManager.PurchaseCoins", std::to_string(coins), "row");
   }
-  b.Button(iap, "iapPanel.close", {kMargin, H - 52, 120, 40}, "Close", "SettingsPanelScript.OnClickCloseStore",
+  b.Button(iap, "iapPanel.close", {kMargin, H - 52, 120, 40}, N_("Close"), "SettingsPanelScript.OnClickCloseStore",
            std::nullopt, "button.back");
 }
 
@@ -380,12 +387,12 @@ void Bars(Builder& b, Element& root) {
   Element& top = b.Panel(root, "topPanel", {0, 0, W, kTop}, "topbar", false);
   // The top bar leaves room on the left for the log overlay's button, and
   // shows a dash until its first refresh rather than a number that is not the player's.
-  b.Label(top, "topPanelInfo.cashCaption", {72, 17, 48, 22}, "Cash", "caption");
+  b.Label(top, "topPanelInfo.cashCaption", {72, 17, 48, 22}, N_("Cash"), "caption");
   b.Label(top, "topPanelInfo.cashText", {120, 17, 90, 22}, "\u2014", "money");
-  b.Label(top, "topPanelInfo.bankCaption", {214, 17, 44, 22}, "Bank", "caption");
+  b.Label(top, "topPanelInfo.bankCaption", {214, 17, 44, 22}, N_("Bank"), "caption");
   b.Label(top, "topPanelInfo.bankCashText", {258, 17, 90, 22}, "\u2014", "money");
   Element& bottom = b.Panel(root, "bottomPanel", {0, H - kBottom, W, kBottom}, "bottombar", false);
-  const char* words[] = {"Main", "Jobs", "Education", "Items", "Settings"};
+  const char* words[] = {N_("Main"), N_("Jobs"), N_("Education"), N_("Items"), N_("Settings")};
   const char* handlers[] = {"OnClickMain", "OnClickJobs", "OnClickEducation", "OnClickItems", "OnClickSettings"};
   // The style names the screen a tab opens, so the window can highlight the current one.
   const char* panels[] = {"mainPanel", "jobsPanel", "skillsPanel", "itemsPanel", "settingsPanel"};
@@ -418,7 +425,7 @@ void OnScreenKeyboard(Builder& b, Element& root) {
     b.Button(card, "keyboardKey" + std::to_string(i), r, keys[i], "Keyboard.OnClickKey", std::to_string(i),
              "button.small");
   }
-  b.Button(card, "keyboardDone", {230, bottom, W - 230 - 16, 44}, "Done", "Keyboard.OnClickDone", std::nullopt,
+  b.Button(card, "keyboardDone", {230, bottom, W - 230 - 16, 44}, N_("Done"), "Keyboard.OnClickDone", std::nullopt,
            "button.primary");
 }
 
@@ -437,18 +444,18 @@ void Overlays(Builder& b, Element& root, const core::Content& c, bool logOverlay
 
   Element& die = b.Panel(root, "diePanel", {0, 0, W, H}, "overlay", false);
   die.SetBlocksInput(true);
-  b.Label(die, "diePanel.title", {kMargin, 112, W - 2 * kMargin, 48}, "Game Over", "title.big");
+  b.Label(die, "diePanel.title", {kMargin, 112, W - 2 * kMargin, 48}, N_("Game Over"), "title.big");
   b.Label(die, "dieReasonText", {kMargin, 166, W - 2 * kMargin, 60}, "", "value.big");
   // Each way on says plainly what it keeps and what it loses.
-  b.Button(die, "restartButton", {kMargin, 248, W - 2 * kMargin, 52}, "Start a New Life", "GameManager.RestartLife",
+  b.Button(die, "restartButton", {kMargin, 248, W - 2 * kMargin, 52}, N_("Start a New Life"), "GameManager.RestartLife",
            std::nullopt, "button.primary");
   b.Label(die, "diePanel.restartNote", {kMargin, 304, W - 2 * kMargin, 48},
-          "Begin again with a new character. This life is over: its money, belongings and skills are gone.", "note");
-  b.Button(die, "watchVideoButton", {kMargin, 372, W - 2 * kMargin, 52}, "Watch a Video to Revive",
+          N_("Begin again with a new character. This life is over: its money, belongings and skills are gone."), "note");
+  b.Button(die, "watchVideoButton", {kMargin, 372, W - 2 * kMargin, 52}, N_("Watch a Video to Revive"),
            "GameManager.WatchVide", std::nullopt, "button.primary");
   b.Label(die, "diePanel.videoNote", {kMargin, 428, W - 2 * kMargin, 64},
-          "Keep your name, portrait and gender and play on. Age, money, belongings and skills start over, with "
-          "up to 50 more health and hunger.",
+          N_("Keep your name, portrait and gender and play on. Age, money, belongings and skills start over, with "
+             "up to 50 more health and hunger."),
           "note");
   // What became of a press on the video button, said in the note's place for
   // a moment rather than over the buttons.
@@ -472,7 +479,7 @@ void Overlays(Builder& b, Element& root, const core::Content& c, bool logOverlay
   if (!logOverlay) return;
   Element& log = b.Panel(root, "logPanel", {0, 0, W, H}, "log");
   b.Label(log, "logText", {0, 0, W, H}, "\n\n", "log.text");
-  b.Button(log, "logClearButton", {10, 10, 50, 30}, "CLear", "Log.Clear", std::nullopt, "log.button");
+  b.Button(log, "logClearButton", {10, 10, 50, 30}, N_("Clear"), "Log.Clear", std::nullopt, "log.button");
 }
 
 }  // namespace
@@ -483,25 +490,25 @@ void BuildScene(Tree& ui, const core::Content& c, bool logOverlay, Controls cont
   CharacterCreation(b, root);
   MainScreen(b, root, c);
   JobScreen(b, root, c);
-  ShopScreen(b, root, "itemsPanel", "Items", "ItemsPanelScript",
-             {{"Lodging", "OnClickLodging"}, {"Transport", "OnClickTransport"}, {"Weapons", "OnClickWeapons"}},
-             {{"lodgingPanel", "Lodging", "lodgingPanelInfo", "lodgingContent", "lodgingRow",
+  ShopScreen(b, root, "itemsPanel", N_("Items"), "ItemsPanelScript",
+             {{N_("Lodging"), "OnClickLodging"}, {N_("Transport"), "OnClickTransport"}, {N_("Weapons"), "OnClickWeapons"}},
+             {{"lodgingPanel", N_("Lodging"), "lodgingPanelInfo", "lodgingContent", "lodgingRow",
                "ItemsPanelScript.OnClickBuyLodging", &c.lodgingNames, &c.catalogue.lodgingPrices, true,
                &c.lodgingRentTerms},
-              {"transportPanel", "Transport", "transportPanelInfo", "transportContent", "transportRow",
+              {"transportPanel", N_("Transport"), "transportPanelInfo", "transportContent", "transportRow",
                "ItemsPanelScript.OnClickBuyTransport", &c.transportNames, &c.catalogue.transportPrices, true},
-              {"weaponsPanel", "Weapons", "weaponPanelInfo", "weaponContent", "weaponRow",
+              {"weaponsPanel", N_("Weapons"), "weaponPanelInfo", "weaponContent", "weaponRow",
                "ItemsPanelScript.OnClickBuyWeapon", &c.weaponNames, &c.catalogue.weaponPrices}});
-  ShopScreen(b, root, "skillsPanel", "Education", "SkillsPanelScript",
-             {{"Education", "OnClickEducation"},
-              {"Criminal Skills", "OnClickCriminalSkills"},
-              {"Special Skills", "OnClickSpecialSkills"}},
-             {{"educationPanel", "Education", "educationPanelInfo", "educationContent", "educationRow",
+  ShopScreen(b, root, "skillsPanel", N_("Education"), "SkillsPanelScript",
+             {{N_("Education"), "OnClickEducation"},
+              {N_("Criminal Skills"), "OnClickCriminalSkills"},
+              {N_("Special Skills"), "OnClickSpecialSkills"}},
+             {{"educationPanel", N_("Education"), "educationPanelInfo", "educationContent", "educationRow",
                "SkillsPanelScript.OnClickUnlockEducationSkills", &c.educationNames, &c.catalogue.educationSkillsPrice},
-              {"criminalSkillsPanel", "Criminal Skills", "criminalSkillsPanelInfo", "crimminalSkillsContent",
+              {"criminalSkillsPanel", N_("Criminal Skills"), "criminalSkillsPanelInfo", "crimminalSkillsContent",
                "criminalSkillRow", "SkillsPanelScript.OnClickUnlockCriminalSkills", &c.criminalSkillNames,
                &c.catalogue.criminalSkillsPrice},
-              {"specialSkillsPanel", "Special Skills", "specialSkillsPanelInfo", "specialSkillsContent",
+              {"specialSkillsPanel", N_("Special Skills"), "specialSkillsPanelInfo", "specialSkillsContent",
                "specialSkillRow", "SkillsPanelScript.OnClickUnlockSpecialSkills", &c.specialSkillNames,
                &c.catalogue.specialSkillsPrice}});
   SettingsScreen(b, root, c, controls);

@@ -1,5 +1,7 @@
 #include "app/window/Chrome.h"
 
+#include "platform/words.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +11,11 @@ using platform::ui::Binding;
 using platform::ui::Element;
 using platform::ui::Kind;
 
+using platform::words::Format;
+using platform::words::Number;
+using platform::words::Tr;
+using platform::words::TrN;
+
 namespace {
 constexpr float W = kLogicalWidth;
 constexpr float H = kLogicalHeight;
@@ -17,7 +24,8 @@ Element& Add(platform::ui::Tree& ui, Element& parent, const std::string& name, K
              const std::string& style, const std::string& text = "") {
   Element& e = ui.Add(parent, name, kind, r);
   e.SetStyle(style);
-  e.SetText(text);
+  // The window's own texts are shown in the player's language too.
+  e.SetText(platform::words::TrText(text));
   return e;
 }
 
@@ -30,20 +38,20 @@ Element& AddButton(platform::ui::Tree& ui, Element& parent, const std::string& n
 }
 }  // namespace
 
-constexpr const char* kStandInNote = "A stand-in for a network advert";
+constexpr const char* kStandInNote = N_("A stand-in for a network advert");
 
 Chrome::Chrome(Actions actions, std::vector<std::string> tips) : actions_(std::move(actions)), tips_(std::move(tips)) {
   Element& root = ui_.root();
   banner_ = &Add(ui_, root, "chrome.banner", Kind::Panel, {20, -50, 320, 50}, "banner");
   banner_->SetBlocksInput(true);
-  Add(ui_, *banner_, "chrome.bannerText", Kind::Label, {20, -50, 320, 50}, "banner", "Advert  \xc2\xb7  your brand here");
+  Add(ui_, *banner_, "chrome.bannerText", Kind::Label, {20, -50, 320, 50}, "banner", N_("Advert  \xc2\xb7  your brand here"));
 
   advert_ = &Add(ui_, root, "chrome.advert", Kind::Panel, {0, 0, W, H}, "advert");
   advert_->SetBlocksInput(true);
   advertKind_ = &Add(ui_, *advert_, "chrome.advertKind", Kind::Label, {16, 170, W - 32, 50}, "title.big");
   advertNote_ = &Add(ui_, *advert_, "chrome.advertNote", Kind::Label, {16, 230, W - 32, 60}, "value.big", kStandInNote);
   advertCountdown_ = &Add(ui_, *advert_, "chrome.advertCountdown", Kind::Label, {16, 300, W - 32, 40}, "value.big");
-  advertClose_ = &AddButton(ui_, *advert_, "chrome.advertClose", {16, H - 96, W - 32, 56}, "button.primary", "Close",
+  advertClose_ = &AddButton(ui_, *advert_, "chrome.advertClose", {16, H - 96, W - 32, 56}, "button.primary", N_("Close"),
                             "chrome.closeAdvert");
 
   // The chooser's title, text and choices lie on its card, so that they are
@@ -59,19 +67,19 @@ Chrome::Chrome(Actions actions, std::vector<std::string> tips) : actions_(std::m
               i == 0 ? "button.primary" : "button", options[i].label, "chrome.share", std::to_string(i));
   }
   AddButton(ui_, card, "chrome.shareCancel", {40, 306 + 58 * static_cast<float>(options.size()), W - 80, 40},
-            "button.small", "Cancel", "chrome.dismissShare");
+            "button.small", N_("Cancel"), "chrome.dismissShare");
 
   // An address the desktop could not open: why, the address itself, and the
   // offer to copy it, so that the player can open it by hand.
   notice_ = &Add(ui_, root, "chrome.notice", Kind::Panel, {0, 0, W, H}, "overlay");
   notice_->SetBlocksInput(true);
   Element& noticeCard = Add(ui_, *notice_, "chrome.noticeCard", Kind::Panel, {20, 150, W - 40, 340}, "dialog");
-  Add(ui_, noticeCard, "chrome.noticeTitle", Kind::Label, {40, 166, W - 80, 36}, "title", "Cannot open this address");
+  Add(ui_, noticeCard, "chrome.noticeTitle", Kind::Label, {40, 166, W - 80, 36}, "title", N_("Cannot open this address"));
   noticeWhy_ = &Add(ui_, noticeCard, "chrome.noticeWhy", Kind::Label, {40, 208, W - 80, 66}, "text");
   noticeAddress_ = &Add(ui_, noticeCard, "chrome.noticeAddress", Kind::Label, {40, 278, W - 80, 74}, "caption.address");
   noticeCopy_ = &AddButton(ui_, noticeCard, "chrome.noticeCopy", {40, 362, W - 80, 48}, "button.primary",
-                           "Copy the address", "chrome.copyAddress");
-  AddButton(ui_, noticeCard, "chrome.noticeClose", {40, 420, W - 80, 48}, "button", "Close", "chrome.dismissFailure");
+                           N_("Copy the address"), "chrome.copyAddress");
+  AddButton(ui_, noticeCard, "chrome.noticeClose", {40, 420, W - 80, 48}, "button", N_("Close"), "chrome.dismissFailure");
 
   for (Element* e : {banner_, advert_, share_, notice_}) e->Hide();
 }
@@ -104,13 +112,18 @@ void Chrome::Update(const State& state) {
     const int seconds = static_cast<int>(std::ceil(std::fmax(0.0, overlay.secondsLeft)));
     if (overlay.kind == Overlay::Kind::Video) {
       // Each video shows the next tip, and keeps it while it runs.
-      if (!videoShowing_ && !tips_.empty()) advertNote_->SetText(tips_[videosShown_++ % tips_.size()]);
-      advertKind_->SetText("Rewarded video");
-      advertCountdown_->SetText("Reward in " + std::to_string(seconds));
+      if (!videoShowing_ && !tips_.empty()) {
+        advertNote_->SetText(platform::words::TrText(tips_[videosShown_++ % tips_.size()]));
+      }
+      advertKind_->SetText(Tr("Rewarded video"));
+      advertCountdown_->SetText(Format(TrN("Reward in %1$s second", "Reward in %1$s seconds", seconds), {Number(seconds)}));
     } else {
-      advertNote_->SetText(kStandInNote);
-      advertKind_->SetText("Advert");
-      advertCountdown_->SetText(overlay.closable ? "" : "You can close it in " + std::to_string(seconds));
+      advertNote_->SetText(platform::words::TrText(kStandInNote));
+      advertKind_->SetText(Tr("Advert"));
+      advertCountdown_->SetText(overlay.closable ? ""
+                                                 : Format(TrN("You can close it in %1$s second",
+                                                              "You can close it in %1$s seconds", seconds),
+                                                          {Number(seconds)}));
     }
     advertClose_->SetActive(overlay.closable);
   }

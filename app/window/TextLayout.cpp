@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/window/UnicodeText.h"
+#include "platform/words.h"
 
 namespace window {
 
@@ -267,7 +268,9 @@ TextBlock CutToFit(Fonts& fonts, const std::string& text, int pixelSize, Weight 
     for (std::size_t keep = items.size() - 1; items.size() > 1 && keep >= 1; --keep) {
       std::string shorter = head;
       for (std::size_t i = 0; i < keep; ++i) shorter += items[i] + ", ";
-      shorter += "+" + std::to_string(items.size() - keep) + " more";
+      const long long more = static_cast<long long>(items.size() - keep);
+      shorter += platform::words::Format(platform::words::TrN("+%1$s more", "+%1$s more", more),
+                                         {platform::words::Number(more)});
       TextBlock b = WrapText(fonts, shorter, pixelSize, weight, boxWidth, lineSpacing);
       b.fits = fitsRoom(b);
       if (b.fits) return b;

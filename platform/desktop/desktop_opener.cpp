@@ -1,5 +1,7 @@
 #include "platform/desktop/desktop_opener.h"
 
+#include "platform/words.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -26,12 +28,12 @@ std::string WhyItEnded(int status) {
   if (WIFEXITED(status)) {
     switch (WEXITSTATUS(status)) {
       case 0: return {};
-      case 3: return "No program on this computer can open this kind of address.";
-      case 4: return "The program that should open it reported a failure.";
-      default: return "The desktop could not open it.";
+      case 3: return platform::words::Tr("No program on this computer can open this kind of address.");
+      case 4: return platform::words::Tr("The program that should open it reported a failure.");
+      default: return platform::words::Tr("The desktop could not open it.");
     }
   }
-  return "The program that should open it stopped unexpectedly.";
+  return platform::words::Tr("The program that should open it stopped unexpectedly.");
 }
 
 }  // namespace
@@ -77,12 +79,12 @@ void DesktopOpener::Fail(const std::string& address, const std::string& why, con
 
 void DesktopOpener::Open(const std::string& requested) {
   if (std::string why = WhyNotAnAddress(requested); !why.empty()) {
-    Fail(requested, "It is not an address: " + why + ".", "not opening \"" + requested + "\": " + why);
+    Fail(requested, platform::words::Format(platform::words::Tr("It is not an address: %1$s."), {why}), "not opening \"" + requested + "\": " + why);
     return;
   }
   const std::string address = WebAddress(requested);
   if (std::string why = WhyNotAnAddress(address); !why.empty()) {
-    Fail(address, "It is not an address: " + why + ".",
+    Fail(address, platform::words::Format(platform::words::Tr("It is not an address: %1$s."), {why}),
          "not opening \"" + address + "\" (the web form of " + requested + "): " + why);
     return;
   }
@@ -99,9 +101,11 @@ void DesktopOpener::Open(const std::string& requested) {
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) {
     const std::string why = error == ENOENT
-                                ? "This computer has no program that opens addresses (" + program_ +
-                                      ", from the package xdg-utils)."
-                                : "It could not be handed to the desktop: " + std::string(std::strerror(error)) + ".";
+                                ? platform::words::Format(platform::words::Tr("This computer has no program that opens "
+                                                                              "addresses (%1$s, from the package xdg-utils)."),
+                                                          {program_})
+                                : platform::words::Format(platform::words::Tr("It could not be handed to the desktop: %1$s."),
+                                                          {std::strerror(error)});
     Fail(address, why, "cannot open " + address + ": " + program_ + ": " + std::strerror(error));
     return;
   }

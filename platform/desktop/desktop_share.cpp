@@ -1,5 +1,7 @@
 #include "platform/desktop/desktop_share.h"
 
+#include "platform/words.h"
+
 #include "platform/address.h"
 
 namespace platform {
@@ -37,8 +39,8 @@ std::string Encode(const std::string& text) {
 DesktopShareSheet::DesktopShareSheet(Opener& opener, Logger& log) : opener_(opener), log_(log) {}
 
 const std::vector<DesktopShareSheet::Option>& DesktopShareSheet::Options() {
-  static const std::vector<Option> options{{Choice::CopyText, "Copy to clipboard"},
-                                           {Choice::SendEmail, "Send by e-mail"}};
+  static const std::vector<Option> options{{Choice::CopyText, N_("Copy to clipboard")},
+                                           {Choice::SendEmail, N_("Send by e-mail")}};
   return options;
 }
 

@@ -49,7 +49,7 @@ class RunLogTest : public ::testing::Test {
     e.before = life;
     e.after = after;
     e.died = died;
-    if (died) e.deathReason = "You Died Because of Heart Attack";
+    if (died) e.deathReason = "You Died Because of a Heart Attack";
     run.log->Record(e);
     life = after;
   }

@@ -19,7 +19,7 @@
 > text topPanelInfo.cashText
 = "105"
 > text infoPanelText
-= "Coungratulations, you just bought 100coins"
+= "Congratulations, you bought 100 coins"
 > visible infoPanel
 = true
 > visible iapPanel

@@ -1,9 +1,9 @@
 # The log overlay: every line since start-up, "{0}, {1}, {2}" after "\n\t",
-# drawn under its "CLear" button each frame, emptied by it.
+# drawn under its "Clear" button each frame, emptied by it.
 > get Log.UI
 = "\n\tStart career, , Log"
 > text logClearButton
-= "CLear"
+= "Clear"
 > frame
 > text logText
 = "\n\n\n\tStart career, , Log"

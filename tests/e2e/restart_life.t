@@ -9,7 +9,7 @@
 > press GameManager.OnClickProceed
 = "ok"
 > text infoPanelText
-= "Please Enter Full Info"
+= "Please enter a name"
 > type nameText Kim
 = "ok"
 > press GameManager.OnClickProceed
@@ -98,7 +98,7 @@
 > get GameManager.dataNew.player.days
 = 29
 > text infoPanelText
-= "Low Health, treat yourself"
+= "Low health, treat yourself"
 > press JobsPanelScript.OnClickBack officeJobsPanel
 = "ok"
 > press GameManager.OnClickMain
@@ -117,7 +117,7 @@
 > visible diePanel
 = true
 > text dieReasonText
-= "You Died Because of Heart Attack"
+= "You Died Because of a Heart Attack"
 > pref Name
 = ""
 > pref Avatar
@@ -167,7 +167,7 @@
 > press GameManager.OnClickProceed
 = "ok"
 > text infoPanelText
-= "Please Enter Full Info"
+= "Please choose a portrait"
 > press GameManager.OnClickGenderChange
 = "ok"
 > text genderText

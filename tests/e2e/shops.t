@@ -25,7 +25,7 @@
 > get MainPanelScript.hungerGain[0]
 = 20
 > get ItemsPanelScript.lodgingNames[1]
-= "rented a Basement for 30 days"
+= "You rented a Basement for 30 days"
 
 # A full stomach refuses food without a word or a click.
 > press MainPanelScript.OnClickHunger
@@ -91,7 +91,7 @@
 > press MainPanelScript.OnClickBuyMedicine 3
 = "ok"
 > text infoPanelText
-= "Now Enough Cash"
+= "Not enough cash"
 > get GameManager.dataNew.cash
 = 4
 # A medicine that does not exist is refused with a log line only.
@@ -121,12 +121,12 @@
 > press ItemsPanelScript.OnClickBuyLodging 0
 = "ok"
 > text infoPanelText
-= "You've Already Purchased it"
+= "You've already bought it"
 > adcalls
 > press ItemsPanelScript.OnClickBuyLodging 1
 = "ok"
 > text infoPanelText
-= "You've rented a Basement for 30 days"
+= "You rented a Basement for 30 days"
 > icon lodgingContent 1
 = "tick"
 > pref Lodging1
@@ -158,7 +158,7 @@
 > press ItemsPanelScript.OnClickBuyTransport 2
 = "ok"
 > text infoPanelText
-= "You've bought Bicycle"
+= "You bought a Bicycle"
 > get GameManager.dataNew.currentTransport
 = 2
 > call ItemsPanelScript.OnClickBuyTransport 7
@@ -176,7 +176,7 @@
 > press ItemsPanelScript.OnClickBuyWeapon 0
 = "ok"
 > text infoPanelText
-= "You've bought Knife"
+= "You bought a Knife"
 > get GameManager.dataNew.currentLodging
 = 1
 > get GameManager.dataNew.currentTransport
@@ -194,7 +194,7 @@
 > press SkillsPanelScript.OnClickUnlockEducationSkills 2
 = "ok"
 > text infoPanelText
-= "Complete Earlier Degrees First"
+= "Complete the earlier degrees first"
 > pref EducationSkills2
 = 0
 > press SkillsPanelScript.OnClickUnlockEducationSkills 0
@@ -208,7 +208,7 @@
 > press SkillsPanelScript.OnClickUnlockEducationSkills 0
 = "ok"
 > text infoPanelText
-= "You've Already Unlocked it"
+= "You've already unlocked it"
 > press SkillsPanelScript.OnClickBack educationPanel
 = "ok"
 > press GameManager.OnClickInfo

@@ -28,7 +28,7 @@
 > press JobsPanelScript.OnClickJob2
 = "ok"
 > text infoPanelText
-= "You Need \nShoes"
+= "You need\nShoes\n"
 > get GameManager.dataNew.cash
 = 5
 > get GameManager.dataNew.player.days
@@ -123,7 +123,7 @@
 > press JobsPanelScript.OnClickWithdraw
 = "ok"
 > text infoPanelText
-= "Now Enough Cash"
+= "Not enough in the bank"
 > get GameManager.dataNew.bankCash
 = 4
 > press JobsPanelScript.OnClickBack bankPanel
@@ -172,7 +172,7 @@
 > press JobsPanelScript.OnClickJob2
 = "ok"
 > text infoPanelText
-= "Low Health, treat yourself"
+= "Low health, treat yourself"
 > visible infoPanel
 = true
 > press JobsPanelScript.OnClickJob2
@@ -187,7 +187,7 @@
 > visible diePanel
 = true
 > text dieReasonText
-= "You Died Because of Heart Attack"
+= "You Died Because of a Heart Attack"
 > shown officeJobsPanel
 = false
 > visible topPanel

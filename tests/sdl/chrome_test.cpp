@@ -44,7 +44,7 @@ TEST_F(ChromeTest, AnInterstitialCanBeClosedOnlyOnceItsCountdownEnds) {
   ad.kind = Overlay::Kind::Interstitial;
   ad.secondsLeft = 2.2;
   Show(ad);
-  EXPECT_EQ(chrome.ui().Get("chrome.advertCountdown").text(), "You can close it in 3");
+  EXPECT_EQ(chrome.ui().Get("chrome.advertCountdown").text(), "You can close it in 3 seconds");
   EXPECT_EQ(At(180, 580), "chrome.advert");  // covers the game; no close button yet
   EXPECT_TRUE(chrome.Escape());             // the key is kept from the game
   EXPECT_EQ(closes, 0);
@@ -66,7 +66,7 @@ TEST_F(ChromeTest, AVideoCountsDownToItsReward) {
   video.closable = true;  // closing early forfeits the reward
   Show(video);
   EXPECT_EQ(chrome.ui().Get("chrome.advertKind").text(), "Rewarded video");
-  EXPECT_EQ(chrome.ui().Get("chrome.advertCountdown").text(), "Reward in 5");
+  EXPECT_EQ(chrome.ui().Get("chrome.advertCountdown").text(), "Reward in 5 seconds");
   EXPECT_EQ(At(180, 580), "chrome.advertClose");
 }
 
@@ -86,7 +86,7 @@ TEST(ChromeTips, EachVideoShowsTheNextTipWithItsCountdown) {
     video.secondsLeft = 1.5;
     chrome.Update({video, {}, nullptr, std::nullopt});
     EXPECT_EQ(note(), seen.back());
-    EXPECT_EQ(chrome.ui().Get("chrome.advertCountdown").text(), "Reward in 2");
+    EXPECT_EQ(chrome.ui().Get("chrome.advertCountdown").text(), "Reward in 2 seconds");
     chrome.Update({});
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"Eat before you work.", "Degrees come in order.", "Eat before you work."}));

@@ -81,7 +81,7 @@ TEST_F(Screenshot, IntoAPlaceThatCannotBeWrittenIsAnErrorNamingTheFile) {
 TEST_F(Screenshot, IsTheSameFromRunToRun) {
   sdltest::SmallScene scene;
   scene.info->Show();
-  scene.infoText->SetText("Now Enough Cash");
+  scene.infoText->SetText("Not enough cash");
   ASSERT_EQ(window::SaveScreenshot(scene.ui, (dir / "a.png").string(), source_tree::AssetsDir()), "");
   ASSERT_EQ(window::SaveScreenshot(scene.ui, (dir / "b.png").string(), source_tree::AssetsDir()), "");
   EXPECT_EQ(fs::file_size(dir / "a.png"), fs::file_size(dir / "b.png"));

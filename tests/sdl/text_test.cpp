@@ -36,7 +36,7 @@ class Text : public ::testing::Test {
 TEST_F(Text, ATenLineRequirementTextFitsTheInfoBox) {
   sdltest::SmallScene scene;
   scene.infoText->SetText(
-      "You Need\nShoes\nBicycle\nRent Apartment\nBasic Mathematics\nHigh School\nDriving License\n"
+      "You need\nShoes\nBicycle\nRent Apartment\nBasic Mathematics\nHigh School\nDriving License\n"
       "Computer Course\nPistol\nStreet Fighting");
   const window::ElementText t = window::LayOutElementText(fonts, *scene.infoText, view);
   ASSERT_TRUE(t.fits);
@@ -88,7 +88,7 @@ TEST_F(Text, GetsSmallerToFitAndSaysWhenEvenTheSmallestCannot) {
 
 TEST_F(Text, ATitledRowKeepsItsTitleLargerThanItsDetail) {
   sdltest::SmallScene scene;
-  Element& row = scene.Button(*scene.screen, "foodRow0", {16, 300, 328, 52}, "Burger\nHunger +35  Health -3  $5",
+  Element& row = scene.Button(*scene.screen, "foodRow0", {16, 300, 328, 52}, "Burger\nHunger +35  Health −3  $5",
                               "MainPanelScript.OnClickBuyFood", "row");
   const window::ElementText t = window::LayOutElementText(fonts, row, view);
   ASSERT_TRUE(t.titled);

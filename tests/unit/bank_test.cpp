@@ -10,7 +10,8 @@ namespace {
 
 constexpr int kMax = std::numeric_limits<int>::max();
 constexpr const char* kBadAmount = "Enter a whole amount in digits only (0 to 2147483647)";
-constexpr const char* kNotEnough = "Now Enough Cash";
+constexpr const char* kNotEnough = "Not enough cash";
+constexpr const char* kNotInBank = "Not enough in the bank";
 
 enum class Way { Deposit, Withdraw };
 
@@ -28,7 +29,7 @@ const BankCase kCases[] = {
     {"whole cash", 100, 0, "100", Way::Deposit, 0, 100, nullptr},
     {"one more than the cash", 100, 0, "101", Way::Deposit, 100, 0, kNotEnough},
     {"whole balance", 5, 40, "40", Way::Withdraw, 45, 0, nullptr},
-    {"one more than the balance", 5, 40, "41", Way::Withdraw, 5, 40, kNotEnough},
+    {"one more than the balance", 5, 40, "41", Way::Withdraw, 5, 40, kNotInBank},
     {"leading zeros", 100, 0, "007", Way::Deposit, 93, 7, nullptr},
     {"the largest amount", kMax, 0, "2147483647", Way::Deposit, 0, kMax, nullptr},
     // The receiving side stops at the limit and only what fits leaves the other.
@@ -88,7 +89,8 @@ TEST_F(BankTest, Transfers) {
     EXPECT_TRUE(writes.empty()) << "a refusal writes nothing";
     EXPECT_EQ(Text("infoPanelText"), c.message);
     EXPECT_TRUE(ui("infoPanel").shown());
-    EXPECT_EQ(newLogs, (std::vector<std::string>{c.message == kNotEnough ? "not enough cash" : "invalid amount"}));
+    const bool shortOfMoney = c.message == kNotEnough || c.message == kNotInBank;
+    EXPECT_EQ(newLogs, (std::vector<std::string>{shortOfMoney ? "not enough cash" : "invalid amount"}));
   }
 }
 

@@ -34,7 +34,7 @@ TEST_F(CoinPacks, APackAddsCashAtOnceAndTheMainScreenComesBackAfterFiveSeconds) 
   EXPECT_EQ(record().cash, 105);
   EXPECT_EQ(store.GetInt("Cash", 0), 105);
   EXPECT_EQ(Text("topPanelInfo.cashText"), "105");
-  EXPECT_EQ(Text("infoPanelText"), "Coungratulations, you just bought 100coins");
+  EXPECT_EQ(Text("infoPanelText"), "Congratulations, you bought 100 coins");
   EXPECT_TRUE(Visible("infoPanel"));
   EXPECT_FALSE(Visible("iapPanel"));
   EXPECT_FALSE(Visible("mainPanel"));
@@ -59,14 +59,14 @@ TEST_F(CoinPacks, TwoPacksWithinFiveSecondsGrantBoth) {
   MustCall("GameManager.PurchaseCoins", "500");
   EXPECT_EQ(record().cash, 605);
   EXPECT_EQ(store.GetInt("Cash", 0), 605);
-  EXPECT_EQ(Text("infoPanelText"), "Coungratulations, you just bought 500coins");
+  EXPECT_EQ(Text("infoPanelText"), "Congratulations, you bought 500 coins");
 
   // The screens come back five seconds after the first pack; the second
   // confirmation keeps its own five seconds.
   Advance(3);
   EXPECT_TRUE(Visible("mainPanel"));
   EXPECT_TRUE(Visible("infoPanel"));
-  EXPECT_EQ(Text("infoPanelText"), "Coungratulations, you just bought 500coins");
+  EXPECT_EQ(Text("infoPanelText"), "Congratulations, you bought 500 coins");
   Advance(2);
   ExpectMainScreenBack();
   EXPECT_EQ(record().cash, 605);
@@ -78,12 +78,12 @@ TEST_F(CoinPacks, APackThatWouldPassTheIntRangeStopsAtTheLimit) {
   EXPECT_EQ(record().cash, INT_MAX);
   EXPECT_EQ(store.GetInt("Cash", 0), INT_MAX);
   EXPECT_EQ(Text("topPanelInfo.cashText"), std::to_string(INT_MAX));
-  EXPECT_EQ(Text("infoPanelText"), "Coungratulations, you just bought 10coins") << "only what was added";
+  EXPECT_EQ(Text("infoPanelText"), "Congratulations, you bought 10 coins") << "only what was added";
   Advance(5);
   MustPress("GameManager.OnClickSettings");
   MustPress("SettingsPanelScript.OnClikcStore");
   MustPress("GameManager.PurchaseCoins", "100");
-  EXPECT_EQ(Text("infoPanelText"), "Coungratulations, you just bought 0coins") << "nothing fits any more";
+  EXPECT_EQ(Text("infoPanelText"), "Congratulations, you bought 0 coins") << "nothing fits any more";
 }
 
 // The bars come back with the top bar showing the player's money, also

@@ -243,7 +243,7 @@ TEST_F(Controller, TheSaveFailureNoticeIsSeenOverTheTutorialAndAfterOtherMessage
   // and after a tap that closes the message early.
   store.FailCommitsWith("");
   MustCall("GameManager.NotEnoughCash");
-  EXPECT_EQ(Text("infoPanelText"), "Now Enough Cash");
+  EXPECT_EQ(Text("infoPanelText"), "Not enough cash");
   Advance(2);
   EXPECT_TRUE(Visible("infoPanel"));
   EXPECT_EQ(Text("infoPanelText"), notice);

@@ -77,7 +77,7 @@ TEST_F(DriverTest, ObserversAnswerInForm) {
   EXPECT_EQ(H("get GameManager.dataNew.lodging"), "[1,0,0,0,0,0]");
   EXPECT_EQ(H("get GameManager.dataNew.lodging[0]"), "1");
   EXPECT_EQ(H("get GameManager.currentPanel"), "\"playerInfoPanel\"");
-  EXPECT_EQ(H("get StringData.jobRequirements[1]"), "\"You Need \\nShoes\"");
+  EXPECT_EQ(H("get StringData.jobRequirements[1]"), "\"You need\\nShoes\\n\"");
   EXPECT_EQ(H("pref Name"), "\"\"");
   EXPECT_EQ(H("pref NoSuchKey"), "null");
   EXPECT_EQ(H("opened"), "[]");
@@ -166,9 +166,9 @@ TEST_F(DriverTest, TypeTakesTheRestOfTheLineWithLineBreaks) {
 }
 
 TEST_F(DriverTest, WaitRunsTimedStepsAtTheirTime) {
-  H("press GameManager.OnClickProceed");  // incomplete: "Please Enter Full Info"
+  H("press GameManager.OnClickProceed");  // incomplete: no name and no portrait
   EXPECT_EQ(H("visible infoPanel"), "true");
-  EXPECT_EQ(H("text infoPanelText"), "\"Please Enter Full Info\"");
+  EXPECT_EQ(H("text infoPanelText"), "\"Please enter a name and choose a portrait\"");
   EXPECT_EQ(H("wait 1.99"), "\"ok\"");
   EXPECT_EQ(H("visible infoPanel"), "true");
   EXPECT_EQ(H("wait 0.01"), "\"ok\"");

@@ -57,7 +57,7 @@ TEST_F(Items, AnOwnedItemIsRefusedWithAMessageAndAClick) {
     StartInShop(c.kind, saved);
     Press(c.kind.buy, std::to_string(c.num));
     EXPECT_EQ(logs, std::vector<std::string>{"already purchased"});
-    EXPECT_EQ(Text("infoPanelText"), "You've Already Purchased it");
+    EXPECT_EQ(Text("infoPanelText"), "You've already bought it");
     EXPECT_TRUE(El("infoPanel").shown());
     EXPECT_EQ(Clicks(), 1);
     EXPECT_TRUE(writes.empty());
@@ -79,14 +79,14 @@ struct BuyCase {
 TEST_F(Items, APurchaseWritesInOrderTicksTheRowAndAnnouncesIt) {
   const BuyCase cases[] = {
       {"a bought lodging", kLodging, 4, {"Cash=30000", "Lodging4=1", "CurrentLodging=4"},
-       "You've bought a Luxury Apartment", 4, 4, 12},
+       "You bought a Luxury Apartment", 4, 4, 12},
       {"a rented lodging", kLodging, 1, {"Cash=49960", "Lodging1=1", "CurrentLodging=1", "DaysInRent=30"},
-       "You've rented a Basement for 30 days", 1, 4, 30},
+       "You rented a Basement for 30 days", 1, 4, 30},
       {"the other rented lodging", kLodging, 2, {"Cash=49850", "Lodging2=1", "CurrentLodging=2", "DaysInRent=30"},
-       "You've rented an Apartment for 30 days", 2, 4, 30},
-      {"a transport", kTransport, 2, {"Cash=49940", "Transport2=1", "CurrentTransport=2"}, "You've bought Bicycle", 3, 2,
+       "You rented an Apartment for 30 days", 2, 4, 30},
+      {"a transport", kTransport, 2, {"Cash=49940", "Transport2=1", "CurrentTransport=2"}, "You bought a Bicycle", 3, 2,
        12},
-      {"a weapon leaves the current items alone", kWeapon, 1, {"Cash=49800", "Weapon1=1"}, "You've bought Gun", 3, 4,
+      {"a weapon leaves the current items alone", kWeapon, 1, {"Cash=49800", "Weapon1=1"}, "You bought a Gun", 3, 4,
        12},
   };
   for (const auto& c : cases) {
@@ -140,7 +140,7 @@ TEST_F(Items, CashEqualToThePriceBuysAndOneLessIsRefused) {
       EXPECT_EQ(Icon(c.kind.list, c.num), "tick");
     } else {
       EXPECT_EQ(logs, std::vector<std::string>{"not enough cash"});
-      EXPECT_EQ(Text("infoPanelText"), "Now Enough Cash");
+      EXPECT_EQ(Text("infoPanelText"), "Not enough cash");
       EXPECT_TRUE(writes.empty());
       EXPECT_EQ(Life().cash, c.cash);
       EXPECT_EQ(Icon(c.kind.list, c.num), "cross");
@@ -271,8 +271,8 @@ TEST_F(Items, PurchasesSurviveClosingTheApp) {
 TEST_F(Items, NamesComeFromTheContent) {
   Start();
   EXPECT_EQ(Field("ItemsPanelScript.lodgingNames"), nlohmann::json(content.lodgingPurchaseNames));
-  EXPECT_EQ(Field("ItemsPanelScript.transportNames"), nlohmann::json(content.transportNames));
-  EXPECT_EQ(Field("ItemsPanelScript.weaponNames")[1], "Gun");
+  EXPECT_EQ(Field("ItemsPanelScript.transportNames"), nlohmann::json(content.transportPurchaseNames));
+  EXPECT_EQ(Field("ItemsPanelScript.weaponNames")[1], "You bought a Gun");
 }
 
 }  // namespace

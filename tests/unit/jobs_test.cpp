@@ -28,52 +28,52 @@ struct JobCase {
 
 const std::vector<JobCase> kOffice = {
     {1, {}, 5, 1, "", Order::Usual},
-    {2, {{T, 1}}, 6, 5, "You Need \nShoes", Order::AgeLast},
-    {3, {{T, 1}, {L, 1}, {E, 0}}, 8, 20, "You Need\nShoes\nRent Basement\nBasic Mathematics\n", Order::Usual},
-    {4, {{T, 1}, {T, 2}, {L, 1}, {E, 0}}, 10, 50, "You Need\nShoes\nBicycle\nRent Basement\nBasic Mathematics\n",
+    {2, {{T, 1}}, 6, 5, "You need\nShoes\n", Order::AgeLast},
+    {3, {{T, 1}, {L, 1}, {E, 0}}, 8, 20, "You need\nShoes\nRent Basement\nBasic Mathematics\n", Order::Usual},
+    {4, {{T, 1}, {T, 2}, {L, 1}, {E, 0}}, 10, 50, "You need\nShoes\nBicycle\nRent Basement\nBasic Mathematics\n",
      Order::AgeFirst},
     {5, {{T, 1}, {T, 3}, {L, 1}, {E, 0}, {S, 0}}, 10, 100,
-     "You Need\nShoes\nCar\nRent Basement\nBasic Mathematics\nDriving License\n", Order::Usual},
+     "You need\nShoes\nCar\nRent Basement\nBasic Mathematics\nDriving License\n", Order::Usual},
     {6, {{T, 1}, {T, 3}, {L, 1}, {E, 1}, {S, 0}}, 15, 150,
-     "You Need\nShoes\nCar\nRent Basement\nStudy at School\nDriving License\n", Order::Usual},
+     "You need\nShoes\nCar\nRent Basement\nStudy at School\nDriving License\n", Order::Usual},
     {7, {{T, 1}, {T, 3}, {L, 2}, {E, 2}, {S, 0}}, 20, 500,
-     "You Need\nShoes\nCar\nRent Apartment\nVocational Training\nDriving License\n", Order::Usual},
+     "You need\nShoes\nCar\nRent Apartment\nVocational Training\nDriving License\n", Order::Usual},
     {8, {{T, 1}, {T, 3}, {L, 2}, {E, 3}, {S, 0}, {S, 2}}, 30, 1000,
-     "You Need\nShoes\nCar\nRent Apartment\nStudy at College\nDriving License\nLearn Management\n", Order::Usual},
+     "You need\nShoes\nCar\nRent Apartment\nStudy at College\nDriving License\nLearn Management\n", Order::Usual},
     {9, {{T, 1}, {T, 4}, {L, 3}, {E, 3}, {S, 0}, {S, 1}}, 40, 2000,
-     "You Need\nShoes\nTruck\nHouse\nStudy at College\nDriving License\nLiquor License\n", Order::Usual},
+     "You need\nShoes\nTruck\nHouse\nStudy at College\nDriving License\nLiquor License\n", Order::Usual},
     {10, {{T, 1}, {T, 4}, {L, 3}, {E, 3}, {S, 0}, {S, 1}, {S, 4}}, 50, 5000,
-     "You Need\nShoes\nTruck\nHouse\nStudy at College\nDriving License\nLiquor License\nLearn Accounting\n",
+     "You need\nShoes\nTruck\nHouse\nStudy at College\nDriving License\nLiquor License\nLearn Accounting\n",
      Order::Usual},
     {11, {{T, 1}, {T, 5}, {L, 4}, {E, 4}, {S, 0}, {S, 3}, {S, 5}}, 80, 10000,
-     "You Need\nShoes\nSports Car\nLuxury Apartment\nStudy at University\nDriving License\nLearn Laws\nLearn "
+     "You need\nShoes\nSports Car\nLuxury Apartment\nStudy at University\nDriving License\nLearn Laws\nLearn "
      "Business\n",
      Order::Usual},
     {12, {{T, 1}, {T, 6}, {L, 5}, {E, 4}, {S, 0}, {S, 2}, {S, 3}, {S, 5}}, 100, 50000,
-     "You Need\nShoes\nAirplane\nMansionStudy at University\nDriving License\nLearn Management\nLearn Laws\nLearn "
+     "You need\nShoes\nAirplane\nMansion\nStudy at University\nDriving License\nLearn Management\nLearn Laws\nLearn "
      "Business\n",
      Order::Usual},
 };
 
 const std::vector<JobCase> kCriminal = {
-    {1, {{T, 1}, {W, 0}, {C, 0}}, 5, 30, "You Need\nShoes\nKnife\nPickpocket - Thief Skills\n", Order::AgeLast},
+    {1, {{T, 1}, {W, 0}, {C, 0}}, 5, 30, "You need\nShoes\nKnife\nPickpocket - Thief Skills\n", Order::AgeLast},
     {2, {{T, 1}, {L, 1}, {W, 1}, {C, 0}, {C, 1}}, 8, 75,
-     "You Need\nShoes\nRent Basement\nGun\nPickpocket - Thief Skills\nNovice - Weapon Skills\n", Order::AgeLast},
+     "You need\nShoes\nRent Basement\nGun\nPickpocket - Thief Skills\nNovice - Weapon Skills\n", Order::AgeLast},
     {3, {{T, 1}, {W, 1}, {C, 0}, {C, 1}, {S, 0}}, 10, 200,
-     "You Need\nShoes\nGun\nPickpocket - Thief Skills\nNovice - Weapon Skills\nDriving License\n", Order::AgeLast},
+     "You need\nShoes\nGun\nPickpocket - Thief Skills\nNovice - Weapon Skills\nDriving License\n", Order::AgeLast},
     {4, {{T, 1}, {W, 1}, {L, 2}, {C, 0}, {C, 3}}, 15, 400,
-     "You Need\nShoes\nGun\nRent Apartment\nPickpocket - Thief Skills\nMobster - Weapon Skills\n", Order::AgeLast},
+     "You need\nShoes\nGun\nRent Apartment\nPickpocket - Thief Skills\nMobster - Weapon Skills\n", Order::AgeLast},
     {5, {{T, 1}, {W, 1}, {L, 2}, {C, 2}, {C, 3}}, 25, 1000,
-     "You Need\nShoes\nGun\nRent Apartment\nBurglar - Thief Skills\nMobster - Weapon Skills\n", Order::AgeLast},
+     "You need\nShoes\nGun\nRent Apartment\nBurglar - Thief Skills\nMobster - Weapon Skills\n", Order::AgeLast},
     {6, {{T, 1}, {T, 3}, {W, 1}, {L, 3}, {C, 2}, {C, 3}, {S, 0}}, 50, 2000,
-     "You Need\nShoes\nCar\nGun\nHouse\nBurglar - Thief Skills\nMobster - Weapon Skills\nDriving License\n",
+     "You need\nShoes\nCar\nGun\nHouse\nBurglar - Thief Skills\nMobster - Weapon Skills\nDriving License\n",
      Order::AgeLast},
     {7, {{T, 1}, {W, 3}, {L, 3}, {W, 4}, {C, 4}, {C, 5}}, 75, 5000,
-     "You Need\nShoes\nHouse\nAssault Rifle\nBulletproof Vest\nHitman - Weapon Skills\nMaster Thief - Thief "
+     "You need\nShoes\nHouse\nAssault Rifle\nBulletproof Vest\nHitman - Weapon Skills\nMaster Thief - Thief "
      "Skills\n",
      Order::AgeLast},
     {8, {{T, 1}, {T, 4}, {W, 3}, {L, 3}, {W, 4}, {W, 5}, {C, 4}, {C, 5}, {S, 0}}, 100, 10000,
-     "You Need\nShoes\nTruck\nHouse\nAssault Rifle\nBulletproof Vest\nExplosives\nHitman - Weapon Skills\nMaster "
+     "You need\nShoes\nTruck\nHouse\nAssault Rifle\nBulletproof Vest\nExplosives\nHitman - Weapon Skills\nMaster "
      "Thief - Thief Skills\nDriving License\n",
      Order::AgeLast},
 };
@@ -216,11 +216,11 @@ TEST_F(JobsTest, AWarningAndABirthdayInOnePressAreBothSaidWarningFirst) {
     record().player.days = 364;
     record().health = 20 + c.cost;
     MustPress(Handler(c.criminal, c.job));
-    EXPECT_EQ(Text("infoPanelText"), "Low Health, treat yourself");
+    EXPECT_EQ(Text("infoPanelText"), "Low health, treat yourself");
     EXPECT_EQ(record().player.years, 19);
     EXPECT_TRUE(Logged("health low"));
     Advance(1.99);
-    EXPECT_EQ(Text("infoPanelText"), "Low Health, treat yourself");
+    EXPECT_EQ(Text("infoPanelText"), "Low health, treat yourself");
     Advance(0.01);
     EXPECT_TRUE(ui("infoPanel").shown());
     EXPECT_EQ(Text("infoPanelText").substr(0, 16), "Happy Birthday! ");
@@ -291,15 +291,15 @@ TEST_F(JobsTest, EndOfJobCheck) {
   };
   const Case cases[] = {
       {21, 21, nullptr, nullptr, -1},
-      {20, 100, "Low Health, treat yourself", "health low", -1},
+      {20, 100, "Low health, treat yourself", "health low", -1},
       {0, 100, nullptr, "you die", 0},
       // A need used up ends the life whatever the other need is.
       {10, -5, nullptr, "you die", 1},
       {20, 0, nullptr, "you die", 1},
       {0, 0, nullptr, "you die", 0},
-      {15, 15, "Low Health, treat yourself", "health low", -1},
+      {15, 15, "Low health, treat yourself", "health low", -1},
       {25, 0, nullptr, "you die", 1},
-      {100, 20, "Low Hunger, feed yourself", "hunger low", -1},
+      {100, 20, "Low hunger, feed yourself", "hunger low", -1},
       {-40, -40, nullptr, "you die", 0},
   };
   for (const Case& c : cases) {
@@ -330,7 +330,7 @@ TEST_F(JobsTest, EndOfJobCheck) {
       continue;
     }
     EXPECT_EQ(Text("dieReasonText"),
-              c.death == 0 ? "You Died Because of Heart Attack" : "You Died Because of Starvation");
+              c.death == 0 ? "You Died Because of a Heart Attack" : "You Died Because of Starvation");
     EXPECT_FALSE(ui("officeJobsPanel").shown());
     EXPECT_FALSE(ui("criminalJobsPanel").shown());
     EXPECT_FALSE(ui("jobsPanel").shown());
@@ -389,7 +389,7 @@ TEST_F(JobsTest, PayAndCostStopAtTheIntLimits) {
   // The refresh before the check shows the value the job left.
   EXPECT_EQ(Text("officeJobsPanelInfo.healthText"), "-2147483648 / 150");
   EXPECT_TRUE(Visible("diePanel"));
-  EXPECT_EQ(Text("dieReasonText"), "You Died Because of Heart Attack");
+  EXPECT_EQ(Text("dieReasonText"), "You Died Because of a Heart Attack");
 }
 
 }  // namespace

@@ -34,8 +34,8 @@ struct MessageCase {
   std::vector<Look> looks;
 };
 
-constexpr const char* kLowHealth = "Low Health, treat yourself";
-constexpr const char* kLowHunger = "Low Hunger, feed yourself";
+constexpr const char* kLowHealth = "Low health, treat yourself";
+constexpr const char* kLowHunger = "Low hunger, feed yourself";
 
 const MessageCase kMessageCases[] = {
     {"one message", {{0, "GameManager.HealthLow"}}, {{0, true, kLowHealth}, {1.99, true, kLowHealth}, {2.0, false, ""}}},
@@ -49,7 +49,7 @@ const MessageCase kMessageCases[] = {
      {{1.0, true, kLowHunger}, {2.99, true, kLowHunger}, {3.0, false, ""}}},
     {"a refusal after a warning",
      {{0, "GameManager.HealthLow"}, {1.5, "GameManager.NotEnoughCash"}},
-     {{1.5, true, "Now Enough Cash"}, {3.49, true, "Now Enough Cash"}, {3.5, false, ""}}},
+     {{1.5, true, "Not enough cash"}, {3.49, true, "Not enough cash"}, {3.5, false, ""}}},
 };
 
 TEST_F(LifeTest, MessageTiming) {
@@ -77,7 +77,7 @@ TEST_F(LifeTest, MessageTiming) {
 TEST_F(LifeTest, RequirementRefusalLogsFirstThenShowsItsText) {
   Boot();
   MustCall("GameManager.NotEligibleForJob", "3");
-  EXPECT_EQ(Text("infoPanelText"), "You Need\nShoes\nBicycle\nRent Basement\nBasic Mathematics\n");
+  EXPECT_EQ(Text("infoPanelText"), "You need\nShoes\nBicycle\nRent Basement\nBasic Mathematics\n");
   EXPECT_TRUE(Logged("not eligible for job"));
   MustCall("GameManager.NotEligibleForCriminalJob", "7");
   EXPECT_TRUE(Logged("not eligible for criminal job"));
@@ -85,7 +85,7 @@ TEST_F(LifeTest, RequirementRefusalLogsFirstThenShowsItsText) {
   MustCall("GameManager.NotEligibleForJob", "12");
   MustCall("GameManager.NotEligibleForCriminalJob", "-1");
   EXPECT_EQ(Text("infoPanelText"),
-            "You Need\nShoes\nTruck\nHouse\nAssault Rifle\nBulletproof Vest\nExplosives\nHitman - Weapon "
+            "You need\nShoes\nTruck\nHouse\nAssault Rifle\nBulletproof Vest\nExplosives\nHitman - Weapon "
             "Skills\nMaster Thief - Thief Skills\nDriving License\n");
 }
 
@@ -96,7 +96,7 @@ TEST_F(LifeTest, CreationRefusesIncompleteInputAndStoresNothing) {
   // A name without a portrait.
   ui("nameText").SetText("Alex");
   EXPECT_TRUE(PressWrites("GameManager.OnClickProceed").empty()) << "a refusal stores nothing";
-  EXPECT_EQ(Text("infoPanelText"), "Please Enter Full Info");
+  EXPECT_EQ(Text("infoPanelText"), "Please choose a portrait");
   EXPECT_TRUE(ui("playerInfoPanel").shown());
   EXPECT_EQ(store.GetString("Name", "?"), "");
 
@@ -113,7 +113,7 @@ TEST_F(LifeTest, CreationRefusesIncompleteInputAndStoresNothing) {
     ui("nameText").SetText(blank);
     DismissMessage();
     EXPECT_TRUE(PressWrites("GameManager.OnClickProceed").empty()) << "\"" << blank << "\"";
-    EXPECT_EQ(Text("infoPanelText"), "Please Enter Full Info");
+    EXPECT_EQ(Text("infoPanelText"), "Please enter a name");
     EXPECT_TRUE(ui("playerInfoPanel").shown());
   }
   ClearClicks();
@@ -260,7 +260,7 @@ TEST_F(LifeTest, DeathShowsItsCauseAndResetsTheLifeAtOnce) {
     int reason;
     const char* text;
   };
-  for (const Case& c : {Case{0, "You Died Because of Heart Attack"}, Case{1, "You Died Because of Starvation"},
+  for (const Case& c : {Case{0, "You Died Because of a Heart Attack"}, Case{1, "You Died Because of Starvation"},
                         Case{7, "You Died Because of Starvation"}}) {
     SCOPED_TRACE(c.reason);
     Wipe();
@@ -331,7 +331,7 @@ TEST_F(LifeTest, ANewLifeAfterARestartMustChooseItsPortraitAgain) {
   EXPECT_EQ(ui("avatarImageInfo").picture(), std::nullopt);
   ui("nameText").SetText("Sam");
   MustPress("GameManager.OnClickProceed");
-  EXPECT_EQ(Text("infoPanelText"), "Please Enter Full Info");
+  EXPECT_EQ(Text("infoPanelText"), "Please choose a portrait");
   DismissMessage();
   MustPress("GameManager.OnClickChooseAvatar", "4");
   MustPress("GameManager.OnClickProceed");

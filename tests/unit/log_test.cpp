@@ -1,5 +1,5 @@
 // The log overlay: entries in the pattern "{0}, {1}, {2}" after "\n\t",
-// drawn under its "CLear" button, emptied by it; lines of any length and bytes.
+// drawn under its "Clear" button, emptied by it; lines of any length and bytes.
 #include <thread>
 
 #include "tests/unit/game_fixture.h"
@@ -48,7 +48,7 @@ TEST_F(LogOverlay, EntriesAccumulateAndAreDrawnUnderTheButtonEachFrame) {
   game->EndFrame();
   game->EndFrame();
   EXPECT_EQ(Text("logText"), "\n\n" + UI());
-  EXPECT_EQ(Text("logClearButton"), "CLear");
+  EXPECT_EQ(Text("logClearButton"), "Clear");
   const auto r = ui("logClearButton").rect();
   EXPECT_EQ((std::vector<float>{r.x, r.y, r.w, r.h}), (std::vector<float>{10, 10, 50, 30}));
 }

@@ -120,10 +120,10 @@ struct DangerCase {
 TEST_F(MainPanel, TheNeedAPurchaseLowersIsCheckedForLowAndDeath) {
   const DangerCase cases[] = {
       {"food leaving health 21", kFood, 26, 100, "", "", ""},
-      {"food leaving health 20", kFood, 25, 100, "health low", "Low Health, treat yourself", ""},
-      {"food leaving health 0", kFood, 5, 100, "you die", "", "You Died Because of Heart Attack"},
+      {"food leaving health 20", kFood, 25, 100, "health low", "Low health, treat yourself", ""},
+      {"food leaving health 0", kFood, 5, 100, "you die", "", "You Died Because of a Heart Attack"},
       {"food with low hunger but safe health", kFood, 100, 3, "", "", ""},
-      {"medicine leaving hunger 20", kMedicine, 100, 25, "hunger low", "Low Hunger, feed yourself", ""},
+      {"medicine leaving hunger 20", kMedicine, 100, 25, "hunger low", "Low hunger, feed yourself", ""},
       {"medicine leaving hunger below 0", kMedicine, 100, 3, "you die", "", "You Died Because of Starvation"},
       {"medicine with low health but safe hunger", kMedicine, 3, 100, "", "", ""},
   };
@@ -164,7 +164,7 @@ TEST_F(MainPanel, APurchaseNeverKillsThroughANeedItDidNotLower) {
   EXPECT_FALSE(Logged("you die"));
   EXPECT_EQ(Life().health, 75);
   EXPECT_EQ(Life().hunger, -5);
-  EXPECT_EQ(Text("infoPanelText"), "Low Hunger, feed yourself");
+  EXPECT_EQ(Text("infoPanelText"), "Low hunger, feed yourself");
   EXPECT_EQ(Life().player.name, "Alex");
 }
 
@@ -194,7 +194,7 @@ TEST_F(MainPanel, CashEqualToThePriceBuysAndOneLessIsRefusedWithOneClick) {
       EXPECT_FALSE(El("infoPanel").shown());
     } else {
       EXPECT_EQ(logs, std::vector<std::string>{"not enough cash"});
-      EXPECT_EQ(Text("infoPanelText"), "Now Enough Cash");
+      EXPECT_EQ(Text("infoPanelText"), "Not enough cash");
       EXPECT_TRUE(El("infoPanel").shown());
       EXPECT_TRUE(writes.empty());
       EXPECT_EQ(Life().cash, c.cash);
@@ -212,7 +212,7 @@ TEST_F(MainPanel, CashEqualToThePriceBuysAndOneLessIsRefusedWithOneClick) {
 TEST_F(MainPanel, ATapOnTheMessageBoxOverAFoodRowBuysNothing) {
   StartInShop(kFood, {{"Health", 100}, {"Hunger", 100}, {"Cash", 5}});
   Press(kFood, "0");
-  ASSERT_EQ(Text("infoPanelText"), "Now Enough Cash");
+  ASSERT_EQ(Text("infoPanelText"), "Not enough cash");
   Life().cash = 100;
   const auto feast = El("foodRow1").rect();
   ASSERT_EQ(game->ui().HitTest(feast.x + feast.w / 2, feast.y + feast.h / 2), &El("infoPanel"))

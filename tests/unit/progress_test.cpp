@@ -90,7 +90,7 @@ TEST_F(JobRowsTest, RentRunningOutLocksTheRowAtTheJobsRefresh) {
   EXPECT_NE(Text("officeJob3").find("Needs: Rent Basement"), std::string::npos);
   // The refusal keeps its own requirement text, in full.
   MustPress("JobsPanelScript.OnClickJob3");
-  EXPECT_EQ(Text("infoPanelText"), "You Need\nShoes\nRent Basement\nBasic Mathematics\n");
+  EXPECT_EQ(Text("infoPanelText"), "You need\nShoes\nRent Basement\nBasic Mathematics\n");
 }
 
 // A working day writes anew only the rows whose missing needs changed: a
@@ -206,7 +206,7 @@ TEST_F(FeedbackTest, ARefusedPressShowsNoLineAndTheMessageBoxIsLeftAlone) {
   MustPress("JobsPanelScript.OnClickJobs");
   MustPress("JobsPanelScript.OnClickJob2");
   EXPECT_EQ(Line(), "");
-  EXPECT_EQ(Text("infoPanelText"), "You Need \nShoes");
+  EXPECT_EQ(Text("infoPanelText"), "You need\nShoes\n");
 }
 
 TEST_F(FeedbackTest, TheLineFadesAndGoesByItselfAndANewerLineOutlivesAnOlderOnesSteps) {
@@ -235,7 +235,7 @@ TEST_F(FeedbackTest, TheLineNeverLiesOverTheMessageBox) {
   MustPress("MainPanelScript.OnClickHealth");
   MustPress("MainPanelScript.OnClickBuyMedicine", "3");
   ASSERT_TRUE(ui("infoPanel").shown());
-  EXPECT_EQ(Text("infoPanelText"), "Low Hunger, feed yourself");
+  EXPECT_EQ(Text("infoPanelText"), "Low hunger, feed yourself");
   ASSERT_TRUE(ui("feedbackText").shown());
   const auto line = ui("feedbackText").rect(), box = ui("infoPanel").rect(), row = ui("medicineRow3").rect();
   ASSERT_GT(row.y, box.y);  // the case this test is about

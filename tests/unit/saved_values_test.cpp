@@ -244,7 +244,7 @@ TEST_F(SavedValues, NumbersAtTheIntLimitsStopThereAndTheRulesStillHold) {
     const char* dieReason;  // the death the job brings, if any
   };
   const Case cases[] = {
-      {"no health at all", {{"Health", INT_MIN}}, "Health", 150, "You Died Because of Heart Attack"},
+      {"no health at all", {{"Health", INT_MIN}}, "Health", 150, "You Died Because of a Heart Attack"},
       {"no hunger at all", {{"Hunger", INT_MIN}}, "Hunger", 150, "You Died Because of Starvation"},
       {"health far over the total", {{"Health", INT_MAX}}, "Health", INT_MAX - 5, nullptr},
       {"cash at the limit, a job paying more", {{"Cash", INT_MAX}}, "Cash", INT_MAX, nullptr},

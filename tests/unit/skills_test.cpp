@@ -51,20 +51,20 @@ struct RefusalCase {
 TEST_F(Skills, RefusalsComeInTheirOrderAndChangeNothing) {
   const RefusalCase cases[] = {
       {"degree 2 with degree 1 missing and too little cash", kEducation, 2, {{"EducationSkills0", 1}, {"Cash", 0}},
-       "complete earlier degrees first", "Complete Earlier Degrees First", 0},
+       "complete earlier degrees first", "Complete the earlier degrees first", 0},
       {"degree 1 with degree 0 missing", kEducation, 1, {{"Cash", 100000}}, "complete earlier degrees first",
-       "Complete Earlier Degrees First", 0},
+       "Complete the earlier degrees first", 0},
       {"degree 4 with only degree 0 missing", kEducation, 4,
        {{"EducationSkills1", 1}, {"EducationSkills2", 1}, {"EducationSkills3", 1}, {"Cash", 100000}},
-       "complete earlier degrees first", "Complete Earlier Degrees First", 0},
+       "complete earlier degrees first", "Complete the earlier degrees first", 0},
       {"an unlocked degree with earlier ones missing", kEducation, 2, {{"EducationSkills2", 1}, {"Cash", 100000}},
-       "already unlocked", "You've Already Unlocked it", 0},
+       "already unlocked", "You've already unlocked it", 0},
       {"an unlocked criminal skill", kCriminal, 4, {{"CriminalSkills4", 1}, {"Cash", 100000}}, "already unlocked",
-       "You've Already Unlocked it", 0},
-      {"degree 0 one short", kEducation, 0, {{"Cash", 49}}, "not enough cash", "Now Enough Cash", 1},
+       "You've already unlocked it", 0},
+      {"degree 0 one short", kEducation, 0, {{"Cash", 49}}, "not enough cash", "Not enough cash", 1},
       {"degree 1 in order but one short", kEducation, 1, {{"EducationSkills0", 1}, {"Cash", 299}}, "not enough cash",
-       "Now Enough Cash", 1},
-      {"a special skill one short", kSpecial, 0, {{"Cash", 199}}, "not enough cash", "Now Enough Cash", 1},
+       "Not enough cash", 1},
+      {"a special skill one short", kSpecial, 0, {{"Cash", 199}}, "not enough cash", "Not enough cash", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

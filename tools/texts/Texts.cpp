@@ -67,6 +67,14 @@ std::string Pseudo(const std::string& text) {
   };
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
+    if (c == '{' && text.find('}', i) != std::string::npos) {
+      // A content sentence's {name} stays as it is.
+      endWord();
+      const std::size_t close = text.find('}', i);
+      out += text.substr(i, close - i + 1);
+      i = close;
+      continue;
+    }
     if (c == '%' && i + 1 < text.size()) {
       // A placeholder: %%, or %N$s.
       endWord();

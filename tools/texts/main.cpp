@@ -20,9 +20,13 @@
 namespace {
 
 // The keys whose strings a player reads, wherever they are in a content file.
-const std::set<std::string> kTextKeys{"name", "pages", "officeJobs", "criminalJobs"};
+// A key's whole value is text: a string, or every string in it.
+const std::set<std::string> kTextKeys{"name",           "pages",         "tips",         "officeJobs",
+                                      "criminalJobs",   "nextGoal",      "purchaseMessage", "purchaseStory",
+                                      "ownedName",      "rentEnded",     "movedOut",     "rentTerm",
+                                      "promotionTitles"};
 // The content files with texts, in the order their texts go into the template.
-const std::vector<std::string> kFiles{"catalogue.json", "jobs.json", "tutorial.json"};
+const std::vector<std::string> kFiles{"catalogue.json", "jobs.json", "tutorial.json", "settings.json"};
 
 void Collect(const nlohmann::json& value, bool isText, std::vector<std::string>& out) {
   if (value.is_string()) {
@@ -30,7 +34,7 @@ void Collect(const nlohmann::json& value, bool isText, std::vector<std::string>&
   } else if (value.is_array()) {
     for (const auto& item : value) Collect(item, isText, out);
   } else if (value.is_object()) {
-    for (const auto& [key, item] : value.items()) Collect(item, kTextKeys.count(key) > 0, out);
+    for (const auto& [key, item] : value.items()) Collect(item, isText || kTextKeys.count(key) > 0, out);
   }
 }
 
