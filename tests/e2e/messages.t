@@ -7,7 +7,7 @@
 > press GameManager.OnClickProceed
 = "ok"
 > text infoPanelText
-= "Please Enter Full Info"
+= "Please enter a name"
 > visible playerInfoPanel
 = true
 > pref Name
@@ -27,7 +27,7 @@
 > visible infoPanel
 = true
 > text infoPanelText
-= "Low Hunger, feed yourself"
+= "Low hunger, feed yourself"
 > wait 0.5
 > visible infoPanel
 = false
