@@ -1,9 +1,10 @@
 // The browser build's small stand-in for the Unicode libraries the desktop
-// game draws text with (fribidi and libunibreak are not built for it): a line
-// that starts in Hebrew or Arabic reads from the right with its other runs
-// kept in their order, and a line breaks after a space or a hyphen and
-// between two Chinese or Japanese characters. Enough for the game's own
-// texts and a player's name.
+// game draws text with (fribidi and libunibreak are not built for it): a
+// line that starts in Hebrew or Arabic reads from the right, the spaces
+// between runs of two directions go with the line's, and a line breaks after
+// a space or a hyphen and between two Chinese or Japanese characters. Enough
+// for the game's own texts and a player's name; no embedded levels, no
+// mirrored brackets, none of the finer breaking rules.
 #include "app/window/UnicodeText.h"
 
 #include <algorithm>
@@ -27,35 +28,44 @@ bool Ideograph(char32_t c) { return (c >= 0x3040 && c <= 0x30ff) || (c >= 0x3400
 }  // namespace
 
 std::vector<DirectionRun> VisualRuns(const std::u32string& line) {
-  std::vector<DirectionRun> runs;
+  // Each character's direction: right to left, left to right, or none of its
+  // own. Digits are drawn left to right but do not set the line's direction.
+  enum Direction { Ltr, Rtl, None };
+  std::vector<Direction> dir(line.size());
   bool base = false, baseKnown = false;
   for (std::size_t i = 0; i < line.size(); ++i) {
     const char32_t c = line[i];
-    const bool neutral = Neutral(c);
-    bool rightToLeft = RightToLeft(c);
-    if (neutral) {
-      rightToLeft = runs.empty() ? false : runs.back().rightToLeft;
-    } else if (!baseKnown) {
+    const bool digit = c >= U'0' && c <= U'9';
+    dir[i] = RightToLeft(c) ? Rtl : digit ? Ltr : Neutral(c) ? None : Ltr;
+    if (!baseKnown && !digit && dir[i] != None) {
       baseKnown = true;
-      base = rightToLeft;
+      base = dir[i] == Rtl;
     }
+  }
+  // Characters with no direction take that of their neighbours when both
+  // have the same, else the line's.
+  for (std::size_t i = 0; i < line.size();) {
+    if (dir[i] != None) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < line.size() && dir[end] == None) ++end;
+    const Direction before = i > 0 ? dir[i - 1] : (base ? Rtl : Ltr);
+    const Direction after = end < line.size() ? dir[end] : (base ? Rtl : Ltr);
+    const Direction d = before == after ? before : (base ? Rtl : Ltr);
+    for (; i < end; ++i) dir[i] = d;
+  }
+  std::vector<DirectionRun> runs;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const bool rightToLeft = dir[i] == Rtl;
     if (!runs.empty() && runs.back().rightToLeft == rightToLeft) {
       ++runs.back().length;
     } else {
       runs.push_back(DirectionRun{i, 1, rightToLeft});
     }
   }
-  // Spaces at the end of a right-to-left run lie between it and what follows.
-  for (std::size_t r = 0; r + 1 < runs.size(); ++r) {
-    DirectionRun& run = runs[r];
-    std::size_t spaces = 0;
-    while (run.rightToLeft && spaces + 1 < run.length && line[run.start + run.length - 1 - spaces] == U' ') ++spaces;
-    if (spaces == 0) continue;
-    run.length -= spaces;
-    runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(r) + 1,
-                DirectionRun{run.start + run.length, spaces, false});
-    ++r;
-  }
+  // A line that reads from the right lays its runs out from the right.
   if (base) std::reverse(runs.begin(), runs.end());
   return runs;
 }
