@@ -203,13 +203,16 @@ int main(int argc, char** argv) {
   // The program's own numbers (the driver's, the files') are read and
   // written the same way everywhere, and characters are handled as before
   // (the window's title stays a plain string for the desktop's tools).
-  std::setlocale(LC_ALL, "");
+  // The characters' category is never taken from the environment: loaded,
+  // its tables would stay in memory (about 0.13 MiB) for nothing.
+  for (const int category : {LC_COLLATE, LC_MONETARY, LC_NUMERIC, LC_TIME, LC_MESSAGES}) {
+    std::setlocale(category, "");
+  }
   if (!drive) {
     const char* numeric = std::setlocale(LC_NUMERIC, nullptr);
     platform::words::NoteLocale(numeric ? numeric : "", std::localeconv()->thousands_sep);
   }
   std::setlocale(LC_NUMERIC, "C");
-  std::setlocale(LC_CTYPE, "C");
 
   std::string assets, locale;
   try {
