@@ -13,6 +13,10 @@ answers=$("$build/lifesim" --drive --store "$store_dir/screens.db" < docs/screen
 # What a player's window shows, on a store of its own.
 answers="$answers
 $("$build/lifesim" --drive --player --store "$store_dir/player.db" < docs/screens/player.drive 2>/dev/null)"
+# The main screen in German and the office jobs in Spanish.
+answers="$answers
+$("$build/lifesim" --drive --language de --store "$store_dir/de.db" < docs/screens/main-de.drive 2>/dev/null)
+$("$build/lifesim" --drive --language es --store "$store_dir/es.db" < docs/screens/jobs-es.drive 2>/dev/null)"
 # Every command must have worked: a refused press would leave a screen out.
 if printf '%s\n' "$answers" | grep -q '"error"'; then
   printf '%s\n' "$answers" | grep -n '"error"' >&2

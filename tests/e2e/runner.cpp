@@ -71,8 +71,8 @@ bool ReadLine(FILE* f, std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: e2e_runner LIFESIM SCRIPT CONTENT_DIR\n");
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: e2e_runner LIFESIM SCRIPT CONTENT_DIR [LANGUAGE]\n");
     return 2;
   }
   const std::string binary = argv[1], scriptPath = argv[2], content = argv[3];
@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> lines;
   for (std::string l; std::getline(script, l);) lines.push_back(l);
 
-  std::string language;
+  // A scenario plays in one language from the start when it is given one.
+  std::string language = argc == 5 ? argv[4] : "";
   Child child = Spawn(binary, store, content, language);
   int failures = 0;
   std::string lastCommand, lastAnswer;

@@ -182,8 +182,13 @@ bool Hidden(const Element& e, const platform::ui::Tree& own, const window::Chrom
   return modal(own.HitTest(x, y));
 }
 
-class Contrast : public ::testing::Test {
+class Contrast : protected sdltest::InLanguage, public ::testing::Test {
  protected:
+  explicit Contrast(const std::string& language = "en") : InLanguage(language) {}
+
+  // Every screen and overlay of the screens' script, and the window's own overlays.
+  void CheckEveryScreen();
+
   // Every readable text of the frame the game and the chrome make now, each
   // with the contrast it is drawn at.
   void Check(const std::string& screen, const std::string& currentPanel, const window::Chrome* chrome) {
@@ -231,7 +236,7 @@ class Contrast : public ::testing::Test {
   std::set<std::string> measured;
 };
 
-TEST_F(Contrast, EveryTextOfEveryScreenAndOverlayIsReadable) {
+void Contrast::CheckEveryScreen() {
   walk.Run([&](const std::string& screen) { Check(screen, walk.currentPanel(), nullptr); });
   // The window's own overlays, over the main screen of a new life.
   const platform::Share share{"lifesim", "https://play.google.com/store/apps/details?id=org.lifesim.game",
@@ -256,6 +261,18 @@ TEST_F(Contrast, EveryTextOfEveryScreenAndOverlayIsReadable) {
     EXPECT_TRUE(measured.count(name)) << name << " was not measured";
   }
 }
+
+TEST_F(Contrast, EveryTextOfEveryScreenAndOverlayIsReadable) { CheckEveryScreen(); }
+
+// The same in each language the game ships: its texts are drawn as readably.
+class ContrastIn : public Contrast, public ::testing::WithParamInterface<const char*> {
+ protected:
+  ContrastIn() : Contrast(GetParam()) {}
+};
+
+TEST_P(ContrastIn, EveryTextOfEveryScreenAndOverlayIsReadable) { CheckEveryScreen(); }
+
+INSTANTIATE_TEST_SUITE_P(Languages, ContrastIn, ::testing::Values("de", "es"));
 
 // The measure itself: a text on its own background, at known colours.
 TEST(ContrastMeasure, FindsTextDrawnInTheBackgroundsColourAndMeasuresTheRest) {

@@ -14,11 +14,20 @@
 #include <nlohmann/json.hpp>
 
 #include "app/core/Driver.h"
+#include "platform/words.h"
 #include "app/window/Chrome.h"
 #include "app/window/Window.h"
 #include "tools/source_tree.h"
 
 namespace sdltest {
+
+// Plays in one language for the life of a test, and in English again after it.
+struct InLanguage {
+  explicit InLanguage(const std::string& code) {
+    EXPECT_TRUE(platform::words::Use(code, LIFESIM_BUILD_LOCALE_DIR)) << "no catalogue of " << code;
+  }
+  ~InLanguage() { platform::words::Use("en", LIFESIM_BUILD_LOCALE_DIR); }
+};
 
 class ScreenWalk {
  public:

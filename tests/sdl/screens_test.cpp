@@ -16,6 +16,7 @@
 #include "app/window/Screenshot.h"
 #include "app/window/TextCheck.h"
 #include "app/window/Window.h"
+#include "tests/sdl/screen_walk.h"
 #include "tools/source_tree.h"
 
 namespace {
@@ -42,9 +43,10 @@ std::vector<Uint8> PixelsOf(const fs::path& file, int& w, int& h) {
   return out;
 }
 
-class Screens : public ::testing::Test {
+class Screens : protected sdltest::InLanguage, public ::testing::Test {
  protected:
-  Screens() : dir(fs::temp_directory_path() / ("lifesim_screens_" + std::to_string(::getpid()))) {
+  explicit Screens(const std::string& language = "en")
+      : InLanguage(language), dir(fs::temp_directory_path() / ("lifesim_screens_" + std::to_string(::getpid()))) {
     fs::create_directories(dir);
     driver = std::make_unique<app::Driver>(
         app::Driver::Options{(dir / "store.db").string(), source_tree::ContentDir(), Shoot, window::kDefaultScale});
@@ -72,29 +74,39 @@ class Screens : public ::testing::Test {
     return out;
   }
 
+  // Plays the screens' script, checking each screen before its picture is
+  // taken; the pictures taken, in order.
+  std::vector<fs::path> WalkEveryScreen();
+
   fs::path dir;
   std::unique_ptr<app::Driver> driver;
   window::Offscreen offscreen{1, 1, source_tree::AssetsDir()};
   window::View view{window::kDefaultWindowWidth, window::kDefaultWindowHeight};
 };
 
-TEST_F(Screens, EveryScreenLiesOnTheScreenFitsItsTextsAndLooksItsOwn) {
-  std::ifstream script(fs::path(LIFESIM_SOURCE_DIR) / "docs" / "screens" / "screens.drive");
-  ASSERT_TRUE(script) << "docs/screens/screens.drive is missing";
-  const std::string prefix = "screenshot docs/screens/";
+std::vector<fs::path> Screens::WalkEveryScreen() {
   std::vector<fs::path> pictures;
+  std::ifstream script(fs::path(LIFESIM_SOURCE_DIR) / "docs" / "screens" / "screens.drive");
+  EXPECT_TRUE(script) << "docs/screens/screens.drive is missing";
+  const std::string prefix = "screenshot docs/screens/";
   std::string line;
   while (std::getline(script, line)) {
     if (line.rfind(prefix, 0) == 0) {
       const fs::path file = dir / line.substr(prefix.size());
       for (const auto& problem : Problems()) ADD_FAILURE() << file.filename() << ": " << problem;
-      ASSERT_EQ(Do("screenshot " + file.string()), "\"ok\"") << line;
+      EXPECT_EQ(Do("screenshot " + file.string()), "\"ok\"") << line;
       pictures.push_back(file);
       continue;
     }
     const std::string answer = Do(line);
     EXPECT_EQ(answer.find("\"error\""), std::string::npos) << line << " answered " << answer;
   }
+  EXPECT_GE(pictures.size(), 20u);
+  return pictures;
+}
+
+TEST_F(Screens, EveryScreenLiesOnTheScreenFitsItsTextsAndLooksItsOwn) {
+  const std::vector<fs::path> pictures = WalkEveryScreen();
   ASSERT_GE(pictures.size(), 20u);
 
   std::vector<std::vector<Uint8>> pixels;
@@ -110,6 +122,16 @@ TEST_F(Screens, EveryScreenLiesOnTheScreenFitsItsTextsAndLooksItsOwn) {
     }
   }
 }
+
+// Each language the game ships fits its texts on every screen as English does.
+class ScreensIn : public Screens, public ::testing::WithParamInterface<const char*> {
+ protected:
+  ScreensIn() : Screens(GetParam()) {}
+};
+
+TEST_P(ScreensIn, EveryScreenLiesOnTheScreenAndFitsItsTexts) { EXPECT_GE(WalkEveryScreen().size(), 20u); }
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreensIn, ::testing::Values("de", "es"));
 
 TEST_F(Screens, TheInfoBoxComesWithItsMessageAndGoes) {
   for (const char* line : {"type nameText Alex", "press GameManager.OnClickChooseAvatar 1", "press GameManager.OnClickProceed",
