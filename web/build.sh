@@ -21,6 +21,10 @@ sh "$HERE/toolchain.sh" "$OUT"
 OUT=$(cd "$OUT" && pwd)
 . "$OUT/toolchain.env"
 
+# A build that fails leaves no site behind to be tested or served.
+SITE="$OUT/site"
+rm -rf "$SITE"
+
 # The game's data, preloaded into the page's file system under /data.
 DATA="$OUT/data"
 rm -rf "$DATA"
@@ -36,8 +40,6 @@ emcmake cmake -S "$HERE" -B "$OUT/game" -DCMAKE_BUILD_TYPE=Release -DLIFESIM_WEB
 cmake --build "$OUT/game" -j "$JOBS"
 
 # The site: only what a browser fetches.
-SITE="$OUT/site"
-rm -rf "$SITE"
 mkdir -p "$SITE"
 cp "$OUT/game/lifesim.js" "$OUT/game/lifesim.wasm" "$OUT/game/lifesim.data" "$SITE/"
 cp "$HERE/site/index.html" "$HERE/site/manifest.webmanifest" "$SITE/"

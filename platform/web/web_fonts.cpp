@@ -38,6 +38,7 @@ FontFiles LookUpFont(const std::string& family) {
 }
 
 FontFiles FindFont(const std::string& family) { return LookUpFont(family); }
+FontFiles FindFontAgain(const std::string& family) { return LookUpFont(family); }
 
 // The page's files never move, so looking again finds the same ones.
 FontFiles FindFontAgain(const std::string& family) { return LookUpFont(family); }

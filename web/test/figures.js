@@ -39,8 +39,12 @@ async function start(browser, address) {
   await page.evaluate(() => new Promise((r) => setTimeout(r, 500)));
   const wasm = await page.evaluate(() => Module._lifesim_memory_top());
   const metrics = await page.metrics();
+  // Started again: what a returning player waits, the files and the compiled code kept.
+  await page.reload({ waitUntil: 'load' });
+  await firstFrame(page);
+  const againMs = await page.evaluate(() => window.lifesimFirstFrameAt);
   await context.close();
-  return { firstFrameMs, wasm, js: metrics.JSHeapUsedSize };
+  return { firstFrameMs, againMs, wasm, js: metrics.JSHeapUsedSize };
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -65,18 +69,21 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
   const row = (name) => {
     const r = runs[name], s = sizes[name];
     return { name, raw: s.raw, gzip: s.gzip, brotli: s.brotli, firstFrameMs: median(r.map((x) => x.firstFrameMs)),
+      againMs: median(r.map((x) => x.againMs)),
       wasm: median(r.map((x) => x.wasm)), js: median(r.map((x) => x.js)) };
   };
   const g = row('game'), m = row('minimal');
   const f = (bytes) => (bytes / MiB).toFixed(2) + ' MiB';
   console.log(`web figures (median of ${RUNS} cold starts each, taken in turn)`);
-  console.log('                    download raw   gzip -9     brotli    first frame   wasm in use   JS heap');
+  console.log('                    download raw   gzip -9     brotli   first frame (again)   wasm in use   JS heap');
   for (const r of [g, m]) {
     console.log(`${r.name.padEnd(18)}  ${f(r.raw).padStart(12)} ${f(r.gzip).padStart(10)} ${f(r.brotli).padStart(10)}` +
-      `   ${(r.firstFrameMs.toFixed(0) + ' ms').padStart(10)} ${f(r.wasm).padStart(12)} ${f(r.js).padStart(10)}`);
+      `   ${(r.firstFrameMs.toFixed(0) + ' ms').padStart(10)} ${('(' + r.againMs.toFixed(0) + ' ms)').padStart(9)}` +
+      ` ${f(r.wasm).padStart(12)} ${f(r.js).padStart(10)}`);
   }
   const frameRatio = g.firstFrameMs / m.firstFrameMs;
-  console.log(`first frame: ${frameRatio.toFixed(2)}x the minimal program's (target 2x or less)`);
+  console.log(`first frame: ${frameRatio.toFixed(2)}x the minimal program's (target 2x or less); ` +
+    `started again ${(g.againMs / m.againMs).toFixed(2)}x`);
   console.log(`download: ${f(g.gzip)} gzip, ${f(g.brotli)} brotli (target 3 MB or less)`);
   console.log(`memory: ${((g.wasm + g.js) / (m.wasm + m.js)).toFixed(2)}x the minimal program's (wasm memory in use and JS heap)`);
   fs.writeFileSync(path.join(OUT, 'figures.json'), JSON.stringify({ runs: RUNS, game: g, minimal: m, frameRatio }, null, 2));
