@@ -239,7 +239,7 @@ int main(int argc, char** argv) {
     }
     CloseOnHangUp();
     GiveBackFreedMemorySooner();
-    return window::RunWindow({store, content, assets, locale, logOverlay, developer});
+    return window::RunWindow({store, content, assets, locale, logOverlay, developer, {}, {}});
   }
   if (!language.empty() && !platform::words::Use(language, locale)) {
     std::fprintf(stderr, "lifesim: --language %s: the game has no catalogue of that language in %s (it has en, de, es)\n",

@@ -13,6 +13,14 @@ inline constexpr bool kThreads = false;
 inline constexpr bool kThreads = true;
 #endif
 
+// Whether this is the game built for a browser's page (emscripten): the
+// page gives the window its canvas and its size.
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kBrowser = true;
+#else
+inline constexpr bool kBrowser = false;
+#endif
+
 // Whether the rules between threads are checked where they can break (who
 // holds the fonts now): in debug builds, and in the builds that run the
 // tests (LIFESIM_CHECK_OWNERS).

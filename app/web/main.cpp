@@ -1,15 +1,53 @@
 // lifesim in a browser: the game's data preloaded under /data, the save in
-// /save, which the page fills from IndexedDB before the game starts.
+// /save, which the page fills from IndexedDB before the game starts. The
+// window is the desktop's, one step of it for each frame the browser asks for.
 #include <SDL.h>
 #include <emscripten.h>
-
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
+#include <iostream>
+#include <memory>
 #include <string>
 
-#include "app/web/WebWindow.h"
+#include "app/window/Window.h"
+
+extern "C" {
+// The page copies the save to IndexedDB, and keeps the copy (web/lifesim.js).
+void lifesim_save_committed();
+int lifesim_save_attach(const char* folder);
+}
+
+namespace {
+
+constexpr const char* kSaveFolder = "/save";
+
+window::WindowSession* theSession = nullptr;
+std::string answer;  // the last answer to the page, kept until it asks again
+
+void Frame() {
+  static bool drawn = false;
+  if (!theSession->Step(window::WindowSession::Wait::No)) {
+    emscripten_cancel_main_loop();
+    return;
+  }
+  if (!drawn) {
+    drawn = true;
+    EM_ASM({ if (Module.lifesimFirstFrame) Module.lifesimFirstFrame(); });
+  }
+}
+
+// The page's size in CSS pixels: the window takes it, and SDL gives the
+// canvas the device's pixels for it and follows it when it changes.
+std::pair<int, int> PageSize() {
+  const int w = EM_ASM_INT({ return window.innerWidth; });
+  const int h = EM_ASM_INT({ return window.innerHeight; });
+  if (w <= 0 || h <= 0) return {window::kDefaultWindowWidth, window::kDefaultWindowHeight};
+  return {w, h};
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -42,6 +80,21 @@ EMSCRIPTEN_KEEPALIVE void lifesim_key(int backspace) {
   }
 }
 
+// What a test of the page asks of the game, as JSON text: read only.
+EMSCRIPTEN_KEEPALIVE const char* lifesim_where(const char* what) {
+  nlohmann::json where;
+  if (theSession) {
+    if (const auto r = theSession->Where(what)) where = {{"x", r->x}, {"y", r->y}, {"w", r->w}, {"h", r->h}};
+  }
+  answer = where.dump();
+  return answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* lifesim_field(const char* name) {
+  answer = theSession ? theSession->Field(name).dump() : "null";
+  return answer.c_str();
+}
+
 // How far the game's memory reaches: its code's data, its stack and the
 // heap's top, for the figures beside the smallest SDL program's.
 EMSCRIPTEN_KEEPALIVE std::uintptr_t lifesim_memory_top() { return reinterpret_cast<std::uintptr_t>(sbrk(0)); }
@@ -49,6 +102,24 @@ EMSCRIPTEN_KEEPALIVE std::uintptr_t lifesim_memory_top() { return reinterpret_ca
 }
 
 int main() {
-  const bool started = web::StartWebWindow({"/save/lifesim.db", "/data/content", "/data/assets"});
-  return started ? 0 : 1;
+  window::WindowOptions options;
+  options.storePath = std::string(kSaveFolder) + "/lifesim.db";
+  options.contentDir = "/data/content";
+  options.assetsDir = "/data/assets";
+  options.size = PageSize();
+  // Each committed event is copied to the browser's storage.
+  options.committed = [] { lifesim_save_committed(); };
+  if (!lifesim_save_attach(kSaveFolder)) {
+    std::cerr << "[Warning] the browser's storage cannot be used: this life lasts only as long as the page\n";
+  }
+  try {
+    // Kept for the page's life: the browser calls it each frame.
+    theSession = window::WindowSession::Open(options).release();
+  } catch (const window::WindowError& e) {
+    std::cerr << "lifesim: " << e.what() << "\n";
+    EM_ASM({ if (Module.lifesimFailed) Module.lifesimFailed(UTF8ToString($0)); }, e.what());
+    return 1;
+  }
+  emscripten_set_main_loop(Frame, 0, 0);
+  return 0;
 }

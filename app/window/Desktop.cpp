@@ -5,7 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/window/Window.h"
+#include "platform/build.h"
 #include "platform/sdl/png.h"
+
+#ifdef __EMSCRIPTEN__
+// The page's hidden input takes the focus, or lets it go (web/lifesim.js).
+extern "C" void lifesim_keyboard(int shown);
+#endif
 
 namespace window {
 
@@ -36,6 +42,7 @@ Desktop::Desktop(const std::string& assets, const core::Content& content, app::C
       opener(log, {{"market://details?id=", content.settings.storeDetailsAddress}}),
       shareSheet(opener, log),
       ads(clock, AdvertConfig(content, controls)) {
+#ifndef __EMSCRIPTEN__
   // A failure arrives from the thread that watched the handler; an event wakes the loop to tell the player.
   opener.OnFailure([] {
     SDL_Event wake{};
@@ -43,14 +50,26 @@ Desktop::Desktop(const std::string& assets, const core::Content& content, app::C
     SDL_PushEvent(&wake);
   });
   shareSheet.SetClipboard([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
+#endif
 }
 
 void Desktop::ShowIcon(SDL_Window* window) const {
+  // A browser's page shows its own icon.
+  if constexpr (platform::kBrowser) return;
   std::string error;
   if (SDL_Surface* icon = platform::sdl::LoadPng(pictures.PathOf("appIcon"), error)) {
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
   }
+}
+
+void Desktop::ShowKeyboard(bool shown) {
+#ifdef __EMSCRIPTEN__
+  if (shown != keyboardShown_) lifesim_keyboard(shown ? 1 : 0);
+  keyboardShown_ = shown;
+#else
+  (void)shown;
+#endif
 }
 
 }  // namespace window

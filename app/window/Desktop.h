@@ -14,6 +14,11 @@
 #include "platform/log.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_pictures.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_audio.h"
+#include "platform/web/web_opener.h"
+#include "platform/web/web_share.h"
+#endif
 
 namespace window {
 
@@ -37,14 +42,28 @@ struct Desktop {
   // The window's icon, given once its first frame shows: decoding it
   // would hold the first frame back, and the desktop takes an icon at any time.
   void ShowIcon(SDL_Window* window) const;
+  // Whether a text field of the game has the focus: a browser's page on a
+  // phone brings up the phone's keyboard. A desktop has its keyboard.
+  void ShowKeyboard(bool shown);
 
   platform::Logger log;
   platform::RealClock clock;
   platform::sdl::SdlPictures pictures;
+#ifdef __EMSCRIPTEN__
+  // A browser's page: sound from the first sound on, addresses in new tabs,
+  // the browser's share sheet or the desktop's chooser.
+  platform::web::WebAudio audio;
+  platform::web::WebOpener opener;
+  platform::web::WebShareSheet shareSheet;
+#else
   platform::sdl::SdlAudio audio;
   platform::DesktopOpener opener;
   platform::DesktopShareSheet shareSheet;
+#endif
   platform::ads::NetworkSdk ads;
+
+ private:
+  bool keyboardShown_ = false;
 };
 
 }  // namespace window

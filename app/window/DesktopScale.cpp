@@ -1,13 +1,16 @@
 #include "app/window/DesktopScale.h"
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <X11/Xlib.h>
+#endif
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+
+#include "platform/number.h"
 
 namespace window {
 
@@ -22,9 +25,10 @@ std::optional<float> Number(std::string text, float low, float high) {
   const auto to = text.find_last_not_of(" \t\r");
   if (from == std::string::npos) return std::nullopt;
   text = text.substr(from, to - from + 1);
-  float value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !(value >= low && value <= high)) return std::nullopt;
+  double number = 0;
+  if (!platform::ParseNumber(text, number)) return std::nullopt;
+  const auto value = static_cast<float>(number);
+  if (!(value >= low && value <= high)) return std::nullopt;
   return value;
 }
 
@@ -58,6 +62,10 @@ std::optional<float> XftDpi(const std::string& resources) {
 }
 
 float DesktopScale() {
+#ifdef __EMSCRIPTEN__
+  // A browser's page gives the window its size in CSS pixels.
+  return 1;
+#else
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::string(driver) != "x11") return 1;
   // A connection of its own for a moment: the window is made at its size.
@@ -73,6 +81,7 @@ float DesktopScale() {
   XCloseDisplay(display);
   const char* gdk = std::getenv("GDK_SCALE");
   return DesktopScale(gdk ? std::optional<std::string>(gdk) : std::nullopt, xft, screen);
+#endif
 }
 
 }  // namespace window

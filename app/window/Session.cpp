@@ -230,6 +230,24 @@ void Session::StepGame() {
   chrome_.Update({overlay, d_.ads.banner(), d_.shareSheet.current(), d_.opener.failure()});
   CoverGame(game_, overlay.kind != platform::ads::NetworkSdk::Overlay::Kind::None, coveredByUs_);
   input_.Tick();
+  // A phone's keyboard comes up while a text field has the focus.
+  d_.ShowKeyboard(input_.game().focused() != nullptr);
+}
+
+std::optional<platform::ui::Rect> Session::Where(const std::string& what) const {
+  const platform::ui::Element* found = nullptr;
+  const platform::ui::Tree* trees[] = {&chrome_.ui(), &game_.ui()};
+  for (const platform::ui::Tree* ui : trees) {
+    for (const platform::ui::Element* button : ui->ClickableButtons()) {
+      if (!found && button->binding() && button->binding()->Describe() == what) found = button;
+    }
+    if (!found) found = ui->Find(what);
+    if (found) break;
+  }
+  if (!found) return std::nullopt;
+  const PixelRect r = OutputView(sdl_.renderer, chrome_).ToPixels(found->rect());
+  const float k = PointsToPixels(sdl_.window, sdl_.renderer);
+  return platform::ui::Rect{r.x / k, r.y / k, r.w / k, r.h / k};
 }
 
 void Session::Draw() {

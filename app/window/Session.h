@@ -3,6 +3,9 @@
 // stepping the game and drawing. The session does not own what it works on.
 #include <SDL.h>
 
+#include <optional>
+#include <string>
+
 #include <future>
 #include <memory>
 
@@ -30,6 +33,8 @@ class Session {
 
   // See WindowSession::Step.
   bool Step(WindowSession::Wait wait);
+  // See WindowSession::Where.
+  std::optional<platform::ui::Rect> Where(const std::string& what) const;
 
  private:
   void StartUp();

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 #include <stdexcept>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +23,7 @@
 #include "app/window/StartupError.h"
 #include "core/ContentFile.h"
 #include "platform/desktop/raise_request.h"
+#include "platform/build.h"
 #include "platform/sqlite/sqlite_store.h"
 #include "platform/words.h"
 
@@ -82,6 +84,8 @@ bool DriverChosen() { return std::getenv("SDL_VIDEODRIVER") != nullptr; }
 // the game would run unseen and never end, so this is known before any file
 // is opened.
 void RequireDisplay() {
+  // A browser's page always has its canvas.
+  if constexpr (platform::kBrowser) return;
   if (!DriverChosen() && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) throw CannotStart(NoDisplay());
 }
 
@@ -133,9 +137,13 @@ void OpenWindow(SdlSession& sdl, const core::Content& content) {
   }
 }
 
-void CreateWindow(SdlSession& sdl, const core::Content& content) {
+void CreateWindow(SdlSession& sdl, const core::Content& content, const std::optional<std::pair<int, int>>& size) {
   int w = 0, h = 0;
-  OpeningSize(w, h, DesktopScale());
+  if (size) {
+    std::tie(w, h) = *size;
+  } else {
+    OpeningSize(w, h, DesktopScale());
+  }
   const std::string title = content.settings.productName.empty() ? "lifesim" : content.settings.productName;
   sdl.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
@@ -219,6 +227,15 @@ void WindowSession::Relaunch() {
   p.session = std::make_unique<Session>(p.sdl, *p.desktop, *p.store, *p.game, *p.renderer);
 }
 
+std::optional<platform::ui::Rect> WindowSession::Where(const std::string& what) const {
+  return parts_->session->Where(what);
+}
+
+nlohmann::json WindowSession::Field(const std::string& name) const {
+  const auto* field = parts_->game->bindings().FindField(name);
+  return field ? (*field)() : nlohmann::json();
+}
+
 std::unique_ptr<WindowSession> WindowSession::Open(const WindowOptions& options) {
   RequireDisplay();
   // The fonts, both faces set up, take the longest of what the first frame
@@ -237,7 +254,7 @@ std::unique_ptr<WindowSession> WindowSession::Open(const WindowOptions& options)
   // The store is opened beside the window being made.
   auto storeOpening = storeHelper.Run([&options] { return OpenStore(options); });
   try {
-    CreateWindow(p->sdl, content);
+    CreateWindow(p->sdl, content, options.size);
   } catch (const CannotStart&) {
     // A store that cannot be opened is said first, as it was found first.
     storeOpening.get();
@@ -261,6 +278,7 @@ std::unique_ptr<WindowSession> WindowSession::Open(const WindowOptions& options)
   p->fonts->TakeBack();
   p->renderer = std::make_unique<Renderer>(p->sdl.renderer, *p->fonts, *p->cache, KeepShapes::AtSecondUse);
   p->store = storeOpening.get();
+  if (options.committed) p->store->OnCommitted(options.committed);
   p->backends = std::make_unique<app::Backends>(app::Backends{*p->store,
                                                               desktop.clock,
                                                               desktop.log,
@@ -279,12 +297,16 @@ std::unique_ptr<WindowSession> WindowSession::Open(const WindowOptions& options)
   p->game = StartGame(*p->backends);
   p->session = std::make_unique<Session>(p->sdl, desktop, *p->store, *p->game, *p->renderer);
   RaiseEvent();
-  p->raise = std::make_unique<platform::RaiseListener>(p->store->path(), [] {
-    SDL_Event ev{};
-    ev.type = RaiseEvent();
-    SDL_PushEvent(&ev);
-  });
-  if (!p->raise->error().empty()) desktop.log.Warning("a second start cannot raise this window: " + p->raise->error());
+  // A browser's page has one tab of the game at a time (the page sees to
+  // it) and no window to raise.
+  if constexpr (!platform::kBrowser) {
+    p->raise = std::make_unique<platform::RaiseListener>(p->store->path(), [] {
+      SDL_Event ev{};
+      ev.type = RaiseEvent();
+      SDL_PushEvent(&ev);
+    });
+    if (!p->raise->error().empty()) desktop.log.Warning("a second start cannot raise this window: " + p->raise->error());
+  }
   return std::unique_ptr<WindowSession>(new WindowSession(std::move(p)));
 }
 

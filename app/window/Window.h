@@ -1,9 +1,15 @@
 #pragma once
 // The desktop window: a phone-shaped SDL2 front-end over the game's element tree.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/ui.h"
 
 namespace window {
 
@@ -26,6 +32,12 @@ struct WindowOptions {
   // Whether the window shows what only a developer can use; without it the
   // content's "developer" setting decides.
   std::optional<bool> developer;
+  // The window's size in points when it opens; without it the default,
+  // made smaller to fit the screen (a browser's page gives its own size).
+  std::optional<std::pair<int, int>> size;
+  // Called after each commit of the store that wrote something (a
+  // browser's page copies the save to its storage then).
+  std::function<void()> committed;
 };
 
 // Why the window cannot start (a store, content, display or font error),
@@ -60,6 +72,14 @@ class WindowSession {
   // adverts' events due, and the frame drawn. False once the player has
   // closed the window; the session is then done.
   bool Step(Wait wait);
+
+  // What a test of a running window asks: where a visible button bound to
+  // `what` ("GameManager.OnClickJobs", or with its argument), or else the
+  // element of that name, lies in the window, in points (the window's own
+  // overlays first); nothing when there is none.
+  std::optional<platform::ui::Rect> Where(const std::string& what) const;
+  // A field of the game as the driver reads it ("GameManager.currentPanel"); null when there is none.
+  nlohmann::json Field(const std::string& name) const;
 
  private:
   struct Parts;

@@ -14,8 +14,11 @@ class WebShareSheet : public ShareSheet {
  public:
   WebShareSheet(Opener& opener, Logger& log);
   void Share(const platform::Share& share) override;
-  // The chooser of the browsers without a share sheet of their own.
-  DesktopShareSheet& chooser() { return chooser_; }
+  // The chooser of the browsers without a share sheet of their own, as the
+  // desktop's share sheet offers it (see DesktopShareSheet).
+  const platform::Share* current() const { return chooser_.current(); }
+  void Choose(DesktopShareSheet::Choice choice) { chooser_.Choose(choice); }
+  void Dismiss() { chooser_.Dismiss(); }
 
  private:
   DesktopShareSheet chooser_;
