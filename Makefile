@@ -63,7 +63,7 @@ web: deps
 	@test -f $(BUILD)/CMakeCache.txt || \
 	  $(CONFIGURE) -DLIFESIM_BUILD_TESTS=OFF -DLIFESIM_BUILD_BENCHMARKS=OFF >/dev/null
 	$(CONFIGURE) >/dev/null
-	cmake --build $(BUILD) -j $(JOBS) --target lifesim_generated_assets
+	cmake --build $(BUILD) -j $(JOBS) --target lifesim_generated_assets lifesim_catalogues
 	JOBS=$(JOBS) WERROR=$(WERROR) sh web/build.sh $(BUILD)/assets $(WEB_BUILD)
 
 web-serve: web

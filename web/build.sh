@@ -4,7 +4,8 @@
 #
 #   sh web/build.sh ASSETS [OUT]
 #
-# ASSETS is the native build's generated pictures and sounds (build/assets);
+# ASSETS is the native build's generated pictures and sounds (build/assets),
+# with its compiled catalogues beside them (build/locale);
 # OUT defaults to build-web. The toolchain and the libraries come first
 # (web/toolchain.sh), once.
 set -eu
@@ -31,6 +32,19 @@ rm -rf "$DATA"
 mkdir -p "$DATA/assets"
 cp -r "$ROOT/content" "$DATA/content"
 cp "$ASSETS"/*.png "$ASSETS"/*.wav "$DATA/assets/"
+# The languages' catalogues, made by the native build beside its assets.
+LOCALE="$(dirname "$ASSETS")/locale"
+if [ -d "$LOCALE" ]; then
+  mkdir -p "$DATA/locale"
+  for mo in "$LOCALE"/*/LC_MESSAGES/lifesim.mo; do
+    [ -f "$mo" ] || continue
+    lang=$(basename "$(dirname "$(dirname "$mo")")")
+    # The pseudo-language is a translator's tool, not a player's.
+    [ "$lang" = pseudo ] && continue
+    mkdir -p "$DATA/locale/$lang/LC_MESSAGES"
+    cp "$mo" "$DATA/locale/$lang/LC_MESSAGES/"
+  done
+fi
 /usr/bin/python3 "$HERE/fonts.py" "$ROOT" "$DATA/fonts" 2>/dev/null >&2
 
 say "compiling the game"

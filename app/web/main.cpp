@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -47,6 +48,22 @@ std::pair<int, int> PageSize() {
   return {w, h};
 }
 
+// The browser's languages, first the player's own, as gettext's LANGUAGE
+// lists them ("de_DE:de:en"): the game plays in the first it has.
+void TakeTheBrowsersLanguages() {
+  const int size = EM_ASM_INT({
+    Module.lifesimLanguages = (navigator.languages && navigator.languages.length ? navigator.languages
+                                                                                 : [navigator.language || 'en'])
+      .map(function (l) { return String(l).replace(/-/g, '_'); }).join(':');
+    return lengthBytesUTF8(Module.lifesimLanguages) + 1;
+  });
+  if (size <= 1 || size > 4096) return;
+  std::string languages(static_cast<std::size_t>(size), '\0');
+  EM_ASM({ stringToUTF8(Module.lifesimLanguages, $0, $1); }, languages.data(), size);
+  languages.resize(std::strlen(languages.c_str()));
+  setenv("LANGUAGE", languages.c_str(), 1);
+}
+
 }  // namespace
 
 extern "C" {
@@ -85,6 +102,7 @@ EMSCRIPTEN_KEEPALIVE const char* lifesim_where(const char* what) {
   nlohmann::json where;
   if (theSession) {
     if (const auto r = theSession->Where(what)) where = {{"x", r->x}, {"y", r->y}, {"w", r->w}, {"h", r->h}};
+    if (const auto text = theSession->Text(what)) where["text"] = *text;
   }
   answer = where.dump();
   return answer.c_str();
@@ -106,6 +124,8 @@ int main() {
   options.storePath = std::string(kSaveFolder) + "/lifesim.db";
   options.contentDir = "/data/content";
   options.assetsDir = "/data/assets";
+  options.localeDir = "/data/locale";
+  TakeTheBrowsersLanguages();
   options.size = PageSize();
   // Each committed event is copied to the browser's storage.
   options.committed = [] { lifesim_save_committed(); };

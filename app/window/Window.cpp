@@ -231,6 +231,12 @@ std::optional<platform::ui::Rect> WindowSession::Where(const std::string& what) 
   return parts_->session->Where(what);
 }
 
+std::optional<std::string> WindowSession::Text(const std::string& element) const {
+  const platform::ui::Element* e = parts_->game->ui().Find(element);
+  if (!e) return std::nullopt;
+  return e->text();
+}
+
 nlohmann::json WindowSession::Field(const std::string& name) const {
   const auto* field = parts_->game->bindings().FindField(name);
   return field ? (*field)() : nlohmann::json();

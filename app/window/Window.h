@@ -80,6 +80,8 @@ class WindowSession {
   std::optional<platform::ui::Rect> Where(const std::string& what) const;
   // A field of the game as the driver reads it ("GameManager.currentPanel"); null when there is none.
   nlohmann::json Field(const std::string& name) const;
+  // The text the game's element of that name shows; nothing when there is no such element.
+  std::optional<std::string> Text(const std::string& element) const;
 
  private:
   struct Parts;

@@ -38,7 +38,6 @@ FontFiles LookUpFont(const std::string& family) {
 }
 
 FontFiles FindFont(const std::string& family) { return LookUpFont(family); }
-FontFiles FindFontAgain(const std::string& family) { return LookUpFont(family); }
 
 // The page's files never move, so looking again finds the same ones.
 FontFiles FindFontAgain(const std::string& family) { return LookUpFont(family); }

@@ -198,6 +198,22 @@ test('where the browser has a share sheet, a share goes to it', async () => {
   await context.close();
 });
 
+test('the game speaks the language the browser asks for', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(navigator, 'languages', { get: () => ['de-DE', 'de', 'en'] });
+  });
+  await page.setViewport({ width: 540, height: 960 });
+  await page.goto(server.address, { waitUntil: 'load' });
+  await firstFrame(page);
+  await createCharacter(page, 'Eva');
+  await press(page, 'GameManager.OnClickSettings');
+  await waitForField(page, 'GameManager.currentPanel', 'settingsPanel');
+  assert.equal((await where(page, 'languageButton')).text, 'Sprache: System');
+  await context.close();
+});
+
 test('once loaded, the game starts with the server gone', async () => {
   const { page, context, errors } = await openPage({ width: 540, height: 960 });
   await page.waitForFunction(async () => {
