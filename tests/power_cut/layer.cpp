@@ -5,7 +5,8 @@
 // once, as the disk would be found when the power came back.
 //
 //   LIFESIM_POWER_CUT_DIR       the folder whose files it watches (the store's)
-//   LIFESIM_POWER_CUT_AFTER_MS  when the power goes, after the game has started
+//   LIFESIM_POWER_CUT_FIFO      a pipe on which the test writes, once the game
+//                               plays, after how many milliseconds the power goes
 //   LIFESIM_POWER_CUT_REPORT    where it writes, at the cut, the seconds since
 //                               the oldest write that was not yet synced (what
 //                               the cut lost), and how many syncs it saw
@@ -128,14 +129,19 @@ struct Layer {
 
 __attribute__((constructor)) void Start() {
   const char* dir = std::getenv("LIFESIM_POWER_CUT_DIR");
-  const char* after = std::getenv("LIFESIM_POWER_CUT_AFTER_MS");
-  if (!dir || !after) return;
+  const char* fifo = std::getenv("LIFESIM_POWER_CUT_FIFO");
+  if (!dir || !fifo) return;
   Layer::Get().dir = dir;
-  const long ms = std::atol(after);
+  const std::string pipe = fifo;
   // The programs the game starts (a browser, a mail program) are no part of the cut.
   unsetenv("LD_PRELOAD");
-  std::thread([ms] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  std::thread([pipe] {
+    static const auto open = Real<OpenFn>("open");
+    static const auto read = Real<ssize_t (*)(int, void*, size_t)>("read");
+    const int fd = open(pipe.c_str(), O_RDONLY | O_CLOEXEC);
+    char text[32] = {};
+    if (fd < 0 || read(fd, text, sizeof text - 1) <= 0) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::atol(text)));
     Layer::Get().Cut();
   }).detach();
 }

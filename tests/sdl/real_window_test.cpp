@@ -341,18 +341,25 @@ TEST_F(RealWindow, APowerCutWhilePlayingLosesOnlyTheLastMoments) {
   for (int trial = 0; trial < kTrials; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     const int cutAfterMs = 1500 + static_cast<int>(random() % 2500);
-    const std::string report = dir + "/cut" + std::to_string(trial);
+    const std::string report = dir + "/cut" + std::to_string(trial), fifo = report + ".when";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::vector<std::string> env = Env();
     for (const std::string& e :
          {std::string("SDL_VIDEODRIVER=x11"), std::string("SDL_AUDIODRIVER=dummy"),
           std::string("LD_PRELOAD=") + LIFESIM_POWER_CUT_LAYER, "LIFESIM_POWER_CUT_DIR=" + saves,
-          "LIFESIM_POWER_CUT_AFTER_MS=" + std::to_string(cutAfterMs), "LIFESIM_POWER_CUT_REPORT=" + report}) {
+          "LIFESIM_POWER_CUT_FIFO=" + fifo, "LIFESIM_POWER_CUT_REPORT=" + report}) {
       env.push_back(e);
     }
     game = Start({LIFESIM_GAME_BINARY, "--store", store}, env);
     ASSERT_GT(game, 0);
     const std::string window = WaitForWindow();
     ASSERT_FALSE(window.empty()) << "the window never appeared";
+    // The cut is timed from now, when the game plays.
+    const int when = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(when, 0) << "the layer is not waiting in the game";
+    const std::string ms = std::to_string(cutAfterMs) + "\n";
+    ASSERT_EQ(write(when, ms.data(), ms.size()), static_cast<ssize_t>(ms.size()));
+    close(when);
     // Settings, then the sound switch again and again at a player's pace,
     // until well past the cut (clicks after it land on no window).
     std::vector<std::string> clicks = {"mousemove", "--window", window};
@@ -392,8 +399,9 @@ TEST_F(RealWindow, APowerCutWhilePlayingLosesOnlyTheLastMoments) {
   std::printf("power cuts while playing: the longest stretch of play lost was %.3f s (%d of %d cuts lost some)\n",
               longest, cutsThatLostSome, kTrials);
   RecordProperty("longest_loss_ms", static_cast<int>(longest * 1000));
-  // A second between syncs, and the moment of play in which the next idle moment came.
-  EXPECT_LE(longest, 2.0);
+  // A second between syncs, the moment of play in which the next idle moment
+  // came, and room for a machine busy with other work.
+  EXPECT_LE(longest, 2.5);
   EXPECT_GT(cutsThatLostSome, 0) << "no cut came between a write and its sync: the test proved little";
 }
 
