@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Name.h"
 #include "core/SafeInt.h"
 #include "game/GameManager.h"
 #include "platform/words.h"
@@ -102,7 +103,8 @@ void MainPanelScript::SummaryRefresh() {
                                                             : RowName(gm.educationContent, d.currentEducation));
   transportText->SetText(RowName(gm.transportContent, d.currentTransport));
   lodgingText->SetText(RowName(gm.lodgingContent, d.currentLodging));
-  if (playerNameText_) playerNameText_->SetText(d.player.name);
+  // A name from a save made before names had a limit is kept whole, and shown cut.
+  if (playerNameText_) playerNameText_->SetText(core::CutToCharacters(d.player.name));
   // The days left on a rent, while one runs.
   const bool renting = game::GameManager::IsRented(d.currentLodging) && d.daysInRent > 0;
   if (rentText_) {

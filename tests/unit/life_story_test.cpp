@@ -191,7 +191,7 @@ TEST_F(LifeStoryTest, ALifeWithNothingToShowSaysSo) {
 }
 
 // A name from a save made before names had a limit is kept as it is, and
-// shown cut: the life's story never draws a megabyte in a row.
+// shown cut: neither the main screen nor the life's story draws a megabyte.
 TEST_F(LifeStoryTest, AnOldSavesLongNameIsKeptAndShownCut) {
   const std::string huge(1 << 20, 'N');
   store.SetString("Name", huge);
@@ -199,6 +199,7 @@ TEST_F(LifeStoryTest, AnOldSavesLongNameIsKeptAndShownCut) {
   ASSERT_TRUE(store.Commit().ok);
   Reopen();
   EXPECT_EQ(record().player.name, huge);
+  EXPECT_EQ(Text("playerNameText"), std::string(64, 'N'));
   MustPress("LifePanelScript.OnClickLife");
   const std::string row = ui("lifeContent").child(0)->child(0)->text();
   EXPECT_EQ(row, "Began a life as " + std::string(160 - 16, 'N'));
