@@ -160,7 +160,9 @@ void SqlitePrefStore::RemoveWhatOpeningMade() {
   if (!walExisted_ && std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) == 0) {
     std::filesystem::remove(wal, ec);
   }
-  if (!fileExisted_ && std::filesystem::is_regular_file(openPath_, ec) && std::filesystem::file_size(openPath_, ec) == 0) {
+  // Only a file this attempt made, never the link that led to it.
+  if (!fileExisted_ && std::filesystem::is_regular_file(std::filesystem::symlink_status(openPath_, ec)) &&
+      std::filesystem::file_size(openPath_, ec) == 0) {
     std::filesystem::remove(openPath_, ec);
   }
 }
