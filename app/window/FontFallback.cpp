@@ -135,14 +135,19 @@ TTF_Font* FontFallback::Open(int face, int pixelSize, bool bold) {
   return o.font;
 }
 
-std::vector<FontFallback::Run> FontFallback::Runs(const Primary& primary, std::string_view utf8) {
+std::vector<FontFallback::Run> FontFallback::Runs(const Primary& primary, std::string_view utf8,
+                                                  Direction paragraph) {
   std::vector<Run> runs;
   if (utf8.empty() || !primary.font) return runs;
-  if (IsAscii(utf8)) return {Run{std::string(utf8), primary.font, false, "Zyyy"}};
+  // ASCII reads from the left, but for its stops and brackets in a
+  // paragraph that reads from the right.
+  if (IsAscii(utf8) && paragraph != Direction::RightToLeft) {
+    return {Run{std::string(utf8), primary.font, false, "Zyyy"}};
+  }
   const std::u32string line = DecodeUtf8(utf8);
   // Each stretch of one direction, in the order it is drawn, cut into runs of
   // one font and one script.
-  for (const DirectionRun& stretch : VisualRuns(line)) {
+  for (const DirectionRun& stretch : VisualRuns(line, paragraph)) {
     std::vector<Run> part;
     for (std::size_t i = stretch.start; i < stretch.start + stretch.length; ++i) {
       const char32_t c = line[i];
@@ -175,14 +180,14 @@ std::vector<FontFallback::Run> FontFallback::Runs(const Primary& primary, std::s
   return runs;
 }
 
-int FontFallback::Measure(const Primary& primary, std::string_view utf8) {
+int FontFallback::Measure(const Primary& primary, std::string_view utf8, Direction paragraph) {
   // Most of the game's text is plain ASCII, which the game's font has whole.
-  if (primary.font && IsAscii(utf8)) {
+  if (primary.font && IsAscii(utf8) && paragraph != Direction::RightToLeft) {
     int w = 0, h = 0;
     return TTF_SizeUTF8(primary.font, std::string(utf8).c_str(), &w, &h) == 0 ? w : 0;
   }
   int total = 0;
-  for (const Run& run : Runs(primary, utf8)) {
+  for (const Run& run : Runs(primary, utf8, paragraph)) {
     total += Shaped(run, [&run] {
       int w = 0, h = 0;
       return TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h) == 0 ? w : 0;
@@ -191,8 +196,9 @@ int FontFallback::Measure(const Primary& primary, std::string_view utf8) {
   return total;
 }
 
-SDL_Surface* FontFallback::Render(const Primary& primary, std::string_view utf8, SDL_Color color) {
-  const std::vector<Run> runs = Runs(primary, utf8);
+SDL_Surface* FontFallback::Render(const Primary& primary, std::string_view utf8, SDL_Color color,
+                                  Direction paragraph) {
+  const std::vector<Run> runs = Runs(primary, utf8, paragraph);
   if (runs.empty()) return nullptr;
   auto draw = [color](const Run& run) {
     return Shaped(run, [&] { return TTF_RenderUTF8_Blended(run.font, run.text.c_str(), color); });

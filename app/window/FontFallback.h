@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/window/UnicodeText.h"
 #include "platform/sdl/fallback_fonts.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -47,13 +48,14 @@ class FontFallback {
     bool bold = false;
   };
   // The line cut into runs that one font draws, in the order they are drawn
-  // from left to right.
-  std::vector<Run> Runs(const Primary& primary, std::string_view utf8);
+  // from left to right, read in the direction of its paragraph.
+  std::vector<Run> Runs(const Primary& primary, std::string_view utf8, Direction paragraph = Direction::Auto);
 
   // The width of a line in pixels, as Render draws it.
-  int Measure(const Primary& primary, std::string_view utf8);
+  int Measure(const Primary& primary, std::string_view utf8, Direction paragraph = Direction::Auto);
   // The line drawn in a colour on a transparent surface; nullptr when nothing can be drawn.
-  SDL_Surface* Render(const Primary& primary, std::string_view utf8, SDL_Color color);
+  SDL_Surface* Render(const Primary& primary, std::string_view utf8, SDL_Color color,
+                      Direction paragraph = Direction::Auto);
   // The characters of a line that no installed font has a glyph for.
   std::u32string Missing(TTF_Font* primary, std::string_view utf8);
 

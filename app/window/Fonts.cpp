@@ -91,17 +91,17 @@ void Fonts::Warm(Weight weight) {
   }
 }
 
-int Fonts::Measure(int pixelSize, Weight weight, std::string_view utf8) {
+int Fonts::Measure(int pixelSize, Weight weight, std::string_view utf8, Direction paragraph) {
   owner_.Check();
   pixelSize = std::clamp(pixelSize, 1, 512);
-  return fallback_->Measure({Get(pixelSize, weight), pixelSize, weight == Weight::Bold}, utf8);
+  return fallback_->Measure({Get(pixelSize, weight), pixelSize, weight == Weight::Bold}, utf8, paragraph);
 }
 
-SDL_Surface* Fonts::Render(int pixelSize, Weight weight, std::string_view utf8) {
+SDL_Surface* Fonts::Render(int pixelSize, Weight weight, std::string_view utf8, Direction paragraph) {
   owner_.Check();
   pixelSize = std::clamp(pixelSize, 1, 512);
   return fallback_->Render({Get(pixelSize, weight), pixelSize, weight == Weight::Bold}, utf8,
-                           SDL_Color{255, 255, 255, 255});
+                           SDL_Color{255, 255, 255, 255}, paragraph);
 }
 
 }  // namespace window

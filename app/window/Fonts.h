@@ -40,9 +40,10 @@ class Fonts {
   void Warm(Weight weight);
 
   // A line's width in pixels and the line drawn white (for tinting), with
-  // each character drawn by a font that has it (FontFallback.h).
-  int Measure(int pixelSize, Weight weight, std::string_view utf8);
-  SDL_Surface* Render(int pixelSize, Weight weight, std::string_view utf8);
+  // each character drawn by a font that has it (FontFallback.h), read in
+  // the direction of its paragraph.
+  int Measure(int pixelSize, Weight weight, std::string_view utf8, Direction paragraph = Direction::Auto);
+  SDL_Surface* Render(int pixelSize, Weight weight, std::string_view utf8, Direction paragraph = Direction::Auto);
   FontFallback& fallback() {
     owner_.Check();
     return *fallback_;

@@ -33,6 +33,7 @@ void GrowingText::Close(Fonts& fonts, AtSize& at, const std::string& paragraph) 
   for (std::size_t i = 0; i < wrapped.lines.size() && at.kept.size() < keep; ++i) {
     at.kept.push_back(wrapped.lines[i]);
     at.keptWidths.push_back(wrapped.widths[i]);
+    at.keptDirections.push_back(wrapped.DirectionOf(i));
   }
   at.lines += wrapped.lines.size();
   at.width = std::max(at.width, wrapped.width);
@@ -70,6 +71,7 @@ void GrowingText::Grow(Fonts& fonts, std::string_view text) {
         s.failed = true;
         s.kept.clear();
         s.keptWidths.clear();
+        s.keptDirections.clear();
       }
     }
   }
@@ -91,10 +93,12 @@ void GrowingText::Update(Fonts& fonts) {
     b.weight = fit_.weight;
     b.lines = s.kept;
     b.widths = s.keptWidths;
+    b.directions = s.keptDirections;
     const std::size_t keep = Kept(open.lineHeight);
     for (std::size_t k = 0; k < open.lines.size() && b.lines.size() < keep; ++k) {
       b.lines.push_back(open.lines[k]);
       b.widths.push_back(open.widths[k]);
+      b.directions.push_back(open.DirectionOf(k));
     }
     b.lineHeight = open.lineHeight;
     b.width = std::max(s.width, open.width);

@@ -38,6 +38,7 @@ class GrowingText {
     bool brokeWord = false;
     std::vector<std::string> kept;  // their first lines
     std::vector<int> keptWidths;
+    std::vector<Direction> keptDirections;
     bool failed = false;  // it no longer fits: it never will again
   };
   // How many lines of this height are kept.

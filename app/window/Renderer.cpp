@@ -360,8 +360,14 @@ void Renderer::DrawInput(const Element& e, const PixelRect& p) {
   const float end = DrawText(e, TextLookOf(e).color);
   if (focused && state_->caret) {
     const PixelRect box = view_->ToPixels(TextBoxOf(e));
-    const float x = std::max(box.x, end + 1 * s);
-    painter_.RoundRect({x, p.y + p.h * 0.22f, std::max(1.0f, 1.5f * s), p.h * 0.56f}, 0, palette::kAccent);
+    const float w = std::max(1.0f, 1.5f * s);
+    // Where the next letter will appear: past the end of text that reads
+    // from the left, before it (at its left) in text that reads from the right.
+    const TextBlock& block = Layout(e).block;
+    const bool before = !e.text().empty() && !block.lines.empty() &&
+                        block.DirectionOf(block.lines.size() - 1) == Direction::RightToLeft;
+    const float x = before ? std::max(p.x + 2 * s, end - 1 * s - w) : std::max(box.x, end + 1 * s);
+    painter_.RoundRect({x, p.y + p.h * 0.22f, w, p.h * 0.56f}, 0, palette::kAccent);
   }
 }
 
@@ -483,16 +489,16 @@ float Renderer::DrawBlock(const TextBlock& block, const PixelRect& box, float to
     float x = box.x;
     if (align == Align::Center) x = box.x + (box.w - w) / 2;
     if (align == Align::Right) x = box.x + box.w - w;
-    end = x + w;
     if (!block.lines[i].empty()) {
-      const Line& line = LineTexture(block.lines[i], block.pixelSize, block.weight);
+      const Line& line = LineTexture(block.lines[i], block.pixelSize, block.weight, block.DirectionOf(i));
       // Whole pixels keep the glyphs sharp.
       painter_.Texture(line.texture,
                        {std::round(x), std::round(y), static_cast<float>(line.w), static_cast<float>(line.h)}, color);
     }
     y += static_cast<float>(block.lineHeight);
+    end = x;
   }
-  return end;
+  return end + static_cast<float>(CaretOffset(block));
 }
 
 Renderer::Line Renderer::MakeLine(SDL_Surface* surface) {
@@ -506,14 +512,14 @@ Renderer::Line Renderer::MakeLine(SDL_Surface* surface) {
   return line;
 }
 
-const Renderer::Line& Renderer::LineTexture(const std::string& text, int size, Weight weight) {
-  const std::string key = LineKey(text, size, weight);
+const Renderer::Line& Renderer::LineTexture(const std::string& text, int size, Weight weight, Direction direction) {
+  const std::string key = LineKey(text, size, weight, direction);
   auto it = lines_.find(key);
   if (it == lines_.end()) {
     it = fresh_.find(key);
     if (it == fresh_.end()) {
       // Drawn white once; every colour is a tint of it.
-      it = lines_.emplace(key, MakeLine(fonts().Render(size, weight, text))).first;
+      it = lines_.emplace(key, MakeLine(fonts().Render(size, weight, text, direction))).first;
     }
   }
   it->second.lastUsed = frame_;

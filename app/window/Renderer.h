@@ -83,7 +83,9 @@ class Renderer {
   void DrawFeedback(const platform::ui::Element& e, const PixelRect& p);
   void DrawRing(const platform::ui::Element& e);
   void DrawPicture(const std::string& name, const PixelRect& box, Rgba tint = palette::kWhite);
-  // Draws the element's text; the right end of its last line, for a caret.
+  // Draws the element's text; where its end is drawn, for a caret: the
+  // right end of its last line, or the left end when that line reads from
+  // the right (CaretOffset).
   float DrawText(const platform::ui::Element& e, Rgba color);
   float DrawBlock(const TextBlock& block, const PixelRect& box, float top, Align align, Rgba color);
   const ElementText& Layout(const platform::ui::Element& e);
@@ -91,7 +93,7 @@ class Renderer {
   // The log overlay's text grows by a line at a time to any length: it is
   // laid out as it grows (GrowingText.h), not anew each frame.
   const ElementText& GrowingLayout(const platform::ui::Element& e);
-  const Line& LineTexture(const std::string& text, int size, Weight weight);
+  const Line& LineTexture(const std::string& text, int size, Weight weight, Direction direction);
   // The line's texture, made from the white line (which it frees).
   Line MakeLine(SDL_Surface* surface);
   void Evict();

@@ -2,8 +2,9 @@
 
 namespace window {
 
-std::string LineKey(const std::string& text, int size, Weight weight) {
-  return std::to_string(size) + (weight == Weight::Bold ? "b" : "r") + text;
+std::string LineKey(const std::string& text, int size, Weight weight, Direction direction) {
+  const char* reads = direction == Direction::RightToLeft ? "<" : direction == Direction::LeftToRight ? ">" : "";
+  return std::to_string(size) + (weight == Weight::Bold ? "b" : "r") + reads + text;
 }
 
 TextAhead::TextAhead(Fonts& fonts) : fonts_(fonts), worker_([this] { Run(); }) {}
@@ -44,11 +45,12 @@ TextAhead::Made TextAhead::Make(const Job& job) {
   Made made;
   made.text = LayOutElementText(fonts_, *job.element, *view_);
   auto draw = [&](const TextBlock& block) {
-    for (const std::string& line : block.lines) {
+    for (std::size_t i = 0; i < block.lines.size(); ++i) {
+      const std::string& line = block.lines[i];
       if (line.empty()) continue;
-      std::string key = LineKey(line, block.pixelSize, block.weight);
+      std::string key = LineKey(line, block.pixelSize, block.weight, block.DirectionOf(i));
       if (known_(key) || !drawn_.insert(key).second) continue;
-      made.lines.emplace_back(std::move(key), fonts_.Render(block.pixelSize, block.weight, line));
+      made.lines.emplace_back(std::move(key), fonts_.Render(block.pixelSize, block.weight, line, block.DirectionOf(i)));
     }
   };
   if (made.text.titled) {

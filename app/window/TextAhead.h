@@ -29,7 +29,7 @@
 namespace window {
 
 // The key of a line drawn at one size and weight.
-std::string LineKey(const std::string& text, int size, Weight weight);
+std::string LineKey(const std::string& text, int size, Weight weight, Direction direction);
 
 class TextAhead {
  public:

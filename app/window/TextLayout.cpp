@@ -17,8 +17,19 @@ struct Measurer {
   Fonts& fonts;
   int pixelSize;
   Weight weight;
-  int operator()(const std::string& s) const { return s.empty() ? 0 : fonts.Measure(pixelSize, weight, s); }
+  Direction direction = Direction::Auto;  // of the paragraph measured
+  int operator()(const std::string& s) const {
+    return s.empty() ? 0 : fonts.Measure(pixelSize, weight, s, direction);
+  }
 };
+
+// The direction of a paragraph of UTF-8 text; the game's own English
+// texts read from the left without asking.
+Direction DirectionOf(const std::string& paragraph) {
+  const bool ascii = std::all_of(paragraph.begin(), paragraph.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return ascii ? Direction::LeftToRight : ParagraphDirection(DecodeUtf8(paragraph));
+}
 
 // The byte length of the UTF-8 character starting at s[i].
 std::size_t CharLength(const std::string& s, std::size_t i) {
@@ -96,16 +107,19 @@ TextBlock WrapText(Fonts& fonts, const std::string& text, int pixelSize, Weight 
   block.weight = weight;
   TTF_Font* font = fonts.Get(pixelSize, weight);
   if (!font) return block;
-  const Measurer measure{fonts, pixelSize, weight};
   const int maxWidth = std::max(1, static_cast<int>(std::floor(boxWidth)));
   const std::string clean = ControlsAsSpaces(text, Newlines::Keep);
   // Each line's width, where it is known already; -1 where it is not.
   std::vector<int> known;
+  Direction direction = Direction::LeftToRight;
   auto add = [&](std::string line, int width) {
     block.lines.push_back(std::move(line));
+    block.directions.push_back(direction);
     known.push_back(width);
   };
   for (const std::string& paragraph : Split(clean, '\n')) {
+    direction = DirectionOf(paragraph);
+    const Measurer measure{fonts, pixelSize, weight, direction};
     // Most texts are one short line: when the whole paragraph fits, word
     // by word would come to the same line (but for spaces before its first
     // word, which that drops), measured once rather than word by word.
@@ -142,6 +156,7 @@ TextBlock WrapText(Fonts& fonts, const std::string& text, int pixelSize, Weight 
   }
   block.lineHeight = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * lineSpacing)));
   for (std::size_t i = 0; i < block.lines.size(); ++i) {
+    const Measurer measure{fonts, pixelSize, weight, block.directions[i]};
     block.widths.push_back(known[i] >= 0 ? known[i] : measure(block.lines[i]));
     block.width = std::max(block.width, block.widths.back());
   }
@@ -176,9 +191,11 @@ TextBlock FieldLine(Fonts& fonts, const std::string& text, int pixelSize, Weight
   block.weight = weight;
   TTF_Font* font = fonts.Get(pixelSize, weight);
   if (!font) return block;
-  const Measurer measure{fonts, pixelSize, weight};
   const int maxWidth = std::max(1, static_cast<int>(std::floor(boxWidth)));
   std::string line = ControlsAsSpaces(text, Newlines::AsSpaces);
+  // The whole text's direction, however much of its end shows.
+  const Direction direction = DirectionOf(line);
+  const Measurer measure{fonts, pixelSize, weight, direction};
   if (measure(line) > maxWidth) {
     // The character starts, then the first of them from which the rest fits,
     // found by halving: a long name costs a few measurements, not one a letter.
@@ -196,12 +213,21 @@ TextBlock FieldLine(Fonts& fonts, const std::string& text, int pixelSize, Weight
     line = line.substr(starts[hi]);
   }
   block.lines.push_back(line);
+  block.directions.push_back(direction);
   block.widths.push_back(measure(line));
   block.width = block.widths.back();
   block.lineHeight = std::max(1, TTF_FontLineSkip(font));
   block.height = block.lineHeight;
   block.fits = true;
   return block;
+}
+
+int CaretOffset(const TextBlock& block) {
+  if (block.lines.empty()) return 0;
+  const std::size_t last = block.lines.size() - 1;
+  const Direction direction =
+      block.DirectionOf(last) == Direction::Auto ? DirectionOf(block.lines[last]) : block.DirectionOf(last);
+  return direction == Direction::RightToLeft || last >= block.widths.size() ? 0 : block.widths[last];
 }
 
 }  // namespace window
@@ -215,12 +241,13 @@ constexpr const char* kEllipsis = "\xE2\x80\xA6";
 // The lines of a block past `lines` are dropped and the last one kept ends
 // with an ellipsis, shortened a character at a time until it fits.
 void EndWithEllipsis(Fonts& fonts, TextBlock& block, std::size_t lines, int maxWidth) {
-  const Measurer measure{fonts, block.pixelSize, block.weight};
+  const Measurer measure{fonts, block.pixelSize, block.weight, block.DirectionOf(lines - 1)};
   // The last line kept is filled from the first line dropped, so the cut
   // uses all of its room.
   std::string last = block.lines[lines - 1];
   if (lines < block.lines.size()) last += " " + block.lines[lines];
   block.lines.resize(lines);
+  block.directions.resize(lines, Direction::Auto);
   while (!last.empty() && measure(last + kEllipsis) > maxWidth) {
     std::size_t cut = last.size() - 1;
     while (cut > 0 && (static_cast<unsigned char>(last[cut]) & 0xC0) == 0x80) --cut;  // a whole character
@@ -231,11 +258,11 @@ void EndWithEllipsis(Fonts& fonts, TextBlock& block, std::size_t lines, int maxW
 }
 
 void Measure(Fonts& fonts, TextBlock& block) {
-  const Measurer measure{fonts, block.pixelSize, block.weight};
   block.widths.clear();
   block.width = 0;
-  for (const std::string& line : block.lines) {
-    block.widths.push_back(measure(line));
+  for (std::size_t i = 0; i < block.lines.size(); ++i) {
+    const Measurer measure{fonts, block.pixelSize, block.weight, block.DirectionOf(i)};
+    block.widths.push_back(measure(block.lines[i]));
     block.width = std::max(block.width, block.widths.back());
   }
   block.height = block.lineHeight * static_cast<int>(block.lines.size());

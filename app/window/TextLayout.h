@@ -15,11 +15,19 @@ struct TextBlock {
   Weight weight = Weight::Regular;
   std::vector<std::string> lines;
   std::vector<int> widths;  // of each line, in pixels
+  // Of each line, the direction of the paragraph it is a line of: the line
+  // is drawn in that order (a line of a Hebrew paragraph that starts with
+  // an English name still reads from the right).
+  std::vector<Direction> directions;
   int lineHeight = 0;
   int width = 0;   // of the widest line
   int height = 0;  // of all the lines
   bool fits = false;
   bool brokeWord = false;  // a word had to be cut to fit a line
+
+  Direction DirectionOf(std::size_t line) const {
+    return line < directions.size() ? directions[line] : Direction::Auto;
+  }
 };
 
 // What becomes of a text that does not fit its box even at the smallest size.
@@ -51,6 +59,12 @@ TextBlock WrapText(Fonts& fonts, const std::string& text, int pixelSize, Weight 
 // the text up to its caret at the end. Line breaks and other control
 // characters show as spaces.
 TextBlock FieldLine(Fonts& fonts, const std::string& text, int pixelSize, Weight weight, float boxWidth);
+
+// Where a field's caret goes after the block's last line, in pixels from
+// that line's left end: where the next letter typed will appear, at the
+// end of the text, which is the right end of a line that reads from the
+// left and the left end of one that reads from the right.
+int CaretOffset(const TextBlock& block);
 
 // The text at one pixel size in as many whole lines as the box holds (at
 // least one). What does not fit is cut: a list ("Needs: Car, House, Laws")

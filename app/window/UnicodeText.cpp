@@ -8,7 +8,16 @@ extern "C" {
 
 namespace window {
 
-std::vector<DirectionRun> VisualRuns(const std::u32string& line) {
+Direction ParagraphDirection(const std::u32string& paragraph) {
+  if (paragraph.empty()) return Direction::LeftToRight;
+  const auto n = static_cast<FriBidiStrIndex>(paragraph.size());
+  std::vector<FriBidiCharType> types(paragraph.size());
+  fribidi_get_bidi_types(reinterpret_cast<const FriBidiChar*>(paragraph.data()), n, types.data());
+  return fribidi_get_par_direction(types.data(), n) == FRIBIDI_PAR_RTL ? Direction::RightToLeft
+                                                                       : Direction::LeftToRight;
+}
+
+std::vector<DirectionRun> VisualRuns(const std::u32string& line, Direction direction) {
   std::vector<DirectionRun> runs;
   const auto n = static_cast<FriBidiStrIndex>(line.size());
   if (n == 0) return runs;
@@ -19,7 +28,9 @@ std::vector<DirectionRun> VisualRuns(const std::u32string& line) {
   std::vector<FriBidiStrIndex> map(line.size());
   fribidi_get_bidi_types(text, n, types.data());
   fribidi_get_bracket_types(text, n, types.data(), brackets.data());
-  FriBidiParType base = FRIBIDI_PAR_ON;  // from the first strong letter; left to right when there is none
+  FriBidiParType base = direction == Direction::RightToLeft  ? FRIBIDI_PAR_RTL
+                        : direction == Direction::LeftToRight ? FRIBIDI_PAR_LTR
+                                                              : FRIBIDI_PAR_ON;  // from the first strong letter
   if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &base, levels.data()) == 0) {
     return {DirectionRun{0, line.size(), false}};
   }

@@ -18,10 +18,21 @@ struct DirectionRun {
   bool rightToLeft = false;
 };
 
+// The direction a paragraph reads in. Every line of a paragraph reads in
+// the paragraph's direction, whatever letter the line itself starts with.
+enum class Direction : char {
+  Auto,  // that of the text's own first letter with a direction (a paragraph of its own)
+  LeftToRight,
+  RightToLeft,
+};
+
+// A paragraph's direction: right to left when its first letter with a
+// direction of its own is (Hebrew, Arabic), else left to right.
+Direction ParagraphDirection(const std::u32string& paragraph);
+
 // The line's stretches of one direction in the order they are drawn from
-// left to right. The line reads from the right when its first letter with a
-// direction of its own is right to left.
-std::vector<DirectionRun> VisualRuns(const std::u32string& line);
+// left to right, the line read in the direction `base` (its paragraph's).
+std::vector<DirectionRun> VisualRuns(const std::u32string& line, Direction base = Direction::Auto);
 
 enum class Break : char {
   None,     // the line may not end after this byte

@@ -25,8 +25,9 @@ using window::Weight;
 // for a line and a tab to clean.
 std::string Entry(int i) {
   static const char* const kLines[] = {"not enough cash", "Start career", "HandleInterstitialLoaded event received",
-                                       "an_entry_without_any_space_in_it_that_is_far_too_long_for_one_line"};
-  return std::string("\n\t") + kLines[i % 4] + ", , Log";
+                                       "an_entry_without_any_space_in_it_that_is_far_too_long_for_one_line",
+                                       "דנה bought a Car and a House and a Boat and the Laws degree"};
+  return std::string("\n\t") + kLines[i % 5] + ", , Log";
 }
 
 void ExpectSameLayout(const TextBlock& grown, const TextBlock& whole, std::size_t kept, const std::string& what) {
@@ -41,6 +42,7 @@ void ExpectSameLayout(const TextBlock& grown, const TextBlock& whole, std::size_
   for (std::size_t i = 0; i < n; ++i) {
     EXPECT_EQ(grown.lines[i], whole.lines[i]) << what << ", line " << i;
     EXPECT_EQ(grown.widths[i], whole.widths[i]) << what << ", line " << i;
+    EXPECT_EQ(grown.DirectionOf(i), whole.DirectionOf(i)) << what << ", line " << i;
   }
 }
 

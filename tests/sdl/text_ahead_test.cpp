@@ -76,13 +76,15 @@ TEST_F(TextAheadTest, GivesEachTextAsLaidOutInPlaceWithEverySharedLineDrawnOnce)
       EXPECT_EQ(ahead_blocks[b]->widths, blocks[b]->widths) << all[i]->name();
       EXPECT_EQ(ahead_blocks[b]->pixelSize, blocks[b]->pixelSize) << all[i]->name();
       if (i == 1) continue;
-      for (const std::string& text : blocks[b]->lines) {
+      for (std::size_t k = 0; k < blocks[b]->lines.size(); ++k) {
+        const std::string& text = blocks[b]->lines[k];
+        const window::Direction reads = blocks[b]->DirectionOf(k);
         ASSERT_LT(line, made[i].lines.size()) << all[i]->name();
         auto& [key, surface] = made[i].lines[line++];
-        EXPECT_EQ(key, window::LineKey(text, blocks[b]->pixelSize, blocks[b]->weight));
+        EXPECT_EQ(key, window::LineKey(text, blocks[b]->pixelSize, blocks[b]->weight, reads));
         const auto drawn = PixelsOf(surface);
         EXPECT_FALSE(drawn.empty()) << text;
-        EXPECT_TRUE(drawn == PixelsOf(fonts.Render(blocks[b]->pixelSize, blocks[b]->weight, text))) << text;
+        EXPECT_TRUE(drawn == PixelsOf(fonts.Render(blocks[b]->pixelSize, blocks[b]->weight, text, reads))) << text;
       }
     }
     if (i != 1) {
@@ -117,7 +119,8 @@ TEST_F(TextAheadTest, DrawsNoLineTheFrameHasAndLetsGoOfWhatIsNotTaken) {
   ahead.Start(Jobs({&other}), view, [](const std::string&) { return false; });
   ASSERT_TRUE(ahead.Take("other", made));
   ASSERT_EQ(made.lines.size(), 1u);
-  EXPECT_EQ(made.lines[0].first, window::LineKey("Jobs", made.text.block.pixelSize, made.text.block.weight));
+  EXPECT_EQ(made.lines[0].first, window::LineKey("Jobs", made.text.block.pixelSize, made.text.block.weight,
+                                                  window::Direction::LeftToRight));
   SDL_FreeSurface(made.lines[0].second);
 }
 

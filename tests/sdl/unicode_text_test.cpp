@@ -21,10 +21,11 @@ struct Drawn {
   bool operator==(const Drawn&) const = default;
 };
 
-std::vector<Drawn> DrawnRuns(Fonts& fonts, const std::string& line) {
+std::vector<Drawn> DrawnRuns(Fonts& fonts, const std::string& line,
+                             window::Direction paragraph = window::Direction::Auto) {
   const window::FontFallback::Primary p{fonts.Get(20, Weight::Regular), 20, false};
   std::vector<Drawn> runs;
-  for (const auto& run : fonts.fallback().Runs(p, line)) runs.push_back({run.text, run.rightToLeft});
+  for (const auto& run : fonts.fallback().Runs(p, line, paragraph)) runs.push_back({run.text, run.rightToLeft});
   return runs;
 }
 
@@ -47,6 +48,74 @@ TEST(Bidi, MixedLinesAreDrawnInVisualOrder) {
       {"no letter with a direction", "12 + 3", {{"12 + 3", false}}},
   };
   for (const Case& c : cases) EXPECT_EQ(DrawnRuns(fonts, c.line), c.drawn) << c.what;
+}
+
+TEST(Bidi, EveryLineOfAParagraphReadsInTheParagraphsDirection) {
+  Fonts fonts;
+  using window::Direction;
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string widthOf;  // the box is as wide as this text
+    std::vector<std::string> lines;
+    std::vector<Direction> directions;
+    std::vector<Drawn> lastLine;  // the last line's runs, from left to right
+  };
+  const Case cases[] = {
+      // The second line of a Hebrew paragraph starts with an English name: it
+      // still reads from the right, so its exclamation mark ends it on the left.
+      {"English on a Hebrew paragraph's line", "שלום לכולם Anna!", "שלום לכולם",
+       {"שלום לכולם", "Anna!"}, {Direction::RightToLeft, Direction::RightToLeft}, {{"!", true}, {"Anna", false}}},
+      // And the other way round: a Hebrew name starting a line of an English
+      // paragraph keeps the full stop after it, on its right.
+      {"Hebrew on an English paragraph's line", "Say hi to דנה כהן.", "Say hi to",
+       {"Say hi to", "דנה כהן."}, {Direction::LeftToRight, Direction::LeftToRight}, {{"דנה כהן", true}, {".", false}}},
+      // Each paragraph has its own direction.
+      {"two paragraphs", "שלום\nHello!", "שלום לכולם", {"שלום", "Hello!"},
+       {Direction::RightToLeft, Direction::LeftToRight}, {{"Hello!", false}}},
+  };
+  for (const Case& c : cases) {
+    const int width = fonts.Measure(20, Weight::Regular, c.widthOf);
+    const window::TextBlock block = window::WrapText(fonts, c.text, 20, Weight::Regular, static_cast<float>(width));
+    EXPECT_EQ(block.lines, c.lines) << c.what;
+    EXPECT_EQ(block.directions, c.directions) << c.what;
+    if (block.lines.empty()) continue;
+    const std::size_t last = block.lines.size() - 1;
+    EXPECT_EQ(DrawnRuns(fonts, block.lines[last], block.DirectionOf(last)), c.lastLine) << c.what;
+    // Measured as it is drawn in that direction.
+    SDL_Surface* drawn = fonts.Render(20, Weight::Regular, block.lines[last], block.DirectionOf(last));
+    ASSERT_NE(drawn, nullptr) << c.what;
+    EXPECT_EQ(block.widths[last], drawn->w) << c.what;
+    SDL_FreeSurface(drawn);
+  }
+}
+
+TEST(Caret, SitsWhereTheNextLetterWillAppear) {
+  Fonts fonts;
+  struct Case {
+    const char* what;
+    std::string text;
+    bool atLeft;  // else at the right end of the line
+  };
+  const Case cases[] = {
+      {"an English name", "Anna", false},
+      {"a Hebrew name", "דנה", true},
+      {"an Arabic name", "محمد", true},
+      {"a Hebrew name with an English one after it", "דנה Anna", true},
+      {"an English name with a Hebrew one after it", "Anna דנה", false},
+      {"digits alone", "42", false},
+      // The field shows the text's end: all of it English here, but the
+      // text is a Hebrew one and reads from the right.
+      {"a long Hebrew text whose end shows", "דנה Anna Maria Magdalena Smith-Jones", true},
+  };
+  const float box = static_cast<float>(fonts.Measure(20, Weight::Regular, "Maria Magdalena"));
+  for (const Case& c : cases) {
+    const window::TextBlock line = window::FieldLine(fonts, c.text, 20, Weight::Regular, box);
+    ASSERT_EQ(line.lines.size(), 1u) << c.what;
+    ASSERT_GT(line.widths[0], 0) << c.what;
+    EXPECT_EQ(window::CaretOffset(line), c.atLeft ? 0 : line.widths[0]) << c.what;
+  }
+  EXPECT_EQ(window::CaretOffset(window::FieldLine(fonts, "", 20, Weight::Regular, box)), 0);
 }
 
 TEST(Bidi, RunsCarryTheirScript) {
