@@ -1,7 +1,8 @@
 #!/bin/sh
 # Brings the browser build's toolchain on a Debian machine and builds the
-# seven libraries the game links (SDL2, SDL2_ttf, FreeType, HarfBuzz, libpng,
-# zlib, SQLite) for WebAssembly, once, into a cache folder under build-web/.
+# libraries the game links (SDL2, SDL2_ttf, FreeType, HarfBuzz, libpng,
+# zlib, SQLite, fribidi, libunibreak) for WebAssembly, once, into a cache
+# folder under build-web/.
 #
 #   sh web/toolchain.sh [OUT]     OUT defaults to build-web
 #
@@ -84,13 +85,16 @@ APT="$OUT/apt"
 mkdir -p "$APT/lists/partial" "$APT/cache/archives/partial" "$SRC"
 SUITE=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
 MIRROR=${LIFESIM_WEB_MIRROR:-http://deb.debian.org/debian}
-cat > "$APT/sources.list" <<LIST
-deb-src $MIRROR $SUITE main
-LIST
+# Every package comes from the machine's own suite but libunibreak, whose
+# source comes from trixie: bookworm's own (1.1) is not to be had.
+UNIBREAK_SUITE=trixie
+echo "deb-src $MIRROR $SUITE main" > "$APT/sources.list"
+[ "$UNIBREAK_SUITE" = "$SUITE" ] || echo "deb-src $MIRROR $UNIBREAK_SUITE main" >> "$APT/sources.list"
+
 APTOPTS="-o Dir::Etc::SourceList=$APT/sources.list -o Dir::Etc::SourceParts=/dev/null \
  -o Dir::State::Lists=$APT/lists -o Dir::Cache=$APT/cache -o APT::Sandbox::User=root"
 
-PKGS="libsdl2 libsdl2-ttf freetype harfbuzz libpng1.6 zlib sqlite3"
+PKGS="libsdl2 libsdl2-ttf freetype harfbuzz libpng1.6 zlib sqlite3 fribidi libunibreak"
 fetched=yes
 for p in $PKGS; do
   [ -f "$SRC/$p.dir" ] || fetched=no
@@ -101,7 +105,9 @@ if [ $fetched = no ]; then
   apt-get $APTOPTS update -qq
   for p in $PKGS; do
     [ -f "$SRC/$p.dir" ] && continue
-    ( cd "$SRC" && apt-get $APTOPTS source -qq "$p" >&2 )
+    suite=$SUITE
+    [ "$p" = libunibreak ] && suite=$UNIBREAK_SUITE
+    ( cd "$SRC" && apt-get $APTOPTS source -qq "$p/$suite" >&2 )
     dir=$(cd "$SRC" && ls -d */ | sed 's:/$::' | while read -r d; do
       case "$d" in
         libsdl2-ttf-*) [ "$p" = libsdl2-ttf ] && echo "$d";;
@@ -111,6 +117,8 @@ if [ $fetched = no ]; then
         libpng1.6-*) [ "$p" = libpng1.6 ] && echo "$d";;
         zlib-*) [ "$p" = zlib ] && echo "$d";;
         sqlite3-*) [ "$p" = sqlite3 ] && echo "$d";;
+        fribidi-*) [ "$p" = fribidi ] && echo "$d";;
+        libunibreak-*) [ "$p" = libunibreak ] && echo "$d";;
       esac
     done | head -n 1)
     [ -n "$dir" ] || die "apt-get source $p left no folder in $SRC"
@@ -199,6 +207,35 @@ emcc $CF -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEM
   -c "$W/sqlite/sqlite3.c" -o "$W/sqlite/sqlite3.o"
 emar rcs "$P/lib/libsqlite3.a" "$W/sqlite/sqlite3.o"
 cp "$W/sqlite/sqlite3.h" "$P/include/"
+
+# fribidi: its library sources with the tables it ships made, and the one
+# header its configure would write.
+say "building fribidi"
+F=$(srcdir fribidi)
+FV=$(basename "$F" | sed 's/^fribidi-//')
+mkdir -p "$W/fribidi" "$P/include/fribidi"
+sed -e "s/@PACKAGE@/fribidi/; s/@PACKAGE_NAME@/GNU FriBidi/; s/@PACKAGE_BUGREPORT@//" \
+  -e "s/@FRIBIDI_VERSION@/$FV/; s/@FRIBIDI_MAJOR_VERSION@/${FV%%.*}/" \
+  -e "s/@FRIBIDI_MINOR_VERSION@/$(echo "$FV" | cut -d. -f2)/; s/@FRIBIDI_MICRO_VERSION@/$(echo "$FV" | cut -d. -f3)/" \
+  -e "s/@FRIBIDI_INTERFACE_VERSION@/4/g; s/@SIZEOF_INT@/4/; s/@FRIBIDI_MSVC_BUILD_PLACEHOLDER@//" \
+  "$F/lib/fribidi-config.h.in" > "$W/fribidi/fribidi-config.h"
+for c in "$F"/lib/fribidi*.c; do
+  emcc $CF -DHAVE_STDLIB_H=1 -DHAVE_STRING_H=1 -DSTDC_HEADERS=1 -DHAVE_STRINGIZE=1 -DFRIBIDI_LIB_STATIC \
+    -I"$W/fribidi" -I"$F/lib" -c "$c" -o "$W/fribidi/$(basename "$c" .c).o"
+done
+emar rcs "$P/lib/libfribidi.a" "$W"/fribidi/*.o
+cp "$F"/lib/fribidi*.h "$W/fribidi/fribidi-config.h" "$P/include/fribidi/"
+
+# libunibreak: the line breaking sources and the tables they use.
+say "building libunibreak"
+U=$(srcdir libunibreak)
+mkdir -p "$W/unibreak"
+for f in unibreakbase unibreakdef linebreak linebreakdata linebreakdef eastasianwidthdef emojidef graphemebreak wordbreak; do
+  emcc $CF -c "$U/src/$f.c" -o "$W/unibreak/$f.o"
+done
+emar rcs "$P/lib/libunibreak.a" "$W"/unibreak/*.o
+cp "$U"/src/unibreakbase.h "$U"/src/unibreakdef.h "$U"/src/linebreak.h "$U"/src/linebreakdef.h \
+  "$U"/src/graphemebreak.h "$U"/src/wordbreak.h "$P/include/"
 
 cp -r /usr/include/nlohmann "$P/include/"
 cp /usr/include/cxxopts.hpp "$P/include/"
