@@ -79,6 +79,10 @@ FontFiles FindFont(const std::string& family) {
   const std::string cache = FontCacheFile();
   std::optional<FontFiles> files = cache.empty() ? std::nullopt : RememberedFont(cache, family);
   if (!files) {
+    const char* dataDirs = std::getenv("XDG_DATA_DIRS");
+    files = InstalledFont(family, dataDirs ? dataDirs : "");
+  }
+  if (!files) {
     files = LookUpFont(family);
     if (!cache.empty()) RememberFont(cache, *files);
   }
@@ -159,6 +163,19 @@ bool IsFontFile(const std::string& path) {
 }
 
 }  // namespace
+
+std::optional<FontFiles> InstalledFont(const std::string& family, const std::string& dataDirs) {
+  if (Lower(family) != Lower(kDefaultFontFamily)) return std::nullopt;
+  std::istringstream dirs(dataDirs.empty() ? std::string("/usr/local/share:/usr/share") : dataDirs);
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    // A relative folder is to be ignored, as the XDG rules say.
+    if (dir.empty() || dir.front() != '/') continue;
+    const std::string folder = (std::filesystem::path(dir) / "fonts" / "truetype" / "dejavu").string() + "/";
+    FontFiles files{family, folder + "DejaVuSans.ttf", folder + "DejaVuSans-Bold.ttf"};
+    if (IsFontFile(files.regular) && IsFontFile(files.bold)) return files;
+  }
+  return std::nullopt;
+}
 
 std::optional<FontFiles> RememberedFont(const std::string& cacheFile, const std::string& family) {
   const std::optional<std::string> text = ReadCache(cacheFile);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "app/window/Fonts.h"
@@ -93,6 +94,64 @@ TEST(Fonts, ARememberedFileThatIsNoFontIsForgotten) {
     setenv("XDG_CACHE_HOME", keep.c_str(), 1);
   } else {
     unsetenv("XDG_CACHE_HOME");
+  }
+  std::filesystem::remove_all(dir);
+}
+
+
+// An environment variable set for one test and put back after it.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// A first start (nothing remembered) takes DejaVu Sans from where its
+// package installs it, without asking fontconfig, and remembers nothing; a
+// file there that is no font is passed over: fontconfig is asked, its
+// answer remembered, and the game starts.
+TEST(Fonts, AFirstStartTakesTheInstalledFileAndOneThatIsNoFontIsPassedOver) {
+  char pattern[] = "/tmp/lifesim-font-installed-XXXXXX";
+  const std::string dir = ::mkdtemp(pattern);
+  const std::string folder = dir + "/share/fonts/truetype/dejavu/";
+  std::filesystem::create_directories(folder);
+  for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+    std::ofstream(folder + face) << "root:x:0:0:root:/root:/bin/sh\n";
+  }
+  const ScopedEnv data("XDG_DATA_DIRS", dir + "/share"), cacheHome("XDG_CACHE_HOME", dir + "/cache");
+  const std::string cache = dir + "/cache/lifesim/font";
+  // Spelled as no other test spells it, so that this run has no answer for it yet.
+  const std::string found = "Dejavu Sans", opened = "DejaVu sans";
+  try {
+    const auto files = platform::sdl::FindFont(found);
+    EXPECT_EQ(files.regular, folder + "DejaVuSans.ttf");
+    EXPECT_EQ(files.bold, folder + "DejaVuSans-Bold.ttf");
+    EXPECT_FALSE(std::filesystem::exists(cache)) << "fontconfig was asked";
+    Fonts fonts(opened);
+    EXPECT_NE(fonts.Get(16, Weight::Regular), nullptr);
+    EXPECT_NE(fonts.Get(16, Weight::Bold), nullptr);
+    const std::string system = platform::sdl::LookUpFont(opened).regular;
+    EXPECT_EQ(fonts.files().regular, system);
+    const auto remembered = platform::sdl::RememberedFont(cache, opened);
+    ASSERT_TRUE(remembered);
+    EXPECT_EQ(remembered->regular, system);
+  } catch (const platform::sdl::FontError& e) {
+    ADD_FAILURE() << e.what();
   }
   std::filesystem::remove_all(dir);
 }

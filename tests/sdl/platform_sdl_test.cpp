@@ -281,6 +281,44 @@ TEST_F(FontCache, LivesInTheXdgCacheFolder) {
   }
 }
 
+// DejaVu Sans is taken from where its package puts it, in the first XDG
+// data folder that holds both its faces; any other family is fontconfig's.
+TEST_F(FontCache, DejaVuSansIsTakenFromWhereItsPackageInstallsIt) {
+  const std::string both = dir + "/both", onlyRegular = dir + "/regular-only";
+  for (const std::string& root : {both, onlyRegular}) {
+    std::filesystem::create_directories(root + "/fonts/truetype/dejavu");
+    std::ofstream(root + "/fonts/truetype/dejavu/DejaVuSans.ttf") << "regular";
+  }
+  std::ofstream(both + "/fonts/truetype/dejavu/DejaVuSans-Bold.ttf") << "bold";
+  const std::string bothFolder = both + "/fonts/truetype/dejavu/";
+  const std::string system = "/usr/share/fonts/truetype/dejavu/";
+  const struct {
+    const char* what;
+    std::string family, dataDirs, regular;  // regular: empty when nothing is found
+  } cases[] = {
+      {"the first folder that holds both faces", "DejaVu Sans", onlyRegular + ":" + both + ":/usr/share", bothFolder},
+      {"the family named in another case", "dejavu sans", both, bothFolder},
+      {"a folder with one face only", "DejaVu Sans", onlyRegular, ""},
+      {"a relative folder", "DejaVu Sans", "relative/share", ""},
+      {"the default folders", "DejaVu Sans", "", system},
+      {"another family", "DejaVu Serif", both + ":/usr/share", ""},
+  };
+  for (const auto& c : cases) {
+    const auto files = platform::sdl::InstalledFont(c.family, c.dataDirs);
+    if (c.regular.empty()) {
+      EXPECT_FALSE(files) << c.what;
+      continue;
+    }
+    ASSERT_TRUE(files) << c.what;
+    EXPECT_EQ(files->regular, c.regular + "DejaVuSans.ttf") << c.what;
+    EXPECT_EQ(files->bold, c.regular + "DejaVuSans-Bold.ttf") << c.what;
+    EXPECT_EQ(files->family, c.family) << c.what;
+  }
+  // What the package installs is what fontconfig finds for the family.
+  EXPECT_EQ(dejavu.regular, system + "DejaVuSans.ttf");
+  EXPECT_EQ(dejavu.bold, system + "DejaVuSans-Bold.ttf");
+}
+
 // Pictures go to PNG files and come back pixel for pixel, with or without
 // transparency; a file that is not a PNG is an error, not a picture.
 TEST(Png, WritesAndReadsPicturesPixelForPixel) {

@@ -228,7 +228,9 @@ int main(int argc, char** argv) {
     const bh::WindowProgram game(lifesim, store, "", cache, ""), bare(minimal, cache, ""), text(textFloor, cache, "");
     bh::NamedPrograms starts = {{"game", &game}, {"minimal", &bare}, {"text", &text}};
     // Another build, for a change measured before and after in the same rounds.
-    const std::string besideProgram = line.Text("beside");
+    // Made absolute: every program runs in a folder of its own.
+    const std::string besideProgram =
+        line.Text("beside").empty() ? "" : std::filesystem::absolute(line.Text("beside")).string();
     std::unique_ptr<bh::WindowProgram> beside;
     if (!besideProgram.empty()) {
       beside = std::make_unique<bh::WindowProgram>(besideProgram, store, "", cache, "");
