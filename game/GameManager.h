@@ -202,15 +202,26 @@ class GameManager {
   std::string videoNotReadyString = N_("The video is not ready yet, try again in a moment");
   std::string videoClosedEarlyString = N_("Only a video watched to the end revives you");
   // A birthday's message and its entry in the life's story: the new age and
-  // what the year brought, for a year with nothing new, one thing and more.
-  std::string birthdayString = N_("Happy Birthday! You are {age} now.\nThis year you worked {days} days and earned ${earned}.");
-  std::string birthdayOneString =
-      N_("Happy Birthday! You are {age} now.\nThis year you worked {days} days, earned ${earned} and got one new thing.");
-  std::string birthdayManyString =
-      N_("Happy Birthday! You are {age} now.\nThis year you worked {days} days, earned ${earned} and got {new} new things.");
-  std::string birthdayEntry = N_("Turned {age}: {days} days worked, ${earned} earned");
-  std::string birthdayOneEntry = N_("Turned {age}: {days} days worked, ${earned} earned, one new thing");
-  std::string birthdayManyEntry = N_("Turned {age}: {days} days worked, ${earned} earned, {new} new things");
+  // what the year brought, for a year with nothing new, one thing and more;
+  // each has its forms for the count of days worked.
+  platform::words::Plural birthdayString{
+      NN_("Happy Birthday! You are {age} now.\nThis year you worked {days} day and earned ${earned}.",
+          "Happy Birthday! You are {age} now.\nThis year you worked {days} days and earned ${earned}.")};
+  platform::words::Plural birthdayOneString{
+      NN_("Happy Birthday! You are {age} now.\nThis year you worked {days} day, earned ${earned} and got one new thing.",
+          "Happy Birthday! You are {age} now.\nThis year you worked {days} days, earned ${earned} and got one new thing.")};
+  platform::words::Plural birthdayManyString{
+      // TRANSLATORS: {new} is 2 or more.
+      NN_("Happy Birthday! You are {age} now.\nThis year you worked {days} day, earned ${earned} and got {new} new things.",
+          "Happy Birthday! You are {age} now.\nThis year you worked {days} days, earned ${earned} and got {new} new things.")};
+  platform::words::Plural birthdayEntry{
+      NN_("Turned {age}: {days} day worked, ${earned} earned", "Turned {age}: {days} days worked, ${earned} earned")};
+  platform::words::Plural birthdayOneEntry{NN_("Turned {age}: {days} day worked, ${earned} earned, one new thing",
+                                               "Turned {age}: {days} days worked, ${earned} earned, one new thing")};
+  platform::words::Plural birthdayManyEntry{
+      // TRANSLATORS: {new} is 2 or more.
+      NN_("Turned {age}: {days} day worked, ${earned} earned, {new} new things",
+          "Turned {age}: {days} days worked, ${earned} earned, {new} new things")};
   double infoWait = 2.0;
 
   Platform& platform_;

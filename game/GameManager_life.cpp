@@ -129,9 +129,10 @@ void GameManager::Birthday() {
                                                      {"new", Number(year.gotten)}};
   const bool none = year.gotten <= 0, one = year.gotten == 1;
   story->Record("birthday",
-                core::FillPlaceholders(TrText(none ? birthdayEntry : one ? birthdayOneEntry : birthdayManyEntry), values));
+                core::FillPlaceholders(TrN(none ? birthdayEntry : one ? birthdayOneEntry : birthdayManyEntry, year.days),
+                                       values));
   InfoPanelCoroutine(
-      core::FillPlaceholders(TrText(none ? birthdayString : one ? birthdayOneString : birthdayManyString), values),
+      core::FillPlaceholders(TrN(none ? birthdayString : one ? birthdayOneString : birthdayManyString, year.days), values),
       MessageKind::Greeting);
 }
 

@@ -146,6 +146,8 @@ std::string TrN(const char* one, const char* many, long long count) {
   return dngettext(kDomain, one, many, static_cast<unsigned long>(size));
 }
 
+std::string TrN(const Plural& text, long long count) { return TrN(text.one, text.many, count); }
+
 std::string TrText(const std::string& text) { return text.empty() ? text : Tr(text.c_str()); }
 
 std::string Format(std::string_view pattern, std::initializer_list<std::string> args) {

@@ -23,6 +23,13 @@ namespace platform::words {
 // Marks a text for the catalogue where it is written, without looking it
 // up there (it is looked up later with Tr).
 #define N_(text) text
+// The same for a sentence with a count, in its English forms for one and
+// for many, kept together as a Plural (looked up later with TrN).
+#define NN_(one, many) one, many
+struct Plural {
+  const char* one;
+  const char* many;
+};
 
 // A language the game ships, by its code.
 struct Language {
@@ -69,6 +76,7 @@ std::string TrC(const char* context, const char* text);
 // The form of a sentence for a count: "%1$s day" or "%1$s days" in English,
 // as many forms as the language has in its catalogue.
 std::string TrN(const char* one, const char* many, long long count);
+std::string TrN(const Plural& text, long long count);
 // A text looked up at run time (a content file's name, a stored choice).
 std::string TrText(const std::string& text);
 

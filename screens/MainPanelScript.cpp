@@ -16,6 +16,15 @@ namespace screens {
 
 namespace {
 
+// The age as the main screen shows it, "18 Years 4 Days", each count in its own form.
+std::string AgeText(int years, int days) {
+  namespace words = platform::words;
+  // TRANSLATORS: the age on the main screen, as in "18 Years 4 Days": %1$s is the years, %2$s the days.
+  return words::Format(words::TrC("age in years and days", "%1$s %2$s"),
+                       {words::Format(words::TrN("%1$s Year", "%1$s Years", years), {words::Number(years)}),
+                        words::Format(words::TrN("%1$s Day", "%1$s Days", days), {words::Number(days)})});
+}
+
 constexpr int kLowNeed = 20;
 constexpr int kHeartAttack = 0;
 constexpr int kStarvation = 1;
@@ -97,8 +106,7 @@ void MainPanelScript::SummaryRefresh() {
   auto& gm = gm_;
   const auto& d = *gm.dataNew;
   game::FullRefresh(mainPanelInfo, *gm_.dataNew, *gm_.data, gm_.slashString);
-  ageText->SetText(platform::words::Format(platform::words::Tr("%1$s Years %2$s Days"),
-                                           {platform::words::Number(d.player.years), platform::words::Number(d.player.days)}));
+  ageText->SetText(AgeText(d.player.years, d.player.days));
   educationText->SetText(d.currentEducation == kNoEducation ? platform::words::Tr("none")
                                                             : RowName(gm.educationContent, d.currentEducation));
   transportText->SetText(RowName(gm.transportContent, d.currentTransport));

@@ -131,7 +131,7 @@ TEST_F(LifeStoryTest, ABirthdayTellsTheNewAgeAndWhatTheYearBrought) {
   ASSERT_TRUE(Visible("officeJobsPanel"));
   record().player.days = 364;
   Work(1);
-  EXPECT_EQ(Text("infoPanelText"), "Happy Birthday! You are 19 now.\nThis year you worked 1 days and earned $1.");
+  EXPECT_EQ(Text("infoPanelText"), "Happy Birthday! You are 19 now.\nThis year you worked 1 day and earned $1.");
 }
 
 TEST_F(LifeStoryTest, EveryJobsFirstDayIsToldOnceWhateverCameBefore) {

@@ -275,7 +275,7 @@ TEST_F(MainPanel, TheSummaryNamesTheRowsOrShowsNothingForANumberWithoutARow) {
   const SummaryCase cases[] = {
       {"a new life", 18, 0, -1, 0, 0, "18 Years 0 Days", "none", "Barefoot", "Park Bench"},
       {"a later life", 19, 364, 2, 5, 3, "19 Years 364 Days", "Vocational Training", "Sports Car", "House"},
-      {"the last rows", 40, 1, 4, 6, 5, "40 Years 1 Days", "Study at University", "Airplane", "Mansion"},
+      {"the last rows", 40, 1, 4, 6, 5, "40 Years 1 Day", "Study at University", "Airplane", "Mansion"},
       {"a damaged store past the ends", 18, 0, 5, 7, 6, "18 Years 0 Days", "", "", ""},
       {"a damaged store below the starts", 18, 0, -2, -1, INT_MIN, "18 Years 0 Days", "", "", ""},
   };

@@ -10,7 +10,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cd "$src"
 find app cli core game platform screens services shell -name '*.cpp' -o -name '*.h' | LC_ALL=C sort > "$tmp/files"
-xgettext --language=C++ --from-code=UTF-8 -k --keyword=Tr --keyword=TrC:1c,2 --keyword=TrN:1,2 --keyword=N_ \
+xgettext --language=C++ --from-code=UTF-8 -k --keyword=Tr --keyword=TrC:1c,2 --keyword=TrN:1,2 --keyword=N_ --keyword=NN_:1,2 \
   --add-comments=TRANSLATORS: --add-location=file --package-name=lifesim --msgid-bugs-address=maintainers@lifesim.example.org \
   --files-from="$tmp/files" --output="$tmp/code.pot"
 {
