@@ -47,38 +47,23 @@ std::string FontCacheFile() { return {}; }
 std::optional<FontFiles> RememberedFont(const std::string&, const std::string&) { return std::nullopt; }
 void RememberFont(const std::string&, const FontFiles&) {}
 
-struct FallbackFonts::List {
+namespace {
+
+// The page's fallback faces, asked through FreeType which characters they have.
+struct PageFaces : FaceList {
   FT_Library library = nullptr;
-  std::vector<FontFace> faces;
   std::vector<FT_Face> opened;
-  ~List() {
+  ~PageFaces() override {
     for (FT_Face face : opened) FT_Done_Face(face);
     if (library) FT_Done_FreeType(library);
   }
+  bool Has(std::size_t face, char32_t c) const override { return FT_Get_Char_Index(opened[face], c) != 0; }
 };
 
-FallbackFonts::FallbackFonts(std::string family) : family_(std::move(family)) {}
-FallbackFonts::~FallbackFonts() = default;
+}  // namespace
 
-std::optional<FontFace> FallbackFonts::FaceFor(char32_t c) {
-  if (!list_) list_ = Load(family_);
-  auto it = faceOf_.find(c);
-  if (it == faceOf_.end()) {
-    int face = -1;
-    for (std::size_t i = 0; i < list_->opened.size(); ++i) {
-      if (FT_Get_Char_Index(list_->opened[i], c) != 0) {
-        face = static_cast<int>(i);
-        break;
-      }
-    }
-    it = faceOf_.emplace(c, face).first;
-  }
-  if (it->second < 0) return std::nullopt;
-  return list_->faces[static_cast<std::size_t>(it->second)];
-}
-
-std::unique_ptr<FallbackFonts::List> FallbackFonts::Load(const std::string&) {
-  auto list = std::make_unique<List>();
+std::unique_ptr<FaceList> LoadFaceList(const std::string&) {
+  auto list = std::make_unique<PageFaces>();
   if (FT_Init_FreeType(&list->library) != 0) return list;
   for (const char* name : kFallbackFiles) {
     const std::string file = InFontDir(name);
