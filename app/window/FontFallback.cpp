@@ -63,13 +63,32 @@ bool IsAscii(std::string_view s) {
 template <typename F>
 auto Shaped(const FontFallback::Run& run, F&& f) {
   const bool script = OwnScript(run.script) && run.script != "Latn";
-  if (!run.rightToLeft && !script) return f();
+  if (run.ownFonts || (!run.rightToLeft && !script)) return f();
   TTF_SetFontDirection(run.font, run.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
   if (script) TTF_SetFontScriptName(run.font, run.script.c_str());
   auto result = f();
   TTF_SetFontDirection(run.font, TTF_DIRECTION_LTR);
   TTF_SetFontScriptName(run.font, "Zzzz");
   return result;
+}
+
+// A run the platform's own fonts draw, as high as the game's font, on its
+// baseline. They draw white (and an emoji in its colours); any other colour
+// tints that, as a line's white is tinted when it is drawn.
+SDL_Surface* OwnFontsRun(const FontFallback::Primary& primary, const FontFallback::Run& run, SDL_Color color) {
+  SDL_Surface* s = platform::sdl::DrawWithOwnFonts(run.text, primary.pixelSize, primary.bold, run.rightToLeft,
+                                                   TTF_FontHeight(primary.font), TTF_FontAscent(primary.font));
+  if (s && (color.r != 255 || color.g != 255 || color.b != 255)) {
+    SDL_Surface* tinted = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (tinted) {
+      SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+      SDL_SetSurfaceColorMod(s, color.r, color.g, color.b);
+      SDL_BlitSurface(s, nullptr, tinted, nullptr);
+    }
+    SDL_FreeSurface(s);
+    s = tinted;
+  }
+  return s;
 }
 
 }  // namespace
@@ -152,22 +171,30 @@ std::vector<FontFallback::Run> FontFallback::Runs(const Primary& primary, std::s
     for (std::size_t i = stretch.start; i < stretch.start + stretch.length; ++i) {
       const char32_t c = line[i];
       TTF_Font* font = primary.font;
+      bool own = false;
       if (!part.empty() && (Attaches(c) || c == U' ')) {
         font = part.back().font;
+        own = part.back().ownFonts;
         // A modifier the run's font cannot draw is left out rather than drawn
         // as an empty box; so is a skin tone, which text drawn in one colour
-        // cannot show (plain emoji fonts draw it as a swatch of its own).
+        // cannot show (plain emoji fonts draw it as a swatch of its own). The
+        // platform's own fonts join what they can themselves.
         const bool skinTone = c >= 0x1f3fb && c <= 0x1f3ff;
-        if (c != U' ' && (skinTone || !TTF_GlyphIsProvided32(font, c))) continue;
+        if (c != U' ' && !own && (skinTone || !TTF_GlyphIsProvided32(font, c))) continue;
       } else if (!TTF_GlyphIsProvided32(primary.font, c)) {
         const int face = FaceFor(c);
-        if (TTF_Font* fallback = face >= 0 ? Open(face, primary.pixelSize, primary.bold) : nullptr) font = fallback;
+        if (face >= 0 && faces_[static_cast<std::size_t>(face)].file.empty()) {
+          font = nullptr;
+          own = true;
+        } else if (TTF_Font* fallback = face >= 0 ? Open(face, primary.pixelSize, primary.bold) : nullptr) {
+          font = fallback;
+        }
       }
       const std::string script = ScriptOf(c);
       const bool otherScript = !part.empty() && OwnScript(script) && OwnScript(part.back().script) &&
                                script != part.back().script;
-      if (part.empty() || part.back().font != font || otherScript) {
-        part.push_back(Run{"", font, stretch.rightToLeft, script});
+      if (part.empty() || part.back().font != font || part.back().ownFonts != own || otherScript) {
+        part.push_back(Run{"", font, stretch.rightToLeft, script, own});
       } else if (OwnScript(script)) {
         part.back().script = script;
       }
@@ -188,6 +215,10 @@ int FontFallback::Measure(const Primary& primary, std::string_view utf8, Directi
   }
   int total = 0;
   for (const Run& run : Runs(primary, utf8, paragraph)) {
+    if (run.ownFonts) {
+      total += std::max(0, platform::sdl::MeasureWithOwnFonts(run.text, primary.pixelSize, primary.bold));
+      continue;
+    }
     total += Shaped(run, [&run] {
       int w = 0, h = 0;
       return TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h) == 0 ? w : 0;
@@ -200,20 +231,22 @@ SDL_Surface* FontFallback::Render(const Primary& primary, std::string_view utf8,
                                   Direction paragraph) {
   const std::vector<Run> runs = Runs(primary, utf8, paragraph);
   if (runs.empty()) return nullptr;
-  auto draw = [color](const Run& run) {
+  auto draw = [&primary, color](const Run& run) {
+    if (run.ownFonts) return OwnFontsRun(primary, run, color);
     return Shaped(run, [&] { return TTF_RenderUTF8_Blended(run.font, run.text.c_str(), color); });
   };
   if (runs.size() == 1) return draw(runs[0]);
   // Each run drawn by its font, then set side by side on the primary font's baseline.
   std::vector<SDL_Surface*> parts;
+  auto ascentOf = [&primary](const Run& run) { return TTF_FontAscent(run.font ? run.font : primary.font); };
   int width = 0, height = 0, ascent = TTF_FontAscent(primary.font);
-  for (const Run& run : runs) ascent = std::max(ascent, TTF_FontAscent(run.font));
+  for (const Run& run : runs) ascent = std::max(ascent, ascentOf(run));
   for (const Run& run : runs) {
     SDL_Surface* part = draw(run);
     parts.push_back(part);
     if (!part) continue;
     width += part->w;
-    height = std::max(height, ascent - TTF_FontAscent(run.font) + part->h);
+    height = std::max(height, ascent - ascentOf(run) + part->h);
   }
   SDL_Surface* line = width > 0 && height > 0
                           ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)
@@ -223,7 +256,7 @@ SDL_Surface* FontFallback::Render(const Primary& primary, std::string_view utf8,
     if (!parts[i]) continue;
     if (line) {
       SDL_SetSurfaceBlendMode(parts[i], SDL_BLENDMODE_NONE);
-      SDL_Rect at{x, ascent - TTF_FontAscent(runs[i].font), parts[i]->w, parts[i]->h};
+      SDL_Rect at{x, ascent - ascentOf(runs[i]), parts[i]->w, parts[i]->h};
       SDL_BlitSurface(parts[i], nullptr, line, &at);
     }
     x += parts[i]->w;

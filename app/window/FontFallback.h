@@ -2,7 +2,8 @@
 // Text in any script. The game's font draws every character it has; each run
 // of characters it has no glyph for (a name in Japanese, Chinese or with
 // emoji) is drawn by the first font in fontconfig's sorted list for the
-// game's family that has them. The runs are put in the order the Unicode
+// game's family that has them (in a browser: the fonts that come with the
+// page, then the browser's own). The runs are put in the order the Unicode
 // bidirectional algorithm draws them (Hebrew and Arabic read from the right,
 // whatever their place in the line), and each is shaped in its direction and
 // script, so that Arabic letters join. Measuring and drawing go through the
@@ -39,6 +40,7 @@ class FontFallback {
     TTF_Font* font = nullptr;  // the primary font or a fallback
     bool rightToLeft = false;
     std::string script = "Zyyy";  // ISO 15924 tag of the run's script ("Arab", "Latn"); "Zyyy" for none of its own
+    bool ownFonts = false;  // drawn by the platform's own fonts (a browser's), which no font file has: no `font`
   };
   // The game's font at the pixel size of the line; `bold` asks fallback
   // fonts to be emboldened like it.

@@ -9,7 +9,10 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <string_view>
 #include <vector>
+
+struct SDL_Surface;
 
 namespace platform::sdl {
 
@@ -30,6 +33,14 @@ class FaceList {
 
 // The build's list of faces for a family; an empty one when none can be had.
 std::unique_ptr<FaceList> LoadFaceList(const std::string& family);
+
+// Text drawn with the fonts of the face without a file (a browser's own):
+// its width in pixels at a pixel size, and the text drawn white on a
+// transparent surface `height` pixels high with its baseline `ascent`
+// pixels down. A build whose list has no such face gives -1 and nullptr.
+int MeasureWithOwnFonts(std::string_view utf8, int pixelSize, bool bold);
+SDL_Surface* DrawWithOwnFonts(std::string_view utf8, int pixelSize, bool bold, bool rightToLeft, int height,
+                              int ascent);
 
 class FallbackFonts {
  public:

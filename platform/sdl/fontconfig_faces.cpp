@@ -55,4 +55,8 @@ std::unique_ptr<FaceList> LoadFaceList(const std::string& family) {
   return list;
 }
 
+// Every face fontconfig gives is a file SDL_ttf opens.
+int MeasureWithOwnFonts(std::string_view, int, bool) { return -1; }
+SDL_Surface* DrawWithOwnFonts(std::string_view, int, bool, bool, int, int) { return nullptr; }
+
 }  // namespace platform::sdl

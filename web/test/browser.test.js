@@ -56,6 +56,9 @@ async function press(page, what, touch) {
 async function createCharacter(page, name, touch) {
   assert.equal(await field(page, 'GameManager.currentPanel'), 'playerInfoPanel');
   await press(page, 'nameText', touch);
+  // What an input method gives (Chinese, an emoji) reaches the game through
+  // the page's text input, which the press has given the focus.
+  await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'typing');
   // A phone's keyboard gives text as an input method does, with no key events.
   if (touch) await page.keyboard.sendCharacter(name);
   else await page.keyboard.type(name);
@@ -148,6 +151,22 @@ test('on a phone the canvas fills the screen at its pixel ratio and turns with i
   assert.deepEqual(await page.$eval('canvas', (c) => [c.width, c.height]), [2532, 1170]);
   await work(page, true);
   assert.equal(await field(page, 'GameManager.dataNew.player.days'), before + 2);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a name in Chinese and with an emoji, which the page\'s fonts lack, is drawn by the browser\'s own fonts', async () => {
+  const { page, context, errors } = await openPage({ width: 540, height: 960 });
+  await createCharacter(page, '王小明 🎉');
+  await frames(page, 2);
+  // The run the page's fonts lack went to the browser, and came back with
+  // ink in it: glyphs, not an empty surface.
+  const drawn = await page.evaluate(() => Module.lifesimOwnFontTexts || []);
+  const run = drawn.find((d) => d.text.includes('王小明') && d.text.includes('🎉'));
+  assert.ok(run, `the name was not drawn by the browser's fonts: ${JSON.stringify(drawn)}`);
+  assert.ok(run.ink > 50, `the browser drew ${run.ink} pixels of ink for "${run.text}"`);
+  assert.ok(drawn.every((d) => !/[A-Za-z]/.test(d.text)), 'the game\'s own fonts draw Latin');
+  await page.screenshot({ path: path.join(SCREENS, 'web-cjk-name.png') });
   assert.deepEqual(errors, []);
   await context.close();
 });
