@@ -19,10 +19,8 @@ const std::vector<std::string>& Keyboard::Keys() {
   return keys;
 }
 
-Keyboard::Keyboard(game::Platform& platform) : platform_(platform) {
-  panel_ = &platform.ui.Get("keyboardPanel");
-  text_ = &platform.ui.Get("keyboardText");
-}
+Keyboard::Keyboard(game::Platform& platform)
+    : panel_(&platform.ui.Get("keyboardPanel")), text_(&platform.ui.Get("keyboardText")) {}
 
 void Keyboard::Open(Element& input) {
   target_ = &input;

@@ -29,9 +29,8 @@ class Keyboard {
   void OnClickDone();
 
  private:
-  game::Platform& platform_;
-  platform::ui::Element* panel_ = nullptr;
-  platform::ui::Element* text_ = nullptr;
+  platform::ui::Element* panel_;
+  platform::ui::Element* text_;
   platform::ui::Element* target_ = nullptr;
 };
 
