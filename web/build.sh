@@ -58,6 +58,11 @@ mkdir -p "$SITE"
 cp "$OUT/game/lifesim.js" "$OUT/game/lifesim.wasm" "$OUT/game/lifesim.data" "$SITE/"
 cp "$HERE/site/index.html" "$HERE/site/manifest.webmanifest" "$SITE/"
 cp "$ASSETS/appIcon.png" "$SITE/icon.png"
+# The manifest's icons, for adding the game to a home screen: the native
+# build draws them from the same picture at the sizes browsers ask for.
+for size in 192 512; do
+  cp "$ASSETS/icons/lifesim-$size.png" "$SITE/icon-$size.png"
+done
 # The service worker keeps this build's files; a new build is a new version.
 VERSION=$(cat "$SITE"/* | sha256sum | cut -c1-16)
 sed "s/@VERSION@/$VERSION/" "$HERE/site/sw.js" > "$SITE/sw.js"

@@ -18,7 +18,8 @@ namespace {
 
 constexpr int kPortraitSize = 256;
 constexpr int kIconSize = 128;
-constexpr int kDesktopIconSizes[] = {48, 64, 128, 256, 512};
+// The desktop theme's sizes, and 192 for the browser's web app manifest.
+constexpr int kAppIconSizes[] = {48, 64, 128, 192, 256, 512};
 
 bool Save(const assets::Canvas& canvas, const std::filesystem::path& file) {
   if (std::string error = canvas.SavePng(file.string()); !error.empty()) {
@@ -54,9 +55,9 @@ int main(int argc, char** argv) {
     icon.draw(canvas);
     ok = Save(canvas, dir / (icon.name + ".png")) && ok;
   }
-  // The desktop's icons: the same picture at the theme's sizes, and as SVG.
+  // The application's icons: the same picture at each size, and as SVG.
   std::filesystem::create_directories(dir / "icons", ec);
-  for (const int size : kDesktopIconSizes) {
+  for (const int size : kAppIconSizes) {
     assets::Canvas canvas(size, size);
     assets::DrawAppIcon(canvas);
     ok = Save(canvas, dir / "icons" / ("lifesim-" + std::to_string(size) + ".png")) && ok;

@@ -233,6 +233,27 @@ test('the game speaks the language the browser asks for', async () => {
   await context.close();
 });
 
+// A browser offers to install the game with icons of 192 and 512 pixels:
+// each icon the manifest names is served at the size it says.
+test('the manifest names icons for a home screen, each at its size', async () => {
+  const { page, context, errors } = await openPage({ width: 540, height: 960 });
+  const icons = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    const manifest = await (await fetch(link.href)).json();
+    return Promise.all(manifest.icons.map((icon) => new Promise((resolve) => {
+      const image = new Image();
+      image.onload = () => resolve({ sizes: icon.sizes, type: icon.type, got: `${image.naturalWidth}x${image.naturalHeight}` });
+      image.onerror = () => resolve({ sizes: icon.sizes, type: icon.type, got: 'missing' });
+      image.src = new URL(icon.src, link.href).href;
+    })));
+  });
+  for (const icon of icons) assert.equal(icon.got, icon.sizes, `the ${icon.sizes} icon`);
+  const sizes = icons.filter((icon) => icon.type === 'image/png').map((icon) => icon.sizes);
+  for (const size of ['192x192', '512x512']) assert.ok(sizes.includes(size), `a ${size} icon among ${sizes.join(', ')}`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('once loaded, the game starts with the server gone', async () => {
   const { page, context, errors } = await openPage({ width: 540, height: 960 });
   await page.waitForFunction(async () => {
