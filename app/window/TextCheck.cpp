@@ -22,6 +22,11 @@ ElementText LayOutElementText(Fonts& fonts, const platform::ui::Element& e, cons
     t.fits = t.parts.fits;
   } else {
     t.block = LayOutText(fonts, e.text(), fit, t.box.w, t.box.h);
+    if ((!t.block.fits || t.block.brokeWord) && t.look.regularWhenTooWide && fit.weight == Weight::Bold) {
+      fit.weight = Weight::Regular;
+      TextBlock regular = LayOutText(fonts, e.text(), fit, t.box.w, t.box.h);
+      if (regular.fits && !regular.brokeWord) t.block = std::move(regular);
+    }
     t.fits = t.block.fits;
   }
   return t;
@@ -32,7 +37,17 @@ std::vector<TextOverflow> FindTextOverflows(const platform::ui::Tree& ui, Fonts&
   for (const platform::ui::Element* e : ui.All()) {
     const bool logText = e->kind() == platform::ui::Kind::Label && RoleOf(*e) == Role::Log;
     if (e->text().empty() || logText) continue;
-    if (!LayOutElementText(fonts, *e, view).fits) out.push_back({e->name(), e->text()});
+    const ElementText t = LayOutElementText(fonts, *e, view);
+    if (!t.fits) {
+      out.push_back({e->name(), e->text(), "does not fit"});
+      continue;
+    }
+    // A text cut with an ellipsis ends where it may; any other shows every
+    // word whole unless it is one without spaces (an address).
+    const bool broke = t.titled ? t.parts.title.brokeWord || t.parts.detail.brokeWord : t.block.brokeWord;
+    if (broke && t.look.fit.tooLong != TooLong::Cut && !t.look.breaksWords) {
+      out.push_back({e->name(), e->text(), "breaks a word"});
+    }
   }
   return out;
 }

@@ -28,10 +28,12 @@ ElementText LayOutElementText(Fonts& fonts, const platform::ui::Element& e, cons
 struct TextOverflow {
   std::string element;
   std::string text;
+  std::string problem;  // "does not fit", "breaks a word"
 };
 
 // Every element, shown or not, whose current text does not fit its box at
-// the view's size even at the smallest font size. The log overlay's free
+// the view's size even at the smallest font size, or fits only with a word
+// broken in two where its look does not allow it. The log overlay's free
 // diagnostic text is left out: it scrolls off by design.
 std::vector<TextOverflow> FindTextOverflows(const platform::ui::Tree& ui, Fonts& fonts, const View& view);
 

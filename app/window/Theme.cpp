@@ -139,6 +139,7 @@ TextLook TextLookOf(const Element& e) {
     if (s.role == Role::Tab) {
       TextLook l = Look(11, Weight::Bold, Align::Center, palette::kTabIdle, 8);
       l.valign = VAlign::Bottom;
+      l.regularWhenTooWide = true;
       return l;
     }
     if (s.role == Role::Row && s.variant == "job") {
@@ -181,7 +182,9 @@ TextLook TextLookOf(const Element& e) {
   if (s.role == Role::Caption) {
     // An address has no spaces to wrap at: it is cut where a line ends
     // rather than made too small to read.
-    return Look(13, Weight::Regular, Align::Left, muted, s.variant == "address" ? 13 : 9);
+    TextLook l = Look(13, Weight::Regular, Align::Left, muted, s.variant == "address" ? 13 : 9);
+    l.breaksWords = s.variant == "address";
+    return l;
   }
   if (s.role == Role::Note) {
     // A notice in a note's place is read first: bold, and a little larger.

@@ -89,6 +89,12 @@ struct TextLook {
   float detailSize = 12;
   float detailMinSize = 0;  // the detail is made no smaller than this
   Rgba detailColor = palette::kMuted;
+  // A text without spaces to wrap at (an address) is broken where a line
+  // ends; any other keeps its words whole, made smaller if need be.
+  bool breaksWords = false;
+  // A bold word too wide for its box even at the smallest size (a tab's
+  // label in a long language) is set in the regular weight, narrower.
+  bool regularWhenTooWide = false;
 };
 
 // The background an element's text and children lie on.

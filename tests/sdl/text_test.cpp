@@ -4,6 +4,8 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/core/Scene.h"
 #include "app/window/TextCheck.h"
 #include "app/window/Window.h"
@@ -15,6 +17,7 @@
 namespace {
 
 using sdltest::Element;
+using sdltest::Kind;
 using window::Fonts;
 using window::TextFit;
 using window::View;
@@ -84,6 +87,48 @@ TEST_F(Text, GetsSmallerToFitAndSaysWhenEvenTheSmallestCannot) {
   const auto overflows = window::FindTextOverflows(scene.ui, fonts, view);
   ASSERT_EQ(overflows.size(), 1u);
   EXPECT_EQ(overflows[0].element, "workButton");
+}
+
+// A word broken across lines is a cut word: the check reports it, but for an
+// address, which has no spaces to wrap at; a tab's label too wide in bold
+// even at its smallest size takes the narrower regular weight instead.
+TEST_F(Text, TheCheckReportsABrokenWordUnlessTheLookAllowsOrMendsIt) {
+  const std::string word = "Supercalifragilisticexpialidocious";
+  const auto widthAt = [&](float logicalSize, Weight weight) {
+    return static_cast<float>(fonts.Measure(static_cast<int>(std::lround(view.Px(logicalSize))), weight, word)) /
+           view.scale();
+  };
+  // A tab as wide as the word lies between its bold and its regular width at the smallest size, and its box.
+  const float tabWidth = (widthAt(8, Weight::Bold) + widthAt(8, Weight::Regular)) / 2 + 4;
+  ASSERT_LT(widthAt(8, Weight::Regular) + 4, tabWidth);
+
+  struct Case {
+    const char* style;
+    Kind kind;
+    float width;
+    const char* problem;  // empty: reported nothing
+    Weight weight;        // the weight the word is drawn in
+  } cases[] = {
+      {"caption", Kind::Label, 120, "breaks a word", Weight::Regular},
+      {"caption.address", Kind::Label, 120, "", Weight::Regular},
+      {"tab:mainPanel", Kind::Button, tabWidth, "", Weight::Regular},
+      {"tab:mainPanel", Kind::Button, widthAt(11, Weight::Bold) + 8, "", Weight::Bold},
+      {"tab:mainPanel", Kind::Button, widthAt(8, Weight::Regular) * 0.6f + 4, "breaks a word", Weight::Bold},
+  };
+  for (const Case& c : cases) {
+    platform::ui::Tree ui;
+    Element& e = ui.Add(ui.root(), "word", c.kind, {0, 500, c.width, c.kind == Kind::Button ? 64.0f : 60.0f});
+    e.SetStyle(c.style);
+    e.SetText(word);
+    const auto overflows = window::FindTextOverflows(ui, fonts, view);
+    if (*c.problem) {
+      ASSERT_EQ(overflows.size(), 1u) << c.style << " " << c.width;
+      EXPECT_EQ(overflows[0].problem, c.problem) << c.style << " " << c.width;
+    } else {
+      EXPECT_TRUE(overflows.empty()) << c.style << " " << c.width << ": " << overflows[0].problem;
+    }
+    EXPECT_EQ(window::LayOutElementText(fonts, e, view).block.weight, c.weight) << c.style << " " << c.width;
+  }
 }
 
 TEST_F(Text, ATitledRowKeepsItsTitleLargerThanItsDetail) {
