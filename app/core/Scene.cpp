@@ -68,18 +68,24 @@ class Builder {
     return e;
   }
 
-  // A readout group: cash and bank labels, and for a full group the two bars and texts.
+  // A readout group: cash and bank labels, and for a full group the two bars
+  // and texts. The captions' column holds a caption half as long again as
+  // the English one at its full size.
   void Readout(Element& parent, const std::string& group, float y, bool full, bool needsShown = true) {
-    Label(parent, group + ".cashCaption", {kMargin, y, 60, 22}, N_("Cash"), "caption");
-    Label(parent, group + ".cashText", {kMargin + 60, y, 100, 22}, "0", "money");
-    Label(parent, group + ".bankCaption", {190, y, 50, 22}, N_("Bank"), "caption");
-    Label(parent, group + ".bankCashText", {240, y, 104, 22}, "0", "money");
+    constexpr float kCaption = 88;
+    constexpr float kBarWidth = 250 - 4 - kMargin - kCaption;
+    Label(parent, group + ".cashCaption", {kMargin, y, kCaption, 22}, N_("Cash"), "caption");
+    Label(parent, group + ".cashText", {kMargin + kCaption, y, 190 - kMargin - kCaption, 22}, "0", "money");
+    Label(parent, group + ".bankCaption", {190, y, 64, 22}, N_("Bank"), "caption");
+    Label(parent, group + ".bankCashText", {254, y, 90, 22}, "0", "money");
     if (!full) return;
-    Element& hungerCaption = Label(parent, group + ".hungerCaption", {kMargin, y + 28, 60, 20}, N_("Hunger"), "caption");
-    Element& hungerBar = Bar(parent, group + ".hungerProgress", {kMargin + 60, y + 30, 170, 16}, "bar.hunger");
+    Element& hungerCaption =
+        Label(parent, group + ".hungerCaption", {kMargin, y + 28, kCaption, 20}, N_("Hunger"), "caption");
+    Element& hungerBar = Bar(parent, group + ".hungerProgress", {kMargin + kCaption, y + 30, kBarWidth, 16}, "bar.hunger");
     Element& hungerText = Label(parent, group + ".hungerText", {250, y + 28, 94, 20}, "150 / 150", "value");
-    Element& healthCaption = Label(parent, group + ".healthCaption", {kMargin, y + 54, 60, 20}, N_("Health"), "caption");
-    Element& healthBar = Bar(parent, group + ".healthProgress", {kMargin + 60, y + 56, 170, 16}, "bar.health");
+    Element& healthCaption =
+        Label(parent, group + ".healthCaption", {kMargin, y + 54, kCaption, 20}, N_("Health"), "caption");
+    Element& healthBar = Bar(parent, group + ".healthProgress", {kMargin + kCaption, y + 56, kBarWidth, 16}, "bar.health");
     Element& healthText = Label(parent, group + ".healthText", {250, y + 54, 94, 20}, "150 / 150", "value");
     if (!needsShown) {
       for (Element* e : {&hungerCaption, &hungerBar, &hungerText, &healthCaption, &healthBar, &healthText}) e->Hide();
@@ -254,7 +260,7 @@ void ShopsFromJobList(Builder& b, Element& list) {
   // down to it, so the feedback line has the right of the title's band: the
   // title keeps the left, with all its words.
   if (Element* title = list.child(0)) title->SetRect({kMargin, 8, 168, 36});
-  b.FeedbackPlace(list, name, {kMargin + 176, 10, W - 2 * kMargin - 176, 32});
+  b.FeedbackPlace(list, name, {kMargin + 176, 4, W - 2 * kMargin - 176, 42});
   b.Button(list, name + ".eat", {150, H - 52, 92, 40}, N_("Eat"), "MainPanelScript.OnClickEatFrom", name, "button.small");
   b.Button(list, name + ".heal", {252, H - 52, 92, 40}, N_("Heal"), "MainPanelScript.OnClickHealFrom", name,
            "button.small");
@@ -272,11 +278,12 @@ void JobScreen(Builder& b, Element& root, const core::Content& c) {
   b.ScreenFeedbackPlace(p);
 
   Element& office = b.SubPanel(root, "officeJobsPanel", N_("Office Jobs"), "JobsPanelScript.OnClickBack", false);
-  b.Readout(office, "officeJobsPanelInfo", 48, true);
+  // The readouts start below the title band's shadow, as on the shops.
+  b.Readout(office, "officeJobsPanelInfo", 52, true);
   JobButtons(b, office, "officeJob", "JobsPanelScript.OnClickJob", screens::OfficeJobs(), c.officeJobTitles, 128);
   ShopsFromJobList(b, office);
   Element& criminal = b.SubPanel(root, "criminalJobsPanel", N_("Criminal Jobs"), "JobsPanelScript.OnClickBack", false);
-  b.Readout(criminal, "criminalJobsPanelInfo", 48, true);
+  b.Readout(criminal, "criminalJobsPanelInfo", 52, true);
   JobButtons(b, criminal, "criminalJob", "JobsPanelScript.OnClickCriminalJob", screens::CriminalJobs(),
              c.criminalJobTitles, 128);
   ShopsFromJobList(b, criminal);

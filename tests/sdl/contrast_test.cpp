@@ -272,7 +272,40 @@ class ContrastIn : public Contrast, public ::testing::WithParamInterface<const c
 
 TEST_P(ContrastIn, EveryTextOfEveryScreenAndOverlayIsReadable) { CheckEveryScreen(); }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ContrastIn, ::testing::Values("de", "es"));
+INSTANTIATE_TEST_SUITE_P(Languages, ContrastIn, ::testing::Values("de", "es", "pseudo"));
+
+// A caption is made smaller to fit its box, down to its smallest size; at
+// every size it can take it reads at 4.5:1 where the screen's background is
+// darkest, at its foot (thinner strokes blend more with what lies under them).
+TEST(CaptionContrast, ACaptionReadsAtEverySizeItCanBeDrawnAt) {
+  window::Offscreen offscreen{window::kDefaultWindowWidth, window::kDefaultWindowHeight, source_tree::AssetsDir()};
+  const window::View view(window::kDefaultWindowWidth, window::kDefaultWindowHeight);
+  window::Fonts& fonts = offscreen.fonts();
+  platform::ui::Tree ui;
+  Element& screen = ui.Add(ui.root(), "mainPanel", platform::ui::Kind::Panel, {0, 0, 360, 640});
+  screen.SetStyle("screen");
+  Element& caption = ui.Add(screen, "caption", platform::ui::Kind::Label, {16, 600, 328, 24});
+  caption.SetStyle("caption");
+  const std::string text = "Gesundheit";
+  const window::TextLook look = window::TextLookOf(caption);
+  std::set<int> sizes;
+  for (float width = 328; width > 20; width -= 1) {
+    caption.SetRect({16, 600, width, 24});
+    caption.SetText(text);
+    const window::ElementText t = window::LayOutElementText(fonts, caption, view);
+    if (!t.fits || t.block.lines.size() != 1 || !sizes.insert(t.block.pixelSize).second) continue;
+    const Frame with = Snap(offscreen.Draw(ui));
+    caption.SetText("");
+    const Frame without = Snap(offscreen.Draw(ui));
+    caption.SetText(text);
+    const Part part = PartsOf(caption, fonts, view).front();
+    EXPECT_GE(DrawnContrast(part, with, without), 4.5) << "at " << part.size << " (" << t.block.pixelSize << " px)";
+  }
+  // Every size from the largest down to the smallest was drawn.
+  ASSERT_FALSE(sizes.empty());
+  EXPECT_EQ(*sizes.rbegin(), static_cast<int>(std::lround(view.Px(look.fit.size))));
+  EXPECT_EQ(*sizes.begin(), static_cast<int>(std::lround(view.Px(look.fit.minSize))));
+}
 
 // The measure itself: a text on its own background, at known colours.
 TEST(ContrastMeasure, FindsTextDrawnInTheBackgroundsColourAndMeasuresTheRest) {

@@ -69,7 +69,7 @@ class Screens : protected sdltest::InLanguage, public ::testing::Test {
       }
     }
     for (const auto& o : window::FindTextOverflows(ui, offscreen.fonts(), view)) {
-      out.push_back(o.element + " does not fit \"" + o.text + "\"");
+      out.push_back(o.element + " " + o.problem + " \"" + o.text + "\"");
     }
     return out;
   }
@@ -131,7 +131,7 @@ class ScreensIn : public Screens, public ::testing::WithParamInterface<const cha
 
 TEST_P(ScreensIn, EveryScreenLiesOnTheScreenAndFitsItsTexts) { EXPECT_GE(WalkEveryScreen().size(), 20u); }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ScreensIn, ::testing::Values("de", "es"));
+INSTANTIATE_TEST_SUITE_P(Languages, ScreensIn, ::testing::Values("de", "es", "pseudo"));
 
 TEST_F(Screens, TheInfoBoxComesWithItsMessageAndGoes) {
   for (const char* line : {"type nameText Alex", "press GameManager.OnClickChooseAvatar 1", "press GameManager.OnClickProceed",

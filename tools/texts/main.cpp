@@ -70,7 +70,8 @@ int Content(const std::string& dir) {
 }
 
 // The two texts that are settings for numbers, not words, take the German
-// ones, so that the pseudo-language shows grouped digits.
+// ones, so that the pseudo-language shows grouped digits and an amount that
+// stays on one line (a no-break space before its sign).
 int Pseudo() {
   const std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
   const char* context = std::getenv("MSGFILTER_MSGCTXT");
@@ -78,7 +79,7 @@ int Pseudo() {
   if (ctx == "digit group separator") {
     std::cout << ".";
   } else if (ctx == "an amount of money") {
-    std::cout << "%1$s $";
+    std::cout << "%1$s\xC2\xA0$";
   } else {
     std::cout << texts::Pseudo(text);
   }
