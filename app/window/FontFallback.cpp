@@ -181,6 +181,9 @@ std::vector<FontFallback::Run> FontFallback::Runs(const Primary& primary, std::s
         // platform's own fonts join what they can themselves.
         const bool skinTone = c >= 0x1f3fb && c <= 0x1f3ff;
         if (c != U' ' && !own && (skinTone || !TTF_GlyphIsProvided32(font, c))) continue;
+        // A font cut down to the letters it adds (the browser's) may have
+        // no space: the game's font draws it then.
+        if (c == U' ' && !own && !TTF_GlyphIsProvided32(font, c)) font = primary.font;
       } else if (!TTF_GlyphIsProvided32(primary.font, c)) {
         const int face = FaceFor(c);
         if (face >= 0 && faces_[static_cast<std::size_t>(face)].file.empty()) {
