@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/window/Window.h"
+#include "platform/sdl/png.h"
 
 extern "C" {
 // The page copies the save to IndexedDB, and keeps the copy (web/lifesim.js).
@@ -28,14 +29,15 @@ window::WindowSession* theSession = nullptr;
 std::string answer;  // the last answer to the page, kept until it asks again
 
 void Frame() {
-  static bool drawn = false;
+  static bool shown = false;
+  if (!theSession) return;  // the game is still starting, behind its first frame
   if (!theSession->Step(window::WindowSession::Wait::No)) {
     emscripten_cancel_main_loop();
     return;
   }
-  if (!drawn) {
-    drawn = true;
-    EM_ASM({ if (Module.lifesimFirstFrame) Module.lifesimFirstFrame(); });
+  if (!shown) {
+    shown = true;
+    EM_ASM({ if (Module.lifesimShown) Module.lifesimShown(); });
   }
 }
 
@@ -62,6 +64,73 @@ void TakeTheBrowsersLanguages() {
   EM_ASM({ stringToUTF8(Module.lifesimLanguages, $0, $1); }, languages.data(), size);
   languages.resize(std::strlen(languages.c_str()));
   setenv("LANGUAGE", languages.c_str(), 1);
+}
+
+// The window, made before the rest of the game, and its first frame: the
+// page's colour and the game's icon, as a phone shows an app that starts.
+// Nothing when the browser cannot make it: the game's own start then says why.
+struct Splash {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+};
+
+Splash OpenSplash(std::pair<int, int> size, const std::string& icon) {
+  Splash s;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return s;
+  s.window = SDL_CreateWindow("lifesim", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.first, size.second,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (s.window) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!s.renderer) {
+    if (s.window) SDL_DestroyWindow(s.window);
+    s.window = nullptr;
+    return s;
+  }
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(s.window, &ww, &wh);
+  SDL_GetRendererOutputSize(s.renderer, &ow, &oh);
+  SDL_SetRenderDrawColor(s.renderer, 0x17, 0x15, 0x2b, 0xff);  // the page's and the manifest's background
+  SDL_RenderClear(s.renderer);
+  std::string error;
+  if (SDL_Surface* surface = platform::sdl::LoadPng(icon, error)) {
+    if (SDL_Texture* texture = SDL_CreateTextureFromSurface(s.renderer, surface)) {
+      SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+      const float perPoint = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
+      const int side = static_cast<int>(96 * perPoint);
+      const SDL_Rect at{(ow - side) / 2, (oh - side) / 2, side, side};
+      SDL_RenderCopy(s.renderer, texture, nullptr, &at);
+      SDL_DestroyTexture(texture);
+    }
+    SDL_FreeSurface(surface);
+  }
+  SDL_RenderPresent(s.renderer);
+  return s;
+}
+
+window::WindowOptions theOptions;
+
+// The rest of the start, once the first frame is on its way to the screen.
+void StartTheGame(void*) {
+  try {
+    // Kept for the page's life: the browser calls it each frame.
+    theSession = window::WindowSession::Open(theOptions).release();
+  } catch (const window::WindowError& e) {
+    std::cerr << "lifesim: " << e.what() << "\n";
+    EM_ASM({ if (Module.lifesimFailed) Module.lifesimFailed(UTF8ToString($0)); }, e.what());
+    emscripten_cancel_main_loop();
+  }
+}
+
+// Each frame the browser asks for. The first is the splash, presented when
+// this returns, and the game starts in the task after it (or, with no
+// splash, the game's own).
+void FirstFrame() {
+  static bool drawn = false;
+  const bool first = !drawn;
+  drawn = true;
+  if (!first || theSession) Frame();
+  if (!first) return;
+  EM_ASM({ if (Module.lifesimFirstFrame) Module.lifesimFirstFrame(); });
+  if (!theSession) emscripten_async_call(StartTheGame, nullptr, 0);
 }
 
 }  // namespace
@@ -120,7 +189,7 @@ EMSCRIPTEN_KEEPALIVE std::uintptr_t lifesim_memory_top() { return reinterpret_ca
 }
 
 int main() {
-  window::WindowOptions options;
+  window::WindowOptions& options = theOptions;
   options.storePath = std::string(kSaveFolder) + "/lifesim.db";
   options.contentDir = "/data/content";
   options.assetsDir = "/data/assets";
@@ -132,14 +201,14 @@ int main() {
   if (!lifesim_save_attach(kSaveFolder)) {
     std::cerr << "[Warning] the browser's storage cannot be used: this life lasts only as long as the page\n";
   }
-  try {
-    // Kept for the page's life: the browser calls it each frame.
-    theSession = window::WindowSession::Open(options).release();
-  } catch (const window::WindowError& e) {
-    std::cerr << "lifesim: " << e.what() << "\n";
-    EM_ASM({ if (Module.lifesimFailed) Module.lifesimFailed(UTF8ToString($0)); }, e.what());
-    return 1;
+  const Splash splash = OpenSplash(*options.size, options.assetsDir + "/appIcon.png");
+  options.window = splash.window;
+  options.renderer = splash.renderer;
+  if (!splash.window) {
+    // No first frame of its own: the game's start says what is wrong, or shows the game.
+    StartTheGame(nullptr);
+    if (!theSession) return 1;
   }
-  emscripten_set_main_loop(Frame, 0, 0);
+  emscripten_set_main_loop(FirstFrame, 0, 0);
   return 0;
 }

@@ -138,6 +138,7 @@ void OpenWindow(SdlSession& sdl, const core::Content& content) {
 }
 
 void CreateWindow(SdlSession& sdl, const core::Content& content, const std::optional<std::pair<int, int>>& size) {
+  if (sdl.window && sdl.renderer) return;  // made already (WindowOptions::window)
   int w = 0, h = 0;
   if (size) {
     std::tie(w, h) = *size;
@@ -252,6 +253,8 @@ std::unique_ptr<WindowSession> WindowSession::Open(const WindowOptions& options)
   auto fontsLoading = fontsHelper.Run(LoadFonts);
   Helper storeHelper;
   auto p = std::make_unique<Parts>();
+  p->sdl.window = options.window;
+  p->sdl.renderer = options.renderer;
   p->content = std::make_unique<const core::Content>(LoadContent(options));
   const core::Content& content = *p->content;
   // The display is reached before the store is opened, so that a game

@@ -11,6 +11,9 @@
 
 #include "platform/ui.h"
 
+struct SDL_Window;
+struct SDL_Renderer;
+
 namespace window {
 
 // The window's size when it opens, and so the size of screenshots: the
@@ -38,6 +41,11 @@ struct WindowOptions {
   // Called after each commit of the store that wrote something (a
   // browser's page copies the save to its storage then).
   std::function<void()> committed;
+  // A window and its renderer made already, which the game then shows in
+  // (a browser's page shows its first frame in them while the game
+  // starts): the session owns them from the start of Open.
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
 };
 
 // Why the window cannot start (a store, content, display or font error),

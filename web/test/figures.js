@@ -1,6 +1,7 @@
 // The browser build's figures beside the smallest SDL program's, in one run:
 // the download compressed as a host would send it, the time from navigation
-// to the first frame presented in headless Chromium, and the memory after it.
+// to the first frame presented in headless Chromium (the game's icon while
+// it starts) and to the game's own screen, and the memory after it.
 //
 //   node figures.js OUT     (OUT/site: the game; OUT/minimal: the smallest program)
 'use strict';
@@ -35,16 +36,16 @@ async function start(browser, address) {
   await page.setViewport({ width: 540, height: 960 });
   await page.goto(address, { waitUntil: 'load' });
   await firstFrame(page);
-  const firstFrameMs = await page.evaluate(() => window.lifesimFirstFrameAt);
+  const [firstFrameMs, shownMs] = await page.evaluate(() => [window.lifesimFirstFrameAt, window.lifesimShownAt]);
   await page.evaluate(() => new Promise((r) => setTimeout(r, 500)));
   const wasm = await page.evaluate(() => Module._lifesim_memory_top());
   const metrics = await page.metrics();
   // Started again: what a returning player waits, the files and the compiled code kept.
   await page.reload({ waitUntil: 'load' });
   await firstFrame(page);
-  const againMs = await page.evaluate(() => window.lifesimFirstFrameAt);
+  const [againMs, againShownMs] = await page.evaluate(() => [window.lifesimFirstFrameAt, window.lifesimShownAt]);
   await context.close();
-  return { firstFrameMs, againMs, wasm, js: metrics.JSHeapUsedSize };
+  return { firstFrameMs, shownMs, againMs, againShownMs, wasm, js: metrics.JSHeapUsedSize };
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -68,22 +69,26 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
   const sizes = { game: download(path.join(OUT, 'site')), minimal: download(path.join(OUT, 'minimal')) };
   const row = (name) => {
     const r = runs[name], s = sizes[name];
-    return { name, raw: s.raw, gzip: s.gzip, brotli: s.brotli, firstFrameMs: median(r.map((x) => x.firstFrameMs)),
-      againMs: median(r.map((x) => x.againMs)),
+    const m = (key) => median(r.map((x) => x[key]));
+    return { name, raw: s.raw, gzip: s.gzip, brotli: s.brotli, firstFrameMs: m('firstFrameMs'), shownMs: m('shownMs'),
+      againMs: m('againMs'), againShownMs: m('againShownMs'),
       wasm: median(r.map((x) => x.wasm)), js: median(r.map((x) => x.js)) };
   };
   const g = row('game'), m = row('minimal');
   const f = (bytes) => (bytes / MiB).toFixed(2) + ' MiB';
   console.log(`web figures (median of ${RUNS} cold starts each, taken in turn)`);
-  console.log('                    download raw   gzip -9     brotli   first frame (again)   wasm in use   JS heap');
+  const ms = (a, b) => `${a.toFixed(0)}/${b.toFixed(0)} ms`.padStart(14);
+  console.log('                    download raw   gzip -9     brotli   first frame/shown   again   wasm in use   JS heap');
   for (const r of [g, m]) {
     console.log(`${r.name.padEnd(18)}  ${f(r.raw).padStart(12)} ${f(r.gzip).padStart(10)} ${f(r.brotli).padStart(10)}` +
-      `   ${(r.firstFrameMs.toFixed(0) + ' ms').padStart(10)} ${('(' + r.againMs.toFixed(0) + ' ms)').padStart(9)}` +
+      `  ${ms(r.firstFrameMs, r.shownMs)} ${ms(r.againMs, r.againShownMs)}` +
       ` ${f(r.wasm).padStart(12)} ${f(r.js).padStart(10)}`);
   }
   const frameRatio = g.firstFrameMs / m.firstFrameMs;
   console.log(`first frame: ${frameRatio.toFixed(2)}x the minimal program's (target 2x or less); ` +
     `started again ${(g.againMs / m.againMs).toFixed(2)}x`);
+  console.log(`the game's own screen: ${(g.shownMs / m.shownMs).toFixed(2)}x the minimal program's first frame; ` +
+    `started again ${(g.againShownMs / m.againShownMs).toFixed(2)}x`);
   console.log(`download: ${f(g.gzip)} gzip, ${f(g.brotli)} brotli (target 3 MB or less)`);
   console.log(`memory: ${((g.wasm + g.js) / (m.wasm + m.js)).toFixed(2)}x the minimal program's (wasm memory in use and JS heap)`);
   fs.writeFileSync(path.join(OUT, 'figures.json'), JSON.stringify({ runs: RUNS, game: g, minimal: m, frameRatio }, null, 2));

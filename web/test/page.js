@@ -32,8 +32,10 @@ function launch(profile) {
     protocolTimeout: 60000 });
 }
 
+// Waits until the game's own screen is shown (after its first frame, which
+// shows its icon while it starts).
 async function firstFrame(page) {
-  await page.waitForFunction(() => window.lifesimFirstFrameAt !== undefined, { timeout: 30000 });
+  await page.waitForFunction(() => window.lifesimShownAt !== undefined, { timeout: 30000 });
 }
 
 const ask = (page, fn, arg) => page.evaluate((fn, arg) => JSON.parse(Module.ccall(fn, 'string', ['string'], [arg])), fn, arg);
