@@ -1,8 +1,52 @@
 #include "app/window/TextCheck.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace window {
+
+namespace {
+
+constexpr const char* kNoBreakSpace = "\xC2\xA0";
+constexpr std::string_view kSeparator = " \xC2\xB7 ";  // " · "
+
+// The feedback line lists short changes ("+$5 · −5 health · day 4"): a line
+// of it breaks only after a "·", never before one, and a change of two words
+// (a count and what it counts) keeps them on one line. Longer parts (a
+// lodging's name) and the notes on the lines below wrap as they come.
+std::string FeedbackLines(const std::string& text) {
+  std::string out;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    std::string paragraph = text.substr(start, end - start);
+    if (paragraph.find(kSeparator) != std::string::npos) {
+      std::string glued;
+      std::size_t at = 0;
+      while (at <= paragraph.size()) {
+        const std::size_t next = std::min(paragraph.find(kSeparator, at), paragraph.size());
+        std::string part = paragraph.substr(at, next - at);
+        const std::size_t space = part.find(' ');
+        if (space != std::string::npos && part.find(' ', space + 1) == std::string::npos) {
+          part.replace(space, 1, kNoBreakSpace);
+        }
+        glued += part;
+        if (next == paragraph.size()) break;
+        glued += std::string(kNoBreakSpace) + std::string(kSeparator.substr(1));
+        at = next + kSeparator.size();
+      }
+      paragraph = glued;
+    }
+    out += paragraph;
+    if (end == text.size()) break;
+    out += '\n';
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
 
 ElementText LayOutElementText(Fonts& fonts, const platform::ui::Element& e, const View& view) {
   ElementText t;
@@ -12,7 +56,10 @@ ElementText LayOutElementText(Fonts& fonts, const platform::ui::Element& e, cons
   TextFit fit = t.look.fit;
   fit.size = view.Px(fit.size);
   fit.minSize = view.Px(fit.minSize);
-  if (e.kind() == platform::ui::Kind::Input) {
+  if (RoleOf(e) == Role::Feedback) {
+    t.block = LayOutText(fonts, FeedbackLines(e.text()), fit, t.box.w, t.box.h);
+    t.fits = t.block.fits;
+  } else if (e.kind() == platform::ui::Kind::Input) {
     // A text field keeps one line at its one size and scrolls to its end.
     t.block = FieldLine(fonts, e.text(), static_cast<int>(std::lround(fit.size)), fit.weight, t.box.w);
     t.fits = t.block.fits;

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/core/Scene.h"
@@ -128,6 +129,48 @@ TEST_F(Text, TheCheckReportsABrokenWordUnlessTheLookAllowsOrMendsIt) {
       EXPECT_TRUE(overflows.empty()) << c.style << " " << c.width << ": " << overflows[0].problem;
     }
     EXPECT_EQ(window::LayOutElementText(fonts, e, view).block.weight, c.weight) << c.style << " " << c.width;
+  }
+}
+
+// The feedback line, however narrow its place, breaks only after a "·" and
+// keeps each count with its word; a note below it wraps as a sentence does.
+TEST_F(Text, TheFeedbackLineBreaksBetweenItsChangesOnly) {
+  const std::string nbsp = "\xC2\xA0", dot = "\xC2\xB7";
+  const std::string note = "Your rent ran out, so you live on the street again";
+  struct Case {
+    std::string text;
+    std::vector<std::string> parts;  // each whole on one line
+  } cases[] = {
+      {"+$1 · −5 health · −5 hunger · day 4", {"+$1 ·", "−5 health ·", "−5 hunger ·", "day 4"}},
+      {"+1 $ · −5 Gesundheit · −5 Sättigung · Tag 4", {"+1 $ ·", "−5 Gesundheit ·", "−5 Sättigung ·", "Tag 4"}},
+      {"+1 $ · −5 salud · −5 saciedad · día 4", {"+1 $ ·", "−5 salud ·", "−5 saciedad ·", "día 4"}},
+  };
+  for (float width : {200.0f, 152.0f, 120.0f}) {
+    for (const Case& c : cases) {
+      platform::ui::Tree ui;
+      Element& line = ui.Add(ui.root(), "feedbackText", Kind::Label, {0, 0, width, 90});
+      line.SetStyle("feedback");
+      line.SetText(c.text + "\n" + note);
+      const window::ElementText t = window::LayOutElementText(fonts, line, view);
+      ASSERT_TRUE(t.fits) << c.text << " in " << width;
+      EXPECT_FALSE(t.block.brokeWord) << c.text << " in " << width;
+      std::vector<std::string> lines;  // with plain spaces again
+      for (std::string l : t.block.lines) {
+        EXPECT_NE(l.rfind(dot, 0), 0u) << "a line starts with the dot: " << l;
+        for (std::size_t at; (at = l.find(nbsp)) != std::string::npos;) l.replace(at, nbsp.size(), " ");
+        lines.push_back(l);
+      }
+      for (const std::string& part : c.parts) {
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }))
+            << "\"" << part << "\" is split in " << width;
+      }
+      // Nothing lost or doubled; the note wraps at its spaces on lines of its own.
+      std::string joined;
+      for (const auto& l : lines) joined += (joined.empty() ? "" : " ") + l;
+      EXPECT_EQ(joined, c.text + " " + note) << "in " << width;
+      EXPECT_GT(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return note.find(l) != std::string::npos; }), 1)
+          << "in " << width;
+    }
   }
 }
 
