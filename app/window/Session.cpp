@@ -119,10 +119,6 @@ bool Session::Step(WindowSession::Wait wait) {
   StepGame();
   Draw();
   if (!drawn_) {
-    // Shown only now that it has a renderer and a frame: a window mapped
-    // while its renderer is made is unmapped and mapped again, and a click
-    // in that moment would be lost.
-    SDL_ShowWindow(sdl_.window);
     drawn_ = true;
     storeChecker_ = std::make_unique<Helper>();
     storeChecked_ = storeChecker_->Run([this] { store_.FinishCheck(); });
@@ -263,6 +259,12 @@ void Session::Draw() {
   chromeState.pressed = input_.chrome().pressed();
   chromeState.ring = input_.chrome().ring();
   renderer_.Draw(chrome_.ui(), view, chromeState, Renderer::Layer::Over);
+  // The window is shown with its first frame: only now that it has a
+  // renderer and a frame (a window mapped while its renderer is made is
+  // unmapped and mapped again, and a click in that moment would be lost),
+  // and before the frame is presented, since a frame presented to a window
+  // that is not on the screen yet is never seen.
+  if (!drawn_) SDL_ShowWindow(sdl_.window);
   SDL_RenderPresent(sdl_.renderer);
   const double now = d_.clock.Now();
   const double until = SecondsUntilNextChange(now, PendingChanges(game_, input_, d_.ads));
