@@ -8,16 +8,8 @@
 # Exit 77 (skipped) when Xvfb or xdotool is not installed.
 set -u
 lifesim=$1 app=$2
-work=$(mktemp -d)
-server=""
-game=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null
-  [ -n "$server" ] && kill "$server" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=SCRIPTDIR/../x11/xvfb.sh
+. "$(dirname "$0")/../x11/xvfb.sh"
 
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$lifesim" --store "$work/none.db" 2>"$work/err"
 status=$?
@@ -33,12 +25,7 @@ grep -q "cannot connect to the display (DISPLAY=:9999)" "$work/err" || fail "the
 [ ! -e "$work/none.db" ] || fail "the game made a save with no display it could reach"
 
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing: skipped"; exit 77; }
-# Xvfb picks a free display itself and writes its number.
-Xvfb -displayfd 3 -screen 0 640x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-server=$!
-timeout 20 sh -c "until [ -s '$work/display' ]; do sleep 0.05; done" || fail "Xvfb did not start"
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
+start_xvfb 640x1000x24
 
 env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy HOME="$work" "$lifesim" --store "$work/game.db" \
   2>"$work/err" &

@@ -6,16 +6,8 @@
 # Exit 77 (skipped) when Xvfb, xdotool, xwininfo or xprop is missing.
 set -u
 lifesim=$1
-work=$(mktemp -d)
-server=""
-game=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null
-  [ -n "$server" ] && kill "$server" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=SCRIPTDIR/xvfb.sh
+. "$(dirname "$0")/xvfb.sh"
 for tool in Xvfb xdotool xwininfo xprop; do
   command -v "$tool" >/dev/null || { echo "$tool missing: skipped"; exit 77; }
 done
@@ -36,12 +28,8 @@ failed=0
 printf '%s\n' "$cases" | {
   while IFS='|' read -r dpi xft gdk size; do
     n=$((n + 1))
-    rm -f "$work/display"
     # -noreset: the desktop's resources stay when xprop has gone.
-    Xvfb -displayfd 3 -screen 0 2400x2200x24 -dpi "$dpi" -noreset -nolisten tcp 3>"$work/display" 2>/dev/null &
-    server=$!
-    timeout 20 sh -c "until [ -s '$work/display' ]; do sleep 0.05; done" || fail "Xvfb did not start"
-    export DISPLAY=":$(cat "$work/display")"
+    start_xvfb 2400x2200x24 -dpi "$dpi" -noreset
     [ "$xft" = - ] || xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t%s' "$xft")"
     scale=""
     [ "$gdk" = - ] || scale="GDK_SCALE=$gdk"
@@ -65,9 +53,7 @@ printf '%s\n' "$cases" | {
     kill "$game"
     wait "$game"
     game=""
-    kill "$server"
-    wait "$server" 2>/dev/null
-    server=""
+    stop_xvfb
   done
   exit $failed
 }
