@@ -5,6 +5,7 @@
 #   share/locale/<lang>/LC_MESSAGES/lifesim.mo   the catalogues, found from share/lifesim
 #   share/applications, share/metainfo, share/icons/hicolor, share/man/man6
 #   share/doc/lifesim/{copyright,changelog.gz,README.md.gz}
+#   share/doc/lifesim/docs/                 the documents the README links to
 # The data stays in share/lifesim whichever folder the program is in, so
 # that it is found at ../share/lifesim from either.
 
@@ -31,14 +32,27 @@ configure_file(${CMAKE_SOURCE_DIR}/desktop/lifesim.6.in ${LIFESIM_DESKTOP_DIR}/l
 # The man page, the release notes and the README are installed compressed,
 # as Debian has them, with no name or time in the gzip header.
 set(LIFESIM_COMPRESSED "")
-foreach(pair "lifesim.6=${LIFESIM_DESKTOP_DIR}/lifesim.6" "changelog=${CMAKE_SOURCE_DIR}/debian/changelog"
-    "README.md=${CMAKE_SOURCE_DIR}/README.md")
+foreach(pair "lifesim.6=${LIFESIM_DESKTOP_DIR}/lifesim.6" "changelog=${CMAKE_SOURCE_DIR}/debian/changelog")
   string(REGEX REPLACE "=.*" "" name "${pair}")
   string(REGEX REPLACE "^[^=]*=" "" file "${pair}")
   add_custom_command(OUTPUT ${LIFESIM_DESKTOP_DIR}/${name}.gz
     COMMAND gzip -9 -n -c ${file} > ${LIFESIM_DESKTOP_DIR}/${name}.gz
     DEPENDS ${file})
   list(APPEND LIFESIM_COMPRESSED ${LIFESIM_DESKTOP_DIR}/${name}.gz)
+endforeach()
+# So are the README and the documents of docs/ it links to, installed beside
+# it with their links leading to the installed files (cmake/DocLinks.cmake).
+file(GLOB_RECURSE LIFESIM_DOC_TEXTS RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.md)
+set(LIFESIM_DOCS_DIR ${CMAKE_BINARY_DIR}/doc)
+foreach(text README.md ${LIFESIM_DOC_TEXTS})
+  get_filename_component(folder ${LIFESIM_DOCS_DIR}/${text} DIRECTORY)
+  add_custom_command(OUTPUT ${LIFESIM_DOCS_DIR}/${text}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_SOURCE_DIR}/${text} -DOUT=${LIFESIM_DOCS_DIR}/${text}
+      -P ${CMAKE_SOURCE_DIR}/cmake/DocLinks.cmake
+    COMMAND gzip -9 -n -f ${LIFESIM_DOCS_DIR}/${text}
+    DEPENDS ${CMAKE_SOURCE_DIR}/${text} ${CMAKE_SOURCE_DIR}/cmake/DocLinks.cmake)
+  list(APPEND LIFESIM_COMPRESSED ${LIFESIM_DOCS_DIR}/${text}.gz)
 endforeach()
 add_custom_target(lifesim_man ALL DEPENDS ${LIFESIM_COMPRESSED})
 add_dependencies(lifesim lifesim_man)
@@ -61,7 +75,9 @@ install(FILES ${LIFESIM_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${LIFESIM_DESKTOP_DIR}/lifesim.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 # The licences, in Debian's machine-readable form (the MIT text of LICENSE among them).
 install(FILES ${CMAKE_SOURCE_DIR}/debian/copyright ${LIFESIM_DESKTOP_DIR}/changelog.gz
-  ${LIFESIM_DESKTOP_DIR}/README.md.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  ${LIFESIM_DOCS_DIR}/README.md.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY ${LIFESIM_DOCS_DIR}/docs ${CMAKE_SOURCE_DIR}/docs DESTINATION ${CMAKE_INSTALL_DOCDIR}
+  FILES_MATCHING PATTERN "*.md.gz" PATTERN "*.png")
 
 # The Debian package: `make package`, then apt-get install ./build/lifesim_*.deb
 set(CPACK_GENERATOR DEB)

@@ -25,6 +25,14 @@ for file in "$bindir/lifesim" share/lifesim/content/settings.json share/lifesim/
   [ -f "$tree/$file" ] || fail "the install has no $file"
 done
 
+# Every link of the installed README to a file leads to an installed one.
+doc="$tree/share/doc/lifesim"
+links=$(gzip -dc "$doc/README.md.gz" | grep -o '](\([^):#]*\)[)#]' | sed 's/^](//; s/.$//')
+[ -n "$links" ] || fail "the installed README links to no file"
+for link in $links; do
+  [ -f "$doc/$link" ] || fail "the installed README links to $link, which is not installed"
+done
+
 # The game must not know where it was built from.
 for dir in "$(cd "$source" && pwd)" "$(cd "$build" && pwd)"; do
   if grep -qF "$dir" "$tree/$bindir/lifesim"; then fail "the installed game holds the path $dir"; fi
