@@ -155,9 +155,15 @@ constexpr const char* kUsage = "[--store PATH]\n  lifesim --drive [OPTION...]";
 // 0.4 MiB lower so. A setting of glibc's own, so only where glibc is; it
 // also keeps glibc from raising the size above which it maps an allocation
 // on its own (128 KiB), which the window's few large pictures do not mind.
+// And every thread takes from the one heap: by default each helper thread
+// (fonts, store, text, pictures) gets a heap of its own, and what a helper
+// allocated goes back to that heap when it is freed, on whichever thread,
+// where the window's thread cannot use it again: 0.25 to 0.35 MiB of the
+// peak offscreen. The first frame comes no later so.
 void GiveBackFreedMemorySooner() {
 #ifdef __GLIBC__
   mallopt(M_TRIM_THRESHOLD, 32 * 1024);
+  mallopt(M_ARENA_MAX, 1);
 #endif
 }
 
