@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
       "rounds", "rounds of the window runs, 1 to 1000 (default 10)", cxxopts::value<std::string>(), "N")(
       "life-rounds", "rounds of the scripted life, 1 to 1000 (default 5)", cxxopts::value<std::string>(), "N")(
       "write-life", "only write the scripted life as driver commands to FILE", cxxopts::value<std::string>(), "FILE")(
-      "beside", "also time another build of the game in the start-up rounds, in turn with this one (\"beside\" in the results)",
+      "beside", "also run another build of the game in the start-up and memory rounds, in turn with this one (\"beside\" in the results)",
       cxxopts::value<std::string>(), "PROGRAM");
   if (auto exit = line.Parse(argc, argv, std::cout, std::cerr)) return *exit;
   const std::string outFile = line.Text("out"), lifeFile = line.Text("write-life");
@@ -261,27 +261,37 @@ int main(int argc, char** argv) {
     // Every screen, reached by taps before the first frame. The taps are
     // checked once: each screen's first frame differs from the main screen's.
     const std::string mainFrame = FirstFrameOf(game);
-    nlohmann::json screens = nlohmann::json::object();
+    nlohmann::json screens = nlohmann::json::object(), besideScreens = nlohmann::json::object();
     std::vector<double> floorPeaks;
     std::string highest;
-    double highestKiB = 0;
+    double highestKiB = 0, besideHighestKiB = 0;
     for (const bh::Screen& screen : bh::PlayerScreens()) {
       const std::string taps = TapsFor(screen);
-      const bh::WindowProgram program(lifesim, screen.firstRun ? "" : store, taps, cache, "");
+      const std::string screenStore = screen.firstRun ? "" : store;
+      const bh::WindowProgram program(lifesim, screenStore, taps, cache, "");
       if (screen.name != "main" && FirstFrameOf(program) == mainFrame) {
         throw std::runtime_error("the taps " + taps + " did not open the " + screen.name + " screen");
       }
-      std::vector<double> peaks;
+      std::unique_ptr<bh::WindowProgram> other;
+      if (beside) other = std::make_unique<bh::WindowProgram>(besideProgram, screenStore, taps, cache, "");
+      std::vector<double> peaks, otherPeaks;
       for (int r = 0; r < kMemoryRounds; ++r) {
         peaks.push_back(static_cast<double>(bh::PeakKiB(program)));
+        if (other) otherPeaks.push_back(static_cast<double>(bh::PeakKiB(*other)));
         floorPeaks.push_back(static_cast<double>(bh::PeakKiB(bare)));
       }
       screens[screen.name] = Median(peaks);
       if (Median(peaks) > highestKiB) highestKiB = Median(peaks), highest = screen.name;
       std::fprintf(stderr, "  peak memory on %s: %.0f KiB\n", screen.name.c_str(), Median(peaks));
+      if (other) {
+        besideScreens[screen.name] = Median(otherPeaks);
+        besideHighestKiB = std::max(besideHighestKiB, Median(otherPeaks));
+        std::fprintf(stderr, "  peak memory on %s, beside: %.0f KiB\n", screen.name.c_str(), Median(otherPeaks));
+      }
     }
     std::fprintf(stderr, "  peak memory of the minimal program: %.0f KiB\n", Median(floorPeaks));
     result["peakKiB"] = {{"game", highestKiB}, {"highest", highest}, {"minimal", Median(floorPeaks)}, {"screens", screens}};
+    if (beside) result["peakKiB"]["beside"] = {{"highest", besideHighestKiB}, {"screens", besideScreens}};
 
     // A long history: the first frame and the peak memory of the main screen.
     const std::string longStore = work.File("history.db");
@@ -294,15 +304,22 @@ int main(int argc, char** argv) {
     nlohmann::json history = {{"entries", kLongHistory}};
     history["firstFrameMs"] =
         bh::FirstFrameRounds({{"game", &game}, {"long", &longGame}, {"text", &text}}, {}, rounds, "a long history");
-    std::vector<double> longPeaks, shortPeaks, barePeaks;
+    std::unique_ptr<bh::WindowProgram> longBeside;
+    if (beside) longBeside = std::make_unique<bh::WindowProgram>(besideProgram, longStore, "", cache, "");
+    std::vector<double> longPeaks, shortPeaks, barePeaks, besidePeaks;
     for (int r = 0; r < kMemoryRounds; ++r) {
       longPeaks.push_back(static_cast<double>(bh::PeakKiB(longGame)));
+      if (longBeside) besidePeaks.push_back(static_cast<double>(bh::PeakKiB(*longBeside)));
       shortPeaks.push_back(static_cast<double>(bh::PeakKiB(game)));
       barePeaks.push_back(static_cast<double>(bh::PeakKiB(bare)));
     }
     history["peakKiB"] = {{"long", Median(longPeaks)}, {"game", Median(shortPeaks)}, {"minimal", Median(barePeaks)}};
     std::fprintf(stderr, "  peak memory with a long history: %.0f KiB (without %.0f KiB, minimal %.0f KiB)\n",
                  Median(longPeaks), Median(shortPeaks), Median(barePeaks));
+    if (longBeside) {
+      history["peakKiB"]["besideLong"] = Median(besidePeaks);
+      std::fprintf(stderr, "  peak memory with a long history, beside: %.0f KiB\n", Median(besidePeaks));
+    }
     result["longHistory"] = history;
 
     // Idle: the main screen and the minimal program side by side.
