@@ -46,6 +46,27 @@ std::string FeedbackLines(const std::string& text) {
   return out;
 }
 
+// A job's title names the job, then what it pays ("Courier · pays $50"):
+// too long for its line, it keeps its last part whole and its first part
+// gives way ("Armored Tru… · pays $10000"). Empty when the title has no such
+// parts or even its last part does not fit.
+std::string KeepingItsLastPart(Fonts& fonts, const std::string& title, int pixelSize, Weight weight, float width) {
+  const std::size_t separator = title.rfind(kSeparator);
+  if (separator == std::string::npos || separator == 0) return "";
+  const std::string tail = "\xE2\x80\xA6" + title.substr(separator);  // "…" and " · pays $50"
+  const int maxWidth = static_cast<int>(std::floor(width));
+  std::string head = title.substr(0, separator);
+  while (!head.empty()) {
+    // One character less, never a piece of one; and no space before the "…".
+    std::size_t end = head.size() - 1;
+    while (end > 0 && (static_cast<unsigned char>(head[end]) & 0xC0) == 0x80) --end;
+    head.erase(end);
+    while (!head.empty() && head.back() == ' ') head.pop_back();
+    if (!head.empty() && fonts.Measure(pixelSize, weight, head + tail) <= maxWidth) return head + tail;
+  }
+  return "";
+}
+
 }  // namespace
 
 ElementText LayOutElementText(Fonts& fonts, const platform::ui::Element& e, const View& view) {
@@ -64,8 +85,19 @@ ElementText LayOutElementText(Fonts& fonts, const platform::ui::Element& e, cons
     t.block = FieldLine(fonts, e.text(), static_cast<int>(std::lround(fit.size)), fit.weight, t.box.w);
     t.fits = t.block.fits;
   } else if (t.titled) {
-    t.parts = LayOutTitledText(fonts, e.text(), fit, view.Px(t.look.detailSize),
-                               view.Px(t.look.detailMinSize), t.box.w, t.box.h);
+    const std::string& text = e.text();
+    t.parts = LayOutTitledText(fonts, text, fit, view.Px(t.look.detailSize), view.Px(t.look.detailMinSize), t.box.w,
+                               t.box.h);
+    const std::string title = text.substr(0, text.find('\n'));
+    const TextBlock& shown = t.parts.title;
+    if (fit.tooLong == TooLong::Cut && shown.lines.size() == 1 && shown.lines[0] != title) {
+      const std::string shorter = KeepingItsLastPart(fonts, title, shown.pixelSize, shown.weight, t.box.w);
+      if (!shorter.empty()) {
+        const std::size_t newline = text.find('\n');
+        t.parts = LayOutTitledText(fonts, newline == std::string::npos ? shorter : shorter + text.substr(newline), fit,
+                                   view.Px(t.look.detailSize), view.Px(t.look.detailMinSize), t.box.w, t.box.h);
+      }
+    }
     t.fits = t.parts.fits;
   } else {
     t.block = LayOutText(fonts, e.text(), fit, t.box.w, t.box.h);

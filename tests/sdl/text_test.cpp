@@ -174,6 +174,32 @@ TEST_F(Text, TheFeedbackLineBreaksBetweenItsChangesOnly) {
   }
 }
 
+// A job's title too long for its line keeps what the job pays: its name gives way.
+TEST_F(Text, AJobTitleCutToItsLineKeepsItsPay) {
+  const std::string ellipsis = "\xE2\x80\xA6";
+  struct Case {
+    std::string title;
+    std::string starts, ends;
+  } cases[] = {
+      {"Armored Truck Raid of the Longest Name in the Whole Wide World · pays $10000", "Armored Truck", ellipsis + " · pays $10000"},
+      {"Geldtransportraub mit einem sehr langen Namen · Tag · bringt 10.000 $", "Geldtransportraub", ellipsis + " · bringt 10.000 $"},
+      {"A very long title that names no pay at all and goes on and on and on", "A very long", ellipsis},
+  };
+  for (const Case& c : cases) {
+    sdltest::SmallScene scene;
+    Element& row = scene.Button(*scene.screen, "officeJob1", {16, 300, 328, 34}, c.title + "\nNeeds: Shoes",
+                                "JobsPanelScript.OnClickJob1", "row.job");
+    const window::ElementText t = window::LayOutElementText(fonts, row, view);
+    ASSERT_TRUE(t.fits) << c.title;
+    ASSERT_EQ(t.parts.title.lines.size(), 1u) << c.title;
+    const std::string& line = t.parts.title.lines[0];
+    EXPECT_EQ(line.rfind(c.starts, 0), 0u) << line;
+    EXPECT_TRUE(line.size() >= c.ends.size() && line.ends_with(c.ends)) << line;
+    EXPECT_LE(t.parts.title.widths[0], t.box.w) << line;
+    EXPECT_EQ(t.parts.detail.lines, std::vector<std::string>{"Needs: Shoes"});
+  }
+}
+
 TEST_F(Text, ATitledRowKeepsItsTitleLargerThanItsDetail) {
   sdltest::SmallScene scene;
   Element& row = scene.Button(*scene.screen, "foodRow0", {16, 300, 328, 52}, "Burger\nHunger +35  Health −3  $5",
