@@ -64,6 +64,8 @@ class Keys {
   // Whether the focus ring is drawn: from the first key until the pointer is used again.
   bool ringShown() const { return ringShown_; }
   void PointerUsed() { ringShown_ = false; }
+  // The ring stays drawn for a player who was using the keys (the window's game set up anew).
+  void KeepRing(bool shown) { ringShown_ = shown; }
 
  private:
   bool Back();

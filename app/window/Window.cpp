@@ -220,11 +220,18 @@ bool WindowSession::Step(Wait wait) {
 
 void WindowSession::Relaunch() {
   Parts& p = *parts_;
+  const bool byKeys = p.game->keys().ringShown();
   p.session.reset();
   p.game.reset();
   UseLanguage(*p.store, *p.desktop, p.localeDir);
   p.game = StartGame(*p.backends);
   p.game->Call("GameManager.OnClickSettings", "");
+  // The keys go on from the language button, so that pressing it again
+  // chooses the next language, as it did before the change.
+  if (platform::ui::Element* language = p.game->FindButton("SettingsPanelScript.OnClickLanguage", "")) {
+    p.game->keys().focus().Set(language);
+    p.game->keys().KeepRing(byKeys);
+  }
   p.session = std::make_unique<Session>(p.sdl, *p.desktop, *p.store, *p.game, *p.renderer);
 }
 
