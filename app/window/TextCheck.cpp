@@ -10,6 +10,7 @@ namespace {
 
 constexpr const char* kNoBreakSpace = "\xC2\xA0";
 constexpr std::string_view kSeparator = " \xC2\xB7 ";  // " · "
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
 
 // The feedback line lists short changes ("+$5 · −5 health · day 4"): a line
 // of it breaks only after a "·", never before one, and a change of two words
@@ -53,7 +54,7 @@ std::string FeedbackLines(const std::string& text) {
 std::string KeepingItsLastPart(Fonts& fonts, const std::string& title, int pixelSize, Weight weight, float width) {
   const std::size_t separator = title.rfind(kSeparator);
   if (separator == std::string::npos || separator == 0) return "";
-  const std::string tail = "\xE2\x80\xA6" + title.substr(separator);  // "…" and " · pays $50"
+  const std::string tail = std::string(kEllipsis) + title.substr(separator);  // "…" and " · pays $50"
   const int maxWidth = static_cast<int>(std::floor(width));
   std::string head = title.substr(0, separator);
   while (!head.empty()) {
@@ -90,7 +91,8 @@ ElementText LayOutElementText(Fonts& fonts, const platform::ui::Element& e, cons
                                t.box.h);
     const std::string title = text.substr(0, text.find('\n'));
     const TextBlock& shown = t.parts.title;
-    if (fit.tooLong == TooLong::Cut && shown.lines.size() == 1 && shown.lines[0] != title) {
+    const bool cut = shown.lines.size() == 1 && shown.lines[0].ends_with(kEllipsis) && !title.ends_with(kEllipsis);
+    if (fit.tooLong == TooLong::Cut && cut) {
       const std::string shorter = KeepingItsLastPart(fonts, title, shown.pixelSize, shown.weight, t.box.w);
       if (!shorter.empty()) {
         const std::size_t newline = text.find('\n');
