@@ -35,4 +35,4 @@
 = "Messer"
 @language es
 > text languageButton
-= "Idioma: Sistema"
+= "Idioma: del sistema"
