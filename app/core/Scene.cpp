@@ -393,11 +393,12 @@ void SettingsScreen(Builder& b, Element& root, const core::Content& c, Controls 
 void Bars(Builder& b, Element& root) {
   Element& top = b.Panel(root, "topPanel", {0, 0, W, kTop}, "topbar", false);
   // The top bar leaves room on the left for the log overlay's button, and
-  // shows a dash until its first refresh rather than a number that is not the player's.
-  b.Label(top, "topPanelInfo.cashCaption", {72, 17, 48, 22}, N_("Cash"), "caption");
-  b.Label(top, "topPanelInfo.cashText", {120, 17, 90, 22}, "\u2014", "money");
-  b.Label(top, "topPanelInfo.bankCaption", {214, 17, 44, 22}, N_("Bank"), "caption");
-  b.Label(top, "topPanelInfo.bankCashText", {258, 17, 90, 22}, "\u2014", "money");
+  // shows a dash until its first refresh rather than a number that is not the
+  // player's. A caption as long as "Dinero" keeps a space before its number.
+  b.Label(top, "topPanelInfo.cashCaption", {72, 17, 52, 22}, N_("Cash"), "caption");
+  b.Label(top, "topPanelInfo.cashText", {124, 17, 86, 22}, "\u2014", "money");
+  b.Label(top, "topPanelInfo.bankCaption", {214, 17, 52, 22}, N_("Bank"), "caption");
+  b.Label(top, "topPanelInfo.bankCashText", {266, 17, 82, 22}, "\u2014", "money");
   Element& bottom = b.Panel(root, "bottomPanel", {0, H - kBottom, W, kBottom}, "bottombar", false);
   const char* words[] = {N_("Main"), N_("Jobs"), N_("Education"), N_("Items"), N_("Settings")};
   const char* handlers[] = {"OnClickMain", "OnClickJobs", "OnClickEducation", "OnClickItems", "OnClickSettings"};
