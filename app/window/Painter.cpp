@@ -74,9 +74,16 @@ SDL_Rect WholePixels(float x0, float y0, float x1, float y1) {
 constexpr float kLargestKept = 2048;
 constexpr float kFarthestKept = 1 << 20;
 
+Copies CopiesFor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return Copies::ForSoftware;
+  return (info.flags & SDL_RENDERER_ACCELERATED) != 0 ? Copies::ForAccelerated : Copies::ForSoftware;
+}
+
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer, KeepShapes keep) : renderer_(renderer) {
+Painter::Painter(SDL_Renderer* renderer, KeepShapes keep, std::optional<Copies> copies)
+    : renderer_(renderer), copies_(copies.value_or(CopiesFor(renderer))) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (keep != KeepShapes::Never) shapes_ = std::make_unique<ShapeCache>(renderer_, keep);
 }
@@ -103,7 +110,11 @@ void Painter::DrawShape(Shape kind, const RoundShape& shape, const std::optional
   const float right = std::ceil(r.x + r.w + margin), bottom = std::ceil(r.y + r.h + margin);
   const float left = std::floor(r.x) - margin, top = std::floor(r.y) - margin;
   const bool opaque = shape.top.a == 255 && shape.bottom.a == 255;
-  if (kind == Shape::Round && shape.radius <= 0) {
+  // A see-through plain rectangle is kept for an accelerated renderer, which
+  // would otherwise make textures for its edges at every frame.
+  const bool plain = kind == Shape::Round && shape.radius <= 0 &&
+                     (opaque || !keepable || copies_ == Copies::ForSoftware);
+  if (plain) {
     if (!(opaque && keepable && DrawStrip(local, ox, oy, static_cast<int>(right - ox), static_cast<int>(bottom - oy)))) {
       DrawPlain(local, static_cast<int>(ox), static_cast<int>(oy), left, top, right, bottom);
     }
@@ -274,12 +285,19 @@ Painter::Cross Painter::OpaqueInside(const PixelRect& r, float radius) {
 }
 
 void Painter::CopyAround(const ShapeCache::Kept& kept, int x, int y, int w, int h, const Cross& hole, bool fillHole) {
+  const bool accelerated = copies_ == Copies::ForAccelerated;
   auto copy = [&](int sx, int sy, int sw, int sh, SDL_BlendMode mode) {
     if (sw <= 0 || sh <= 0) return;
     const SDL_Rect src{sx, sy, sw, sh}, dst{x + sx, y + sy, sw, sh};
     SDL_SetTextureBlendMode(kept.texture, mode);
-    ShapeCache::Copy(renderer_, kept, src, dst);
+    ShapeCache::Copy(renderer_, kept, src, dst, accelerated);
   };
+  // Blending an opaque pixel puts down that very pixel, and what an opaque
+  // card covers is painted over: one copy shows what the pieces show.
+  if (accelerated) {
+    copy(0, 0, w, h, SDL_BLENDMODE_BLEND);
+    return;
+  }
   // Both arms of the cross in the texture's own pixels, within it.
   struct Span {
     int x0, x1, y0, y1;

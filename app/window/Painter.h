@@ -19,11 +19,23 @@
 
 namespace window {
 
+// How shapes are copied, to suit the renderer; either way they show the
+// same pixels. SDL's software renderer fills and copies at the speed of
+// memory and blends a pixel several times slower than it copies one: a
+// shape's opaque middle is copied without blending, its run of alike
+// columns as its tile repeated, a see-through plain rectangle filled row by
+// row. An accelerated renderer (OpenGL, even drawn by the processor) pays
+// for each copy and each texture made rather than for blending: every kept
+// shape is one copy, blended, with its tile stretched across its run, and a
+// see-through plain rectangle is kept like any other shape.
+enum class Copies { ForSoftware, ForAccelerated };
+
 class Painter {
  public:
   // Shapes are blended over what is drawn, and kept as `keep` says
-  // (ShapeCache.h).
-  explicit Painter(SDL_Renderer* renderer, KeepShapes keep = KeepShapes::AtFirstUse);
+  // (ShapeCache.h); copied as suits the renderer unless `copies` says.
+  explicit Painter(SDL_Renderer* renderer, KeepShapes keep = KeepShapes::AtFirstUse,
+                   std::optional<Copies> copies = std::nullopt);
 
   // Starts a frame of `width` x `height` output pixels drawn at `scale`; kept
   // shapes are forgotten when either changes.
@@ -85,6 +97,7 @@ class Painter {
             Rgba bottom, float innerAlpha, float outerAlpha);
   void Fan(const std::vector<SDL_FPoint>& outline, const PixelRect& r, Rgba top, Rgba bottom);
   SDL_Renderer* renderer_;
+  Copies copies_;
   std::unique_ptr<ShapeCache> shapes_;
   int width_ = 0, height_ = 0;
   float scale_ = 0;

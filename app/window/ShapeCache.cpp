@@ -146,13 +146,15 @@ ShapeCache::Kept ShapeCache::Get(const std::string& key, int w, int h, const Rou
   return AddCut(key, w, h, shape);
 }
 
-void ShapeCache::Copy(SDL_Renderer* renderer, const Kept& kept, const SDL_Rect& from, const SDL_Rect& to) {
-  // Each piece is copied pixel for pixel: a stretched copy would blend
-  // otherwise than a plain one.
+void ShapeCache::Copy(SDL_Renderer* renderer, const Kept& kept, const SDL_Rect& from, const SDL_Rect& to,
+                      bool stretchTile) {
+  // Each piece is copied pixel for pixel: SDL's software renderer blends a
+  // stretched copy otherwise than a plain one.
   auto piece = [&](int x, int textureX, int w) {
     const SDL_Rect src{textureX, from.y, w, from.h}, dst{to.x + x - from.x, to.y, w, from.h};
     SDL_RenderCopy(renderer, kept.texture, &src, &dst);
   };
+  if (stretchTile && kept.run > 0) SDL_SetTextureScaleMode(kept.texture, SDL_ScaleModeNearest);
   const int end = from.x + from.w, after = kept.first + kept.run;
   for (int x = from.x; x < end;) {
     int n = 0;
@@ -162,6 +164,11 @@ void ShapeCache::Copy(SDL_Renderer* renderer, const Kept& kept, const SDL_Rect& 
     } else if (x < kept.first) {
       n = std::min(end, kept.first) - x;
       piece(x, x, n);
+    } else if (x < after && stretchTile) {
+      // Every column of the run is alike: any of the tile's stands for it.
+      n = std::min(end, after) - x;
+      const SDL_Rect src{kept.first, from.y, kept.tile, from.h}, dst{to.x + x - from.x, to.y, n, from.h};
+      SDL_RenderCopy(renderer, kept.texture, &src, &dst);
     } else if (x < after) {
       const int at = (x - kept.first) % kept.tile;
       n = std::min({end, after, x + kept.tile - at}) - x;

@@ -43,8 +43,12 @@ class ShapeCache {
   // full of shapes in use or SDL cannot make it: paint it for this frame then.
   Kept Get(const std::string& key, int w, int h, const RoundShape& shape);
   // Copies the part `from` of a kept shape (in the whole shape's pixels) to
-  // `to`, of the same size, in the texture's blend mode.
-  static void Copy(SDL_Renderer* renderer, const Kept& kept, const SDL_Rect& from, const SDL_Rect& to);
+  // `to`, of the same size, in the texture's blend mode. `stretchTile`: the
+  // tile is stretched across its run in one copy, not repeated; for a
+  // renderer that samples the nearest pixel alike for every pixel of a
+  // stretched copy (an accelerated one), which then shows the same columns.
+  static void Copy(SDL_Renderer* renderer, const Kept& kept, const SDL_Rect& from, const SDL_Rect& to,
+                   bool stretchTile = false);
 
   // A wide opaque shape whose columns are all alike between its edges (a
   // plain gradient) is kept in pieces of the pixels (0, 0) to (w, h) of the

@@ -87,6 +87,92 @@ INSTANTIATE_TEST_SUITE_P(Shapes, KeptShapes, ::testing::ValuesIn(kCases),
                            return name;
                          });
 
+// An OpenGL renderer (Mesa draws it on the processor with no display)
+// drawing into a picture of its own.
+class GlCanvas {
+ public:
+  GlCanvas() {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    video_ = true;
+    window_ = SDL_CreateWindow("painter", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    renderer = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    target_ = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kW, kH) : nullptr;
+    if (!target_ || SDL_SetRenderTarget(renderer, target_) != 0) Close();
+  }
+  ~GlCanvas() {
+    Close();
+    if (window_) SDL_DestroyWindow(window_);
+    if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  GlCanvas(const GlCanvas&) = delete;
+  GlCanvas& operator=(const GlCanvas&) = delete;
+
+  std::vector<Uint8> Pixels() {
+    std::vector<Uint8> out(static_cast<std::size_t>(kW) * kH * 4);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), kW * 4) != 0) out.clear();
+    return out;
+  }
+
+  SDL_Renderer* renderer = nullptr;
+
+ private:
+  void Close() {
+    if (target_) SDL_DestroyTexture(target_);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    target_ = nullptr;
+    renderer = nullptr;
+  }
+  bool video_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Texture* target_ = nullptr;
+};
+
+std::vector<Uint8> DrawOn(GlCanvas& canvas, Painter& painter, const Scene& scene) {
+  painter.BeginFrame(kW, kH, 1);
+  painter.Clear(Rgba{200, 210, 230, 255});
+  scene(painter);
+  return canvas.Pixels();
+}
+
+// An accelerated renderer copies each kept shape whole, blended, its tile
+// stretched, and keeps see-through plain rectangles too: on OpenGL that
+// must show the very pixels that the pieces copied for the software
+// renderer show there, on the first frame and on the frames after it.
+TEST(KeptShapesOnOpenGl, CopiedWholeShowWhatThePiecesShow) {
+  GlCanvas canvas;
+  if (!canvas.renderer) GTEST_SKIP() << "no OpenGL renderer here: " << SDL_GetError();
+  std::vector<Case> cases(std::begin(kCases), std::end(kCases));
+  cases.push_back({"see-through plain gradient", [](Painter& p) {
+                     p.RoundRect({10.5f, 40.25f, 170, 9.5f}, 0, Rgba{42, 31, 122, 70}, Rgba{42, 31, 122, 0});
+                   }});
+  cases.push_back({"cards in a row", [](Painter& p) {
+                     for (float y : {8.0f, 58.5f, 109.25f}) {
+                       const PixelRect card{6.5f, y, 187, 44};
+                       p.Shadow({card.x, card.y + 2, card.w, card.h}, 12, 8, Rgba{31, 36, 55, 34}, Painter::Cover{card, 12});
+                       p.RoundRect(card, 12, Rgba{255, 255, 255, 255});
+                     }
+                   }});
+  for (const Case& c : cases) {
+    std::vector<Uint8> pieces[2], whole[2];
+    {
+      Painter software(canvas.renderer, window::KeepShapes::AtSecondUse, window::Copies::ForSoftware);
+      for (auto& frame : pieces) frame = DrawOn(canvas, software, c.draw);
+    }
+    {
+      Painter accelerated(canvas.renderer, window::KeepShapes::AtSecondUse, window::Copies::ForAccelerated);
+      for (auto& frame : whole) frame = DrawOn(canvas, accelerated, c.draw);
+      EXPECT_GT(accelerated.keptBytes(), 0u) << c.name;
+    }
+    ASSERT_FALSE(pieces[0].empty()) << SDL_GetError();
+    EXPECT_EQ(pieces[1], pieces[0]) << c.name << ": the kept shape";
+    EXPECT_EQ(whole[0], pieces[0]) << c.name << ": the first frame, painted";
+    EXPECT_EQ(whole[1], pieces[0]) << c.name << ": the second frame, kept";
+  }
+}
+
 TEST(KeptShapesMemory, IsForgottenWhenTheOutputOrScaleChanges) {
   Canvas canvas;
   ASSERT_TRUE(canvas.renderer) << SDL_GetError();
