@@ -128,11 +128,35 @@ WindowInput::WindowInput(app::Game& game, Chrome& chrome)
       game_(game.ui(), game.keys(), [&game](float x, float y) { game.ClickAt(x, y); }),
       chromeRouter_(chrome.ui(), chromeKeys_, [&chrome](float x, float y) { chrome.ClickAt(x, y); }) {}
 
-void WindowInput::StartControllers() {
+Uint32 DevicesChanged() {
+  static const Uint32 type = SDL_RegisterEvents(1);
+  return type;
+}
+
+void WindowInput::StartControllers(const std::vector<std::string>& folders) {
+  if (watch_ || controllers_) return;
+  const Uint32 type = DevicesChanged();
+  watch_ = std::make_unique<DeviceWatch>(folders, [type] {
+    if (type == static_cast<Uint32>(-1)) return;
+    SDL_Event ev{};
+    ev.type = type;
+    SDL_PushEvent(&ev);
+  });
+  CheckControllers();
+}
+
+void WindowInput::CheckControllers() {
   if (!controllers_) controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!controllers_ || !watch_->watching() || SDL_NumJoysticks() > 0) return;
+  for (SDL_GameController* c : open_) SDL_GameControllerClose(c);
+  open_.clear();
+  stick_.reset();
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  controllers_ = false;
 }
 
 WindowInput::~WindowInput() {
+  watch_.reset();
   for (SDL_GameController* c : open_) SDL_GameControllerClose(c);
   if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
@@ -155,6 +179,10 @@ void WindowInput::Key(app::Key key) {
 
 void WindowInput::Handle(const SDL_Event& ev, const View& view, float pointsToPixels) {
   if (const auto key = KeyOf(ev)) return Key(*key);
+  if (ev.type == DevicesChanged() && DevicesChanged() != static_cast<Uint32>(-1)) {
+    if (watch_) CheckControllers();
+    return;
+  }
   switch (ev.type) {
     case SDL_KEYDOWN:
       if (ev.key.keysym.sym == SDLK_v && (ev.key.keysym.mod & KMOD_CTRL) && SDL_HasClipboardText()) {
@@ -176,6 +204,8 @@ void WindowInput::Handle(const SDL_Event& ev, const View& view, float pointsToPi
       std::erase(open_, c);
       SDL_GameControllerClose(c);
       stick_.reset();
+      // The last one gone, SDL need not look for the next one.
+      if (watch_) CheckControllers();
       break;
     }
     case SDL_CONTROLLERAXISMOTION: {

@@ -10,11 +10,13 @@
 #include <SDL.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/core/Keys.h"
+#include "app/window/DeviceWatch.h"
 #include "app/window/View.h"
 #include "platform/ui.h"
 
@@ -59,6 +61,10 @@ class InputRouter {
   bool hovered_ = false;  // whether the pointer is still over the pressed button
 };
 
+// The event that tells the window's loop that an input device came or went
+// (DeviceWatch.h); registered with SDL at its first use.
+Uint32 DevicesChanged();
+
 // The key or controller button an SDL event stands for, if it is one the game takes.
 std::optional<app::Key> KeyOf(const SDL_Event& ev);
 
@@ -77,11 +83,18 @@ class WindowInput {
   // output pixels; they differ on high-density screens.
   void Handle(const SDL_Event& ev, const View& view, float pointsToPixels);
   void Key(app::Key key);
-  // Starts SDL's game controller support; controllers plugged in before or
-  // while the game runs are opened as SDL reports them. Finding them takes
-  // about a millisecond, so the window starts them once its first frame
-  // shows; a second call does nothing.
-  void StartControllers();
+  // Starts the game controllers: controllers plugged in before or while the
+  // game runs are opened as SDL reports them. Finding them takes about a
+  // millisecond, so the window starts them once its first frame shows; a
+  // second call does nothing. SDL's controller support is on only while a
+  // joystick is plugged in (with it on, SDL wakes every three seconds to
+  // look for one): `folders` are watched for devices coming (DeviceWatch.h),
+  // and each time the system shows one, DevicesChanged() comes as an event
+  // and the support is started again if a joystick is there. Where the
+  // folders cannot be watched the support stays on throughout.
+  void StartControllers(const std::vector<std::string>& folders = DeviceWatch::InputFolders());
+  // Whether SDL's controller support is on now.
+  bool controllersOn() const { return controllers_; }
 
   InputRouter& game() { return game_; }
   InputRouter& chrome() { return chromeRouter_; }
@@ -92,6 +105,9 @@ class WindowInput {
 
  private:
   void Down(const View& view, float x, float y);
+  // Starts SDL's controller support, and stops it again while the folders
+  // are watched and no joystick is plugged in.
+  void CheckControllers();
   Chrome& chrome_;
   app::Keys chromeKeys_;
   InputRouter game_;
@@ -99,8 +115,9 @@ class WindowInput {
   InputRouter* active_ = nullptr;
   // Which way the left stick of a controller is held, so that one push moves the focus once.
   std::optional<app::Key> stick_;
-  bool controllers_ = false;  // whether the subsystem started
+  bool controllers_ = false;  // whether the subsystem is on
   std::vector<SDL_GameController*> open_;
+  std::unique_ptr<DeviceWatch> watch_;  // last: its thread stops first
 };
 
 }  // namespace window

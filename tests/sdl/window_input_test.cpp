@@ -4,6 +4,11 @@
 // joystick.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "../unit/game_fixture.h"
 #include "app/window/Chrome.h"
@@ -163,11 +168,53 @@ SDL_VirtualJoystickDesc TestPad() {
   return desc;
 }
 
+// A folder standing for the system's input devices, watched by the game.
+struct DeviceFolder {
+  DeviceFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "lifesim-input-XXXXXX").string();
+    path = mkdtemp(pattern.data()) ? pattern : "";
+  }
+  ~DeviceFolder() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+  // The system shows a device: its node appears.
+  void Show(const std::string& node) const { std::ofstream(std::filesystem::path(path) / node).put('x'); }
+  std::string path;
+};
+
 TEST_F(WindowInputTest, AControllerPluggedInWhileTheGameRunsPlaysIt) {
-  input->StartControllers();
+#ifndef __linux__
+  GTEST_SKIP() << "devices are watched on Linux only";
+#endif
+  const DeviceFolder devices;
+  ASSERT_FALSE(devices.path.empty());
+  input->StartControllers({devices.path});
+  EXPECT_FALSE(input->controllersOn()) << "with no joystick SDL is not kept looking for one";
+  EXPECT_FALSE(SDL_WasInit(SDL_INIT_GAMECONTROLLER));
+  // What the game waits on while idle: the watch's word that a device came.
+  auto deviceShown = [&](const std::string& node) {
+    devices.Show(node);
+    SDL_Event ev;
+    while (SDL_WaitEventTimeout(&ev, 10000)) {
+      input->Handle(ev, kView, 1.0f);
+      if (ev.type != window::DevicesChanged()) continue;
+      // What the game's look queued comes after the end SDL set to the
+      // events it had: the next turn of the loop takes it.
+      Pump();
+      return true;
+    }
+    return false;
+  };
+
+  // SDL's virtual pads need its joysticks on: the test holds them, as the
+  // system holds a pad's device.
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
   const SDL_VirtualJoystickDesc desc = TestPad();
   const int device = SDL_JoystickAttachVirtualEx(&desc);
   ASSERT_GE(device, 0) << SDL_GetError();
+  ASSERT_TRUE(deviceShown("event7")) << "the watch told of no device";
+  EXPECT_TRUE(input->controllersOn());
   Pump();  // the game sees it plugged in and opens it
   SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
   ASSERT_NE(pad, nullptr) << "the game opened the controller";
@@ -204,12 +251,14 @@ TEST_F(WindowInputTest, AControllerPluggedInWhileTheGameRunsPlaysIt) {
   button(SDL_CONTROLLER_BUTTON_B);
   EXPECT_FALSE(Visible("lodgingPanel"));
 
-  // Unplugged, it is let go; plugged in again, it is picked up again.
+  // Unplugged, it is let go and SDL stops looking; plugged in again, it is picked up again.
   ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0);
   Pump();
   EXPECT_EQ(SDL_NumJoysticks(), 0);
+  EXPECT_FALSE(input->controllersOn()) << "the last controller gone, SDL is not kept looking";
   const int again = SDL_JoystickAttachVirtualEx(&desc);
   ASSERT_GE(again, 0);
+  ASSERT_TRUE(deviceShown("event8"));
   Pump();
   pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(again));
   ASSERT_NE(pad, nullptr);
@@ -217,6 +266,21 @@ TEST_F(WindowInputTest, AControllerPluggedInWhileTheGameRunsPlaysIt) {
   EXPECT_EQ(Field("GameManager.currentPanel"), "settingsPanel");
   SDL_JoystickDetachVirtual(again);
   Pump();
+  input.reset();
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+TEST_F(WindowInputTest, WhereNoDeviceCanBeWatchedTheControllersStayOn) {
+  input->StartControllers({});
+  EXPECT_TRUE(input->controllersOn()) << "nothing would tell the game of a pad plugged in later";
+  const SDL_VirtualJoystickDesc desc = TestPad();
+  const int device = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  Pump();
+  EXPECT_NE(SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device)), nullptr) << "opened as it came";
+  SDL_JoystickDetachVirtual(device);
+  Pump();
+  EXPECT_TRUE(input->controllersOn());
 }
 
 TEST_F(WindowInputTest, AControllerPluggedInBeforeTheControllersStartIsPickedUpWhenTheyDo) {
@@ -229,8 +293,8 @@ TEST_F(WindowInputTest, AControllerPluggedInBeforeTheControllersStartIsPickedUpW
   Pump();
   EXPECT_FALSE(SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device))) << "not opened before";
 
-  input->StartControllers();
-  input->StartControllers();  // a second start changes nothing
+  input->StartControllers({});
+  input->StartControllers({});  // a second start changes nothing
   Pump();
   SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
   ASSERT_NE(pad, nullptr) << "the game opened the controller once they started";
