@@ -252,13 +252,7 @@ nlohmann::json WindowSession::Field(const std::string& name) const {
 
 std::unique_ptr<WindowSession> WindowSession::Open(const WindowOptions& options) {
   RequireDisplay();
-  // The fonts, both faces set up, take the longest of what the first frame
-  // waits for, and need nothing of the rest: they are opened on a thread
-  // of their own from the start. Their errors are still said after the
-  // content's, the display's and the store's.
-  Helper fontsHelper;
-  auto fontsLoading = fontsHelper.Run(LoadFonts);
-  Helper storeHelper;
+  Helper fontsHelper, storeHelper;
   auto p = std::make_unique<Parts>();
   p->sdl.window = options.window;
   p->sdl.renderer = options.renderer;
@@ -267,7 +261,14 @@ std::unique_ptr<WindowSession> WindowSession::Open(const WindowOptions& options)
   // The display is reached before the store is opened, so that a game
   // that cannot show itself leaves no save behind.
   OpenWindow(p->sdl, content);
-  // The store is opened beside the window being made.
+  // The fonts, both faces set up, and the store need nothing of the rest:
+  // they are opened on threads of their own beside the window being made.
+  // Not sooner: on X11 the video's start took 8 to 10 ms longer with the
+  // fonts opened beside it (Xvfb), where the window and its renderer take
+  // far longer than the fonts; and the application's name is set in the
+  // environment before a thread reads it. Their errors are still said
+  // after the content's, the display's and the store's.
+  auto fontsLoading = fontsHelper.Run(LoadFonts);
   auto storeOpening = storeHelper.Run([&options] { return OpenStore(options); });
   try {
     CreateWindow(p->sdl, content, options.size);
