@@ -66,6 +66,11 @@ void TakeTheBrowsersLanguages() {
   setenv("LANGUAGE", languages.c_str(), 1);
 }
 
+// A moment of the start, marked for the page's figures.
+void Stamp(const char* what) {
+  EM_ASM({ if (Module.lifesimStamp) Module.lifesimStamp(UTF8ToString($0)); }, what);
+}
+
 // The window, made before the rest of the game, and its first frame: the
 // page's colour and the game's icon, as a phone shows an app that starts.
 // Nothing when the browser cannot make it: the game's own start then says why.
@@ -103,6 +108,7 @@ Splash OpenSplash(std::pair<int, int> size, const std::string& icon) {
     SDL_FreeSurface(surface);
   }
   SDL_RenderPresent(s.renderer);
+  Stamp("window made");
   return s;
 }
 
@@ -113,6 +119,7 @@ void StartTheGame(void*) {
   try {
     // Kept for the page's life: the browser calls it each frame.
     theSession = window::WindowSession::Open(theOptions).release();
+    Stamp("game set up");
   } catch (const window::WindowError& e) {
     std::cerr << "lifesim: " << e.what() << "\n";
     EM_ASM({ if (Module.lifesimFailed) Module.lifesimFailed(UTF8ToString($0)); }, e.what());
@@ -189,6 +196,7 @@ EMSCRIPTEN_KEEPALIVE std::uintptr_t lifesim_memory_top() { return reinterpret_ca
 }
 
 int main() {
+  Stamp("code runs");
   window::WindowOptions& options = theOptions;
   options.storePath = std::string(kSaveFolder) + "/lifesim.db";
   options.contentDir = "/data/content";

@@ -36,7 +36,8 @@ async function start(browser, address) {
   await page.setViewport({ width: 540, height: 960 });
   await page.goto(address, { waitUntil: 'load' });
   await firstFrame(page);
-  const [firstFrameMs, shownMs] = await page.evaluate(() => [window.lifesimFirstFrameAt, window.lifesimShownAt]);
+  const [firstFrameMs, shownMs, stamps] = await page.evaluate(() => [window.lifesimFirstFrameAt, window.lifesimShownAt,
+    performance.getEntriesByType('mark').filter((m) => m.name.startsWith('lifesim ')).map((m) => [m.name.slice(8), m.startTime])]);
   await page.evaluate(() => new Promise((r) => setTimeout(r, 500)));
   const wasm = await page.evaluate(() => Module._lifesim_memory_top());
   const metrics = await page.metrics();
@@ -45,7 +46,7 @@ async function start(browser, address) {
   await firstFrame(page);
   const [againMs, againShownMs] = await page.evaluate(() => [window.lifesimFirstFrameAt, window.lifesimShownAt]);
   await context.close();
-  return { firstFrameMs, shownMs, againMs, againShownMs, wasm, js: metrics.JSHeapUsedSize };
+  return { firstFrameMs, shownMs, againMs, againShownMs, wasm, js: metrics.JSHeapUsedSize, stamps };
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -89,9 +90,15 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
     `started again ${(g.againMs / m.againMs).toFixed(2)}x`);
   console.log(`the game's own screen: ${(g.shownMs / m.shownMs).toFixed(2)}x the minimal program's first frame; ` +
     `started again ${(g.againShownMs / m.againShownMs).toFixed(2)}x`);
+  // The page's and the game's own marks of a cold start, in the order they come.
+  const stamps = new Map();
+  for (const r of runs.game) for (const [what, at] of r.stamps) stamps.set(what, [...(stamps.get(what) || []), at]);
+  const moments = [...stamps].map(([what, ats]) => [what, median(ats)]).sort((a, b) => a[1] - b[1]);
+  console.log('where the game\'s cold start goes (ms after navigation): ' +
+    moments.map(([what, at]) => `${what} ${at.toFixed(0)}`).join(', '));
   console.log(`download: ${f(g.gzip)} gzip, ${f(g.brotli)} brotli (target 3 MB or less)`);
   console.log(`memory: ${((g.wasm + g.js) / (m.wasm + m.js)).toFixed(2)}x the minimal program's (wasm memory in use and JS heap)`);
-  fs.writeFileSync(path.join(OUT, 'figures.json'), JSON.stringify({ runs: RUNS, game: g, minimal: m, frameRatio }, null, 2));
+  fs.writeFileSync(path.join(OUT, 'figures.json'), JSON.stringify({ runs: RUNS, game: g, minimal: m, frameRatio, moments }, null, 2));
   if (g.gzip > 3e6) {
     console.error('web figures: the compressed download is over 3 MB');
     process.exit(1);
