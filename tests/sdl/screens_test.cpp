@@ -102,6 +102,18 @@ std::vector<fs::path> Screens::WalkEveryScreen() {
     EXPECT_EQ(answer.find("\"error\""), std::string::npos) << line << " answered " << answer;
   }
   EXPECT_GE(pictures.size(), 20u);
+  // The window's own overlays fit their texts too: the adverts, the banner,
+  // the share chooser and the notice of an address not opened.
+  const platform::Share share{"lifesim", "https://play.google.com/store/apps/details?id=org.lifesim.game",
+                              platform::words::Tr("Share Via"), "text/plain"};
+  for (const auto& [name, state] : sdltest::ChromeStates(share)) {
+    window::Chrome chrome = sdltest::IdleChrome();
+    chrome.Update(state);
+    const window::View chromeView = chrome.ViewFor(window::kDefaultWindowWidth, window::kDefaultWindowHeight);
+    for (const auto& o : window::FindTextOverflows(chrome.ui(), offscreen.fonts(), chromeView)) {
+      ADD_FAILURE() << name << ": " << o.element << " " << o.problem << " \"" << o.text << "\"";
+    }
+  }
   return pictures;
 }
 
