@@ -2,12 +2,14 @@
 // game's and the window's own), is drawn at WCAG AA contrast against what
 // lies under it: 4.5:1, or 3:1 for large text. Measured on the drawn
 // pixels: each text is drawn, then drawn away, and its glyphs' colour is
-// compared with the background under every glyph pixel.
+// compared with the background under every glyph pixel. No two texts share
+// a glyph pixel: none is drawn over another.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -116,6 +118,22 @@ double DrawnContrast(const Part& part, const Frame& with, const Frame& without) 
   return worst;
 }
 
+// The pixels a part's glyphs cover: those inside its lines that change when its text goes.
+std::vector<std::size_t> GlyphPixels(const Part& part, const Frame& with, const Frame& without) {
+  std::vector<std::size_t> out;
+  for (const PixelRect& r : part.lines) {
+    const int x0 = std::max(0, static_cast<int>(r.x)), y0 = std::max(0, static_cast<int>(r.y));
+    const int x1 = std::min(with.w, static_cast<int>(std::ceil(r.x + r.w)));
+    const int y1 = std::min(with.h, static_cast<int>(std::ceil(r.y + r.h)));
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        if (with.At(x, y) != without.At(x, y)) out.push_back(static_cast<std::size_t>(y) * static_cast<std::size_t>(with.w) + x);
+      }
+    }
+  }
+  return out;
+}
+
 bool IsAncestor(const Element& a, const Element& e) {
   for (const Element* p = e.parent(); p; p = p->parent()) {
     if (p == &a) return true;
@@ -199,6 +217,9 @@ class Contrast : protected sdltest::InLanguage, public ::testing::Test {
     const window::View view = chrome ? chrome->ViewFor(window::kDefaultWindowWidth, window::kDefaultWindowHeight)
                                      : window::View(window::kDefaultWindowWidth, window::kDefaultWindowHeight);
     const Frame with = draw();
+    // Which text each glyph pixel belongs to, to find two texts drawn over each other.
+    std::map<std::size_t, const Element*> owner;
+    std::set<std::pair<const Element*, const Element*>> over;
     std::vector<const platform::ui::Tree*> trees{&walk.ui()};
     if (chrome) trees.push_back(&chrome->ui());
     for (const platform::ui::Tree* tree : trees) {
@@ -218,6 +239,12 @@ class Contrast : protected sdltest::InLanguage, public ::testing::Test {
           const double drawn =
               OwnBackground(*e) ? ContrastOnOwnBackground(part, with) : DrawnContrast(part, with, without);
           measured.insert(e->name());
+          if (!OwnBackground(*e)) {
+            for (const std::size_t pixel : GlyphPixels(part, with, without)) {
+              const auto [it, fresh] = owner.emplace(pixel, e);
+              if (!fresh && it->second != e) over.insert({it->second, e});
+            }
+          }
           if (drawn + 1e-9 < needed) {
             std::ostringstream out;
             out.precision(3);
@@ -228,6 +255,10 @@ class Contrast : protected sdltest::InLanguage, public ::testing::Test {
           }
         }
       }
+    }
+    for (const auto& [a, b] : over) {
+      ADD_FAILURE() << screen << ": " << a->name() << " \"" << a->text().substr(0, a->text().find('\n'))
+                    << "\" is drawn over " << b->name() << " \"" << b->text().substr(0, b->text().find('\n')) << "\"";
     }
   }
 
