@@ -35,7 +35,7 @@ if(LIFESIM_BUILD_TESTS)
   list(APPEND LIFESIM_MO_FILES ${pseudo_mo})
   add_custom_target(pot
     COMMAND sh ${CMAKE_SOURCE_DIR}/tools/texts/pot.sh ${CMAKE_SOURCE_DIR} $<TARGET_FILE:lifesim_texts> ${CMAKE_SOURCE_DIR}/po/lifesim.pot
-    COMMAND sh -c "for po in po/*.po; do msgmerge --quiet --update --backup=none --previous \"$po\" po/lifesim.pot; done"
+    COMMAND sh -c "sh tools/texts/merge.sh po/lifesim.pot po/*.po"
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DEPENDS lifesim_texts VERBATIM)
 endif()
 add_custom_target(lifesim_catalogues ALL DEPENDS ${LIFESIM_MO_FILES})

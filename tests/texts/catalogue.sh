@@ -1,7 +1,8 @@
 #!/bin/sh
 # The catalogues against the sources: po/lifesim.pot holds exactly the texts
 # the code and the content files have today, and every po/<lang>.po
-# translates each of them, fuzzy or missing none, with the same placeholders.
+# translates each of them, fuzzy or missing none, with the same placeholders,
+# and is kept as `make pot` writes it (merging the template changes nothing).
 #   sh tests/texts/catalogue.sh SOURCE_DIR LIFESIM_TEXTS WORK_DIR
 set -u
 src=$1 tool=$2 work=$3
@@ -26,6 +27,11 @@ for po in "$src"/po/*.po; do
   # A text untranslated or fuzzy counts as missing.
   if ! msgcmp "$po" "$src/po/lifesim.pot"; then
     echo "po/$lang.po misses texts of po/lifesim.pot: translate them" >&2
+    status=1
+  fi
+  cp "$po" "$work/$lang.po"
+  if ! sh "$src/tools/texts/merge.sh" "$src/po/lifesim.pot" "$work/$lang.po" || ! diff -u "$po" "$work/$lang.po" >&2; then
+    echo "po/$lang.po is not as 'make pot' writes it: run 'make pot' and commit what it changes" >&2
     status=1
   fi
 done
