@@ -37,7 +37,11 @@ SdlSession::~SdlSession() {
 
 Desktop::Desktop(const std::string& assets, const core::Content& content, app::Controls controls)
     : pictures(assets),
+#ifdef __EMSCRIPTEN__
       audio(assets, log),
+#else
+      audio(assets, log, std::chrono::seconds(1), platform::sdl::SdlAudio::Open::Later),
+#endif
       // The store app's own addresses have no handler on a desktop: they open as the store's web page.
       opener(log, {{"market://details?id=", content.settings.storeDetailsAddress}}),
       shareSheet(opener, log),
@@ -50,6 +54,13 @@ Desktop::Desktop(const std::string& assets, const core::Content& content, app::C
     SDL_PushEvent(&wake);
   });
   shareSheet.SetClipboard([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
+#endif
+}
+
+void Desktop::StartSound() {
+  // A browser's page opens its sound for the player's first tap or key.
+#ifndef __EMSCRIPTEN__
+  audio.Start();
 #endif
 }
 

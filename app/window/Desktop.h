@@ -42,6 +42,9 @@ struct Desktop {
   // The window's icon, given once its first frame shows: decoding it
   // would hold the first frame back, and the desktop takes an icon at any time.
   void ShowIcon(SDL_Window* window) const;
+  // The sound device, opened once the first frame shows (or for a sound
+  // that comes sooner): reaching a sound system would hold the frame back.
+  void StartSound();
   // Whether a text field of the game has the focus: a browser's page on a
   // phone brings up the phone's keyboard. A desktop has its keyboard.
   void ShowKeyboard(bool shown);

@@ -126,12 +126,13 @@ bool Session::Step(WindowSession::Wait wait) {
   return true;
 }
 
-// The window's icon and the controllers, once the first frame is drawn:
-// neither is needed before the player sees the game.
+// The window's icon, the sound device and the controllers, once the first
+// frame is drawn: none is needed before the player sees the game.
 void Session::StartUp() {
   AwaitStoreCheck();
   startedUp_ = true;
   d_.ShowIcon(sdl_.window);
+  d_.StartSound();
   // Controllers already plugged in arrive as events, handled with the next ones.
   input_.StartControllers();
 }

@@ -19,8 +19,14 @@ constexpr std::chrono::milliseconds kLookAgain{50};
 
 }  // namespace
 
-SdlAudio::SdlAudio(std::string dir, Logger& log, std::chrono::milliseconds keepOpen)
+SdlAudio::SdlAudio(std::string dir, Logger& log, std::chrono::milliseconds keepOpen, Open open)
     : dir_(std::move(dir)), log_(log), keepOpen_(keepOpen) {
+  if (open == Open::AtOnce) Start();
+}
+
+void SdlAudio::Start() {
+  if (started_) return;
+  started_ = true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log_.Warning(std::string("no sound device (") + SDL_GetError() + "): the game plays silently");
     return;
@@ -190,6 +196,7 @@ void SdlAudio::SetVoice(bool source, const Samples* samples) {
 }
 
 void SdlAudio::PlayOneShot(const std::string& clip) {
+  Start();
   if (!hasDevice_) return;
   if (const Samples* samples = Load(clip)) SetVoice(false, samples);
 }
@@ -198,6 +205,7 @@ void SdlAudio::SetClip(std::optional<std::string> clip) { clip_ = std::move(clip
 
 void SdlAudio::Play() {
   playingSilently_ = true;
+  if (clip_) Start();
   if (!hasDevice_ || !clip_) return;
   if (const Samples* samples = Load(*clip_)) SetVoice(true, samples);
 }

@@ -32,9 +32,15 @@ namespace platform::sdl {
 
 class SdlAudio : public Audio {
  public:
+  // When SDL's audio is started and the device first opened: at once, or
+  // at Start() or the first sound, whichever comes first. Starting takes
+  // milliseconds with a real sound system (a sound server reached, a
+  // device opened), which a window's first frame need not wait for.
+  enum class Open { AtOnce, Later };
   // `keepOpen`: how long the device stays open once nothing plays. Built
   // without threads (LIFESIM_NO_THREADS, the browser's build) it stays open.
-  SdlAudio(std::string dir, Logger& log, std::chrono::milliseconds keepOpen = std::chrono::seconds(1));
+  SdlAudio(std::string dir, Logger& log, std::chrono::milliseconds keepOpen = std::chrono::seconds(1),
+           Open open = Open::AtOnce);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -46,7 +52,13 @@ class SdlAudio : public Audio {
   void Stop() override;
   bool playing() const override;
 
-  // False when there is no sound device and everything plays silently.
+  // Starts SDL's audio and opens the device, unless that is done already.
+  // On the thread that plays the sounds.
+  void Start();
+  bool started() const { return started_; }
+
+  // False when there is no sound device and everything plays silently (or
+  // when it is not started yet).
   bool hasDevice() const { return hasDevice_; }
   // The one-shots actually started on the device.
   int played() const { return played_; }
@@ -81,6 +93,7 @@ class SdlAudio : public Audio {
   std::string dir_;
   Logger& log_;
   const std::chrono::milliseconds keepOpen_;
+  bool started_ = false;
   bool subsystem_ = false;
   bool hasDevice_ = false;
   SDL_AudioSpec wanted_{};

@@ -63,6 +63,25 @@ TEST_F(Audio, PlaysTheClickOnADevice) {
   EXPECT_TRUE(lines.empty());
 }
 
+// A window's sound starts after its first frame: made to start later, SDL's
+// audio is not started until Start() or the first sound, which still plays.
+TEST_F(Audio, StartedLaterItStartsAtStartOrAtTheFirstSound) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  for (const bool byStart : {true, false}) {
+    SdlAudio audio(source_tree::AssetsDir(), log, std::chrono::seconds(1), SdlAudio::Open::Later);
+    audio.SetClip("click");
+    audio.Stop();
+    EXPECT_FALSE(audio.started());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL's audio started before it was asked for";
+    if (byStart) audio.Start();
+    audio.PlayOneShot("click");
+    EXPECT_TRUE(audio.started());
+    ASSERT_TRUE(audio.hasDevice()) << (lines.empty() ? "" : lines[0]);
+    EXPECT_EQ(audio.played(), 1) << (byStart ? "after Start()" : "as the first sound");
+  }
+  EXPECT_TRUE(lines.empty());
+}
+
 // What SDL's disk audio driver writes for the first `seconds` of a device,
 // with a click played at once or not.
 std::vector<Sint16> DiskOutput(bool click, double seconds, platform::Logger& log) {
