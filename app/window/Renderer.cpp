@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/build.h"
+#include "platform/words.h"
 
 namespace window {
 
@@ -420,11 +421,15 @@ const ElementText& Renderer::GrowingLayout(const Element& e) {
   return g.laidOut;
 }
 
+// A text is laid out by the rules of the language in use (where its lines
+// may break, what a cut list ends with): a layout kept from before a change
+// of language is not used after it.
 std::string Renderer::LayoutKey(const Element& e) const {
   const platform::ui::Rect r = e.rect();
   return e.text() + '\x1f' + e.style() + '\x1f' + std::to_string(static_cast<int>(e.kind())) + '\x1f' +
          std::to_string(r.x) + ',' + std::to_string(r.y) + ',' + std::to_string(r.w) + ',' + std::to_string(r.h) +
-         '\x1f' + std::to_string(view_->scale()) + '\x1f' + (e.parent() ? e.parent()->style() : std::string());
+         '\x1f' + std::to_string(view_->scale()) + '\x1f' + (e.parent() ? e.parent()->style() : std::string()) +
+         '\x1f' + platform::words::Current();
 }
 
 const ElementText& Renderer::Layout(const Element& e) {

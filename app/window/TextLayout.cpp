@@ -69,10 +69,11 @@ std::vector<std::string> BreakWord(const Measurer& measure, const std::string& w
   return pieces;
 }
 
-// The text cut after every place where a line may be broken.
+// The text cut after every place where a line may be broken, by the rules
+// of the language in use (the player's texts are in it).
 std::vector<std::string> BreakablePieces(const std::string& text) {
   std::vector<std::string> pieces;
-  const std::vector<Break> breaks = LineBreaks(text);
+  const std::vector<Break> breaks = LineBreaks(text, platform::words::Current());
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (breaks[i] == Break::None) continue;

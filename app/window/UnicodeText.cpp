@@ -61,11 +61,12 @@ std::vector<DirectionRun> VisualRuns(const std::u32string& line, Direction direc
   return runs;
 }
 
-std::vector<Break> LineBreaks(const std::string& utf8) {
+std::vector<Break> LineBreaks(const std::string& utf8, const std::string& language) {
   static std::once_flag tables;
   std::call_once(tables, init_linebreak);
   std::vector<char> breaks(utf8.size());
-  set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(utf8.data()), utf8.size(), nullptr, breaks.data());
+  set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(utf8.data()), utf8.size(),
+                      language.empty() ? nullptr : language.c_str(), breaks.data());
   std::vector<Break> out(utf8.size(), Break::None);
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     if (breaks[i] == LINEBREAK_MUSTBREAK) out[i] = Break::Must;

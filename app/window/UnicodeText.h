@@ -39,7 +39,10 @@ enum class Break : char {
   Allowed,  // the line may end after this byte
   Must,     // the line ends after this byte (a line break, or the end of the text)
 };
-// For each byte of UTF-8 text, whether a line may end after it.
-std::vector<Break> LineBreaks(const std::string& utf8);
+// For each byte of UTF-8 text, whether a line may end after it. `language`
+// is the code of the text's language ("de"), whose own use of quotation
+// marks is followed (German closes a quotation with “, so no line begins
+// with it); "" follows the rules common to all languages.
+std::vector<Break> LineBreaks(const std::string& utf8, const std::string& language = "");
 
 }  // namespace window

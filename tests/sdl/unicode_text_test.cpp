@@ -9,6 +9,7 @@
 #include "app/window/FontFallback.h"
 #include "app/window/TextLayout.h"
 #include "app/window/UnicodeText.h"
+#include "platform/words.h"
 
 namespace {
 
@@ -192,6 +193,28 @@ TEST(LineBreaking, BreaksWhereTheRulesAllow) {
       {"not before a Japanese full stop", "山田太郎です。", "山田太郎です", {"山田太郎で", "す。"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Wrapped(fonts, c.text, c.widthOf), c.lines) << c.what;
+}
+
+// Lines break by the rules of the language in use. German closes a
+// quotation with “ („Ja“), so it stays at the end of the line before it, as
+// a closing bracket does; English and Spanish open one with it, and it
+// begins the next line with its word.
+TEST(LineBreaking, FollowsTheLanguageInUse) {
+  Fonts fonts;
+  struct Case {
+    const char* language;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"en", {"Sie sagte", "“Ja”"}},
+      {"de", {"Sie sagte “", "Ja”"}},
+      {"es", {"Sie sagte", "“Ja”"}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(platform::words::Use(c.language, LIFESIM_BUILD_LOCALE_DIR)) << c.language;
+    EXPECT_EQ(Wrapped(fonts, "Sie sagte “Ja”", "Sie sagte “Ja"), c.lines) << c.language;
+  }
+  platform::words::Use("en", LIFESIM_BUILD_LOCALE_DIR);
 }
 
 TEST(LineBreaking, ALongWordWithNowhereToBreakIsCutToFit) {
