@@ -78,14 +78,9 @@ void InputRouter::Tick() {
   }
 }
 
-const Element* InputRouter::focused() const {
+InputRouter::Focus InputRouter::focus() const {
   const Element* f = keys_.focused();
-  return f && f->kind() == Kind::Input ? f : nullptr;
-}
-
-const Element* InputRouter::ring() const {
-  const Element* f = keys_.focused();
-  return keys_.ringShown() && f && f->kind() == Kind::Button ? f : nullptr;
+  return {f && f->kind() == Kind::Input ? f : nullptr, keys_.ringShown() && f && f->kind() == Kind::Button ? f : nullptr};
 }
 
 std::optional<app::Key> KeyOf(const SDL_Event& ev) {

@@ -45,10 +45,16 @@ class InputRouter {
   void Tick();
 
   const platform::ui::Element* pressed() const { return hovered_ ? pressed_ : nullptr; }
-  // The input that has the focus (it shows a caret), or nullptr.
-  const platform::ui::Element* focused() const;
-  // The button the focus ring is drawn around, or nullptr: none while the pointer is in use.
-  const platform::ui::Element* ring() const;
+  // Where the focus is, found in one look through the screen's buttons.
+  struct Focus {
+    // The input that has the focus (it shows a caret), or nullptr.
+    const platform::ui::Element* input = nullptr;
+    // The button the focus ring is drawn around, or nullptr: none while the pointer is in use.
+    const platform::ui::Element* ring = nullptr;
+  };
+  Focus focus() const;
+  const platform::ui::Element* focused() const { return focus().input; }
+  const platform::ui::Element* ring() const { return focus().ring; }
   app::Keys& keys() { return keys_; }
 
  private:

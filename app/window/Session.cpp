@@ -1,5 +1,6 @@
 #include "app/window/Session.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/window/FramePacing.h"
@@ -43,13 +44,13 @@ void CoverGame(app::Game& game, bool covered, bool& coveredByUs) {
 
 // What may change the screen by itself now: the game's timed steps, and the
 // advert network's own where the window's loop runs its timers.
-Pending PendingChanges(app::Game& game, WindowInput& input, const platform::ads::NetworkSdk& ads) {
+Pending PendingChanges(app::Game& game, bool typing, const platform::ads::NetworkSdk& ads) {
   Pending p;
   p.endOfFrameSteps = game.scheduler().pendingEndOfFrame() > 0;
   p.nextDue = game.scheduler().NextDue();
   const double adsDue = ads.NextDue();
   if (adsDue >= 0 && (p.nextDue < 0 || adsDue < p.nextDue)) p.nextDue = adsDue;
-  p.caretShown = input.game().focused() != nullptr;
+  p.caretShown = typing;
   const auto overlay = ads.overlay();
   if (overlay.kind != platform::ads::NetworkSdk::Overlay::Kind::None) p.countdownLeft = overlay.secondsLeft;
   return p;
@@ -152,8 +153,10 @@ void Session::WaitForChange() {
   }
   // With no event waiting, the store first makes the last commits durable,
   // off the way of a press, and the sleep ends when it has work again.
+  // Nothing has happened since the last frame, which found when the screen
+  // next changes by itself.
   const double now = d_.clock.Now();
-  double until = SecondsUntilNextChange(now, PendingChanges(game_, input_, d_.ads));
+  double until = nextChange_ < 0 ? -1 : std::max(0.0, nextChange_ - now);
   if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
     const double storeWork = store_.Idle(now);
     if (storeWork >= 0 && (until < 0 || storeWork < until)) until = storeWork;
@@ -227,8 +230,10 @@ void Session::StepGame() {
   chrome_.Update({overlay, d_.ads.banner(), d_.shareSheet.current(), d_.opener.failure()});
   CoverGame(game_, overlay.kind != platform::ads::NetworkSdk::Overlay::Kind::None, coveredByUs_);
   input_.Tick();
+  // The focus as the frame shows it: looking for it walks the screen's buttons.
+  focus_ = input_.game().focus();
   // A phone's keyboard comes up while a text field has the focus.
-  d_.ShowKeyboard(input_.game().focused() != nullptr);
+  d_.ShowKeyboard(focus_.input != nullptr);
 }
 
 std::optional<platform::ui::Rect> Session::Where(const std::string& what) const {
@@ -252,8 +257,8 @@ void Session::Draw() {
   FrameState state;
   state.currentPanel = game_.CurrentPanel();
   state.pressed = input_.game().pressed();
-  state.focused = input_.game().focused();
-  state.ring = input_.game().ring();
+  state.focused = focus_.input;
+  state.ring = focus_.ring;
   state.caret = CaretShown(d_.clock.Now());
   renderer_.Draw(game_.ui(), view, state);
   FrameState chromeState;
@@ -268,7 +273,7 @@ void Session::Draw() {
   if (!drawn_) SDL_ShowWindow(sdl_.window);
   SDL_RenderPresent(sdl_.renderer);
   const double now = d_.clock.Now();
-  const double until = SecondsUntilNextChange(now, PendingChanges(game_, input_, d_.ads));
+  const double until = SecondsUntilNextChange(now, PendingChanges(game_, focus_.input != nullptr, d_.ads));
   nextChange_ = until >= 0 ? now + until : -1;
 }
 

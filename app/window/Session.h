@@ -65,6 +65,7 @@ class Session {
   bool running_ = true;
   bool drawn_ = false;
   bool startedUp_ = false;  // the icon given and the controllers started
+  InputRouter::Focus focus_;  // as the game's last step left it
   Uint32 lastFrame_ = 0;
   // The clock's time at which the screen next changes by itself, as the
   // last frame left it; negative: not until an event comes.
