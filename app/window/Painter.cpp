@@ -211,7 +211,11 @@ bool Painter::DrawStrip(const RoundShape& local, float ox, float oy, int w, int 
   const auto strip = shapes_->GetStrip(key, w, h, local, left, right, y0, y1);
   if (!strip.middle) return false;
   const int x = static_cast<int>(ox), y = static_cast<int>(oy);
-  auto copy = [&](SDL_Texture* texture, SDL_Rect to) { SDL_RenderCopy(renderer_, texture, nullptr, &to); };
+  auto copy = [&](SDL_Texture* texture, SDL_Rect to) {
+    // A piece wholly outside the clip shows nothing: it is not handed to the renderer.
+    if (clip_ && !SDL_HasIntersection(&to, &*clip_)) return;
+    SDL_RenderCopy(renderer_, texture, nullptr, &to);
+  };
   copy(strip.top, {x, y, w, y0});
   copy(strip.bottom, {x, y + y1, w, h - y1});
   copy(strip.left, {x, y + y0, left, y1 - y0});

@@ -61,6 +61,10 @@ class Painter {
   void Texture(SDL_Texture* texture, const PixelRect& dst, Rgba tint = palette::kWhite);
   // Limits drawing to a rectangle, or lifts the limit.
   void Clip(const std::optional<PixelRect>& r);
+  // The whole output pixels that an opaque plain rectangle over r paints at
+  // its full colour, hiding what was there (its edges blend over the
+  // pixels around them).
+  static SDL_Rect Covered(const PixelRect& r) { return OpaqueInside(r, 0).rows; }
 
   SDL_Renderer* sdl() const { return renderer_; }
   // The memory the kept shapes take.

@@ -26,6 +26,20 @@ std::optional<Painter::Cover> CoverOf(const PixelRect& r, float radius, Rgba fil
   return Painter::Cover{r, radius};
 }
 
+// The parts of `from` outside `hole`, added to `out`: up to four rectangles.
+void Subtract(const SDL_Rect& from, const SDL_Rect& hole, std::vector<SDL_Rect>& out) {
+  SDL_Rect in;
+  if (!SDL_IntersectRect(&from, &hole, &in)) {
+    out.push_back(from);
+    return;
+  }
+  const int bottom = from.y + from.h, right = from.x + from.w;
+  if (in.y > from.y) out.push_back({from.x, from.y, from.w, in.y - from.y});
+  if (in.y + in.h < bottom) out.push_back({from.x, in.y + in.h, from.w, bottom - in.y - in.h});
+  if (in.x > from.x) out.push_back({from.x, in.y, in.x - from.x, in.h});
+  if (in.x + in.w < right) out.push_back({in.x + in.w, in.y, right - in.x - in.w, in.h});
+}
+
 // Text smaller than this many pixels cannot be read; a tiny window skips it.
 constexpr float kSmallestDrawnText = 3;
 // Kept textures and layouts; beyond this the ones unused longest go.
@@ -67,7 +81,7 @@ void Renderer::Draw(const platform::ui::Tree& ui, const View& view, const FrameS
   if (layer == Layer::Base) painter_.Clear(palette::kLetterbox);
   if (view.scale() > 0) {
     const PixelRect screen = view.screen();
-    if (layer == Layer::Base) painter_.RoundRect(screen, 0, palette::kBackgroundTop, palette::kBackgroundBottom);
+    if (layer == Layer::Base) PaintBackground(ui.root(), screen);
     // Nothing is drawn on the bars beside the screen.
     painter_.Clip(screen);
     DrawElement(ui.root());
@@ -85,6 +99,41 @@ void Renderer::Draw(const platform::ui::Tree& ui, const View& view, const FrameS
   Evict();
   view_ = nullptr;
   state_ = nullptr;
+}
+
+void Renderer::PaintBackground(const Element& root, const PixelRect& screen) {
+  // Painting pixels that a panel paints over again costs a renderer that
+  // shades every pixel (OpenGL on a processor) as much as the panel does.
+  std::vector<SDL_Rect> covers;
+  CoversIn(root, covers);
+  const int x = static_cast<int>(std::floor(screen.x)), y = static_cast<int>(std::floor(screen.y));
+  std::vector<SDL_Rect> showing{{x, y, static_cast<int>(std::ceil(screen.x + screen.w)) - x,
+                                 static_cast<int>(std::ceil(screen.y + screen.h)) - y}};
+  for (const SDL_Rect& cover : covers) {
+    std::vector<SDL_Rect> rest;
+    for (const SDL_Rect& r : showing) Subtract(r, cover, rest);
+    showing = std::move(rest);
+  }
+  for (const SDL_Rect& r : showing) {
+    painter_.Clip(PixelRect{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                            static_cast<float>(r.h)});
+    painter_.RoundRect(screen, 0, palette::kBackgroundTop, palette::kBackgroundBottom);
+  }
+  painter_.Clip(std::nullopt);
+}
+
+void Renderer::CoversIn(const Element& e, std::vector<SDL_Rect>& covers) const {
+  if (!Drawn(e)) return;
+  // The panels that DrawPanel fills with an opaque plain rectangle over their whole area.
+  static_assert(palette::kBackgroundTop.a == 255 && palette::kBackgroundBottom.a == 255 &&
+                palette::kHeaderTop.a == 255 && palette::kHeaderBottom.a == 255 && palette::kCard.a == 255);
+  if (e.kind() == Kind::Panel) {
+    const Role role = RoleOf(e);
+    if (role == Role::Screen || role == Role::Subpanel || role == Role::Topbar || role == Role::Bottombar) {
+      covers.push_back(Painter::Covered(view_->ToPixels(e.rect())));
+    }
+  }
+  for (const auto& child : e.children()) CoversIn(*child, covers);
 }
 
 void Renderer::DrawElement(const Element& e) {

@@ -62,6 +62,12 @@ class Renderer {
   };
 
   void DrawElement(const platform::ui::Element& e);
+  // The screen's background, painted only where no opaque panel of the
+  // tree will cover it.
+  void PaintBackground(const platform::ui::Element& root, const PixelRect& screen);
+  // The whole pixels that the opaque panels of the element and those in it
+  // paint over entirely.
+  void CoversIn(const platform::ui::Element& e, std::vector<SDL_Rect>& covers) const;
   // Whether the element (and so those in it) is drawn.
   bool Drawn(const platform::ui::Element& e) const;
   // The pictures the element and those in it draw, in the order they are
