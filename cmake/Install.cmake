@@ -48,7 +48,7 @@ foreach(text README.md ${LIFESIM_DOC_TEXTS})
   get_filename_component(folder ${LIFESIM_DOCS_DIR}/${text} DIRECTORY)
   add_custom_command(OUTPUT ${LIFESIM_DOCS_DIR}/${text}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-    COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_SOURCE_DIR}/${text} -DOUT=${LIFESIM_DOCS_DIR}/${text}
+    COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_SOURCE_DIR}/${text} -DOUT=${LIFESIM_DOCS_DIR}/${text} -DTEXT=${text}
       -P ${CMAKE_SOURCE_DIR}/cmake/DocLinks.cmake
     COMMAND gzip -9 -n -f ${LIFESIM_DOCS_DIR}/${text}
     DEPENDS ${CMAKE_SOURCE_DIR}/${text} ${CMAKE_SOURCE_DIR}/cmake/DocLinks.cmake)

@@ -25,12 +25,15 @@ for file in "$bindir/lifesim" share/lifesim/content/settings.json share/lifesim/
   [ -f "$tree/$file" ] || fail "the install has no $file"
 done
 
-# Every link of the installed README to a file leads to an installed one.
+# Every link of the installed README and documents to a file (or a folder
+# of pictures) leads to an installed one.
 doc="$tree/share/doc/lifesim"
-links=$(gzip -dc "$doc/README.md.gz" | grep -o '](\([^):#]*\)[)#]' | sed 's/^](//; s/.$//')
-[ -n "$links" ] || fail "the installed README links to no file"
-for link in $links; do
-  [ -f "$doc/$link" ] || fail "the installed README links to $link, which is not installed"
+links() { gzip -dc "$1" | grep -o '](\([^):#]*\)[)#]' | sed 's/^](//; s/.$//'; }
+[ -n "$(links "$doc/README.md.gz")" ] || fail "the installed README links to no file"
+for text in $(cd "$doc" && find . -name '*.md.gz' | sort); do
+  for link in $(links "$doc/$text"); do
+    [ -e "$(dirname "$doc/$text")/$link" ] || fail "the installed ${text#./} links to $link, which is not installed"
+  done
 done
 
 # The game must not know where it was built from.
