@@ -11,42 +11,31 @@
 # SDL's message box on this system) is missing.
 set -u
 lifesim=$1
-work=$(mktemp -d)
-pids=""
-cleanup() {
-  exec 4>&- 2>/dev/null
-  for pid in $pids; do kill "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 for tool in Xvfb xdotool xwininfo zenity script; do
   command -v "$tool" >/dev/null || { echo "$tool missing: skipped"; exit 77; }
 done
+# shellcheck source=SCRIPTDIR/../x11/xvfb.sh
+. "$(dirname "$0")/../x11/xvfb.sh"
 
-Xvfb -displayfd 3 -screen 0 800x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids="$!"
-timeout 20 sh -c "until [ -s '$work/display' ]; do sleep 0.05; done" || fail "Xvfb did not start"
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
+start_xvfb 800x1000x24
 # How the window is started (mktemp's folder has no space in it).
-game="env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy HOME=$work $lifesim"
+run="env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy HOME=$work $lifesim"
 # The windows on the display from the top down (xwininfo lists the root's children so).
 stacking() { xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'; }
 hex() { printf '0x%x\n' "$1"; }
 first_of() { stacking | grep -n -x -e "$1" -e "$2" | head -n 1 | cut -d: -f2; }
 
-$game --store "$work/a.db" 2>"$work/a.err" &
+$run --store "$work/a.db" 2>"$work/a.err" &
 a=$!
-pids="$pids $a"
+others="$others $a"
 win_a=$(hex "$(timeout 20 xdotool search --sync --onlyvisible --pid "$a" | head -n 1)")
-$game --store "$work/b.db" 2>"$work/b.err" &
+$run --store "$work/b.db" 2>"$work/b.err" &
 b=$!
-pids="$pids $b"
+others="$others $b"
 win_b=$(hex "$(timeout 20 xdotool search --sync --onlyvisible --pid "$b" | head -n 1)")
 [ "$(first_of "$win_a" "$win_b")" = "$win_b" ] || fail "the game started last is not on top: $(stacking)"
 
-$game --store "$work/a.db" >"$work/second.out" 2>"$work/second.err"
+$run --store "$work/a.db" >"$work/second.out" 2>"$work/second.err"
 status=$?
 [ "$status" = 0 ] || fail "a second start of a running game exited $status: $(cat "$work/second.err")"
 grep -q "already running with the save $work/a.db: its window was brought to the front" "$work/second.out" ||
@@ -61,15 +50,15 @@ wait "$a"
 # A headless game holds the save d.db while its standard input stays open.
 mkfifo "$work/in"
 "$lifesim" --drive --store "$work/d.db" <"$work/in" >"$work/drive.out" 2>&1 &
-pids="$pids $!"
+others="$others $!"
 exec 4>"$work/in"
 echo "get GameManager.dataNew.cash" >&4
 # Its first answer comes once it holds the save.
 timeout 20 sh -c "until [ -s '$work/drive.out' ]; do sleep 0.05; done" || fail "the headless game did not answer"
 
-$game --store "$work/d.db" >"$work/box.out" 2>"$work/box.err" &
+$run --store "$work/d.db" >"$work/box.out" 2>"$work/box.err" &
 c=$!
-pids="$pids $c"
+others="$others $c"
 timeout 20 sh -c "until pgrep -P $c -x zenity >/dev/null; do sleep 0.05; done" ||
   fail "no message box came up: $(cat "$work/box.err")"
 box=$(pgrep -P "$c" -x zenity)
@@ -90,7 +79,7 @@ status=$?
 [ "$status" = 1 ] || fail "after its message box the game exited $status, not 1"
 
 # From a terminal the line is enough: no box, and the game ends at once.
-SHELL=/bin/sh timeout 20 script -qec "$game --store $work/d.db" /dev/null >"$work/tty.out" </dev/null
+SHELL=/bin/sh timeout 20 script -qec "$run --store $work/d.db" /dev/null >"$work/tty.out" </dev/null
 status=$?
 [ "$status" = 1 ] || fail "started from a terminal the game exited $status, not 1: $(cat "$work/tty.out")"
 grep -q "another running game is using it" "$work/tty.out" || fail "nothing said on the terminal: $(cat "$work/tty.out")"

@@ -3,6 +3,7 @@
 # (. .../x11/xvfb.sh) at their start:
 #   $work         a folder of the test's own, removed when the test ends
 #   $game         the game's process while one runs, ended with the test
+#   $others       the test's other processes (a list), ended with it too
 #   fail TEXT     says what failed and ends the test (exit 1)
 #   start_xvfb SCREEN [OPTION...]
 #                 an X server on a free display, its screen 0 of SCREEN
@@ -11,8 +12,10 @@
 work=$(mktemp -d)
 server=""
 game=""
+others=""
 cleanup() {
   [ -n "$game" ] && kill "$game" 2>/dev/null
+  for pid in $others; do kill "$pid" 2>/dev/null; done
   [ -n "$server" ] && kill "$server" 2>/dev/null
   rm -rf "$work"
 }
