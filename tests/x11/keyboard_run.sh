@@ -2,11 +2,14 @@
 # One real keyboard run in the real window, under a virtual X server: the
 # keys a player presses (sent by xdotool) create a character and work office
 # job 1, and the store must then hold the name and the cash. Skipped (exit
-# 77) when Xvfb or xdotool is not installed.
-#   keyboard_run.sh LIFESIM CONTENT_DIR
+# 77) when Xvfb or xdotool is not installed. With a language, the window is
+# started in it as a player's desktop would ask for it (LANGUAGE): the same
+# keys must play the same life whatever the words on the buttons.
+#   keyboard_run.sh LIFESIM CONTENT_DIR [LANGUAGE]
 set -u
 lifesim=$1
 content=$2
+language=${3:-}
 for tool in Xvfb xdotool sqlite3; do
   command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
 done
@@ -23,7 +26,12 @@ eventually() {
 }
 
 start_xvfb 800x1100x24
-SDL_AUDIODRIVER=dummy "$lifesim" --store "$work/store.db" --content "$content" 2>"$work/game.log" &
+if [ -n "$language" ]; then
+  set -- env -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 LANGUAGE="$language"
+else
+  set -- env
+fi
+"$@" SDL_AUDIODRIVER=dummy "$lifesim" --store "$work/store.db" --content "$content" 2>"$work/game.log" &
 game=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game" | head -n 1)
 [ -n "$window" ] || fail "the window did not appear: $(cat "$work/game.log")"
@@ -50,4 +58,4 @@ pref() { sqlite3 "$work/store.db" "select value from prefs where key = '$1'"; }
 [ "$(pref Avatar)" = 2 ] || fail "the stored portrait is '$(pref Avatar)', not 2: $(cat "$work/game.log")"
 [ "$(pref Name)" = "Kenji" ] || fail "the stored name is '$(pref Name)', not Kenji"
 [ "$(pref Cash)" = 6 ] || fail "the cash after job 1 is '$(pref Cash)', not 6"
-echo "a keyboard created Kenji and worked office job 1"
+echo "a keyboard created Kenji and worked office job 1${language:+ in $language}"
