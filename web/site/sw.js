@@ -4,7 +4,7 @@
 // the new files and lets the old ones go.
 'use strict';
 var VERSION = 'lifesim-@VERSION@';
-var FILES = ['./', 'index.html', 'lifesim.js', 'lifesim.wasm', 'lifesim.data', 'manifest.webmanifest', 'icon.png'];
+var FILES = ['./', 'index.html', 'lifesim.js', 'lifesim.wasm', 'lifesim.data', 'manifest.webmanifest', 'icon.png', 'icon-192.png', 'icon-512.png'];
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(VERSION).then(function (cache) { return cache.addAll(FILES); })
