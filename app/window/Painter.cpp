@@ -85,7 +85,7 @@ Copies CopiesFor(SDL_Renderer* renderer) {
 Painter::Painter(SDL_Renderer* renderer, KeepShapes keep, std::optional<Copies> copies)
     : renderer_(renderer), copies_(copies.value_or(CopiesFor(renderer))) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  if (keep != KeepShapes::Never) shapes_ = std::make_unique<ShapeCache>(renderer_, keep);
+  if (keep != KeepShapes::Never) shapes_ = std::make_unique<ShapeCache>(renderer_, keep, copies_ == Copies::ForSoftware);
 }
 
 void Painter::BeginFrame(int width, int height, float scale) {

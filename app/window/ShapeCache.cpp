@@ -25,7 +25,7 @@ Uint32 OutputFormat(SDL_Renderer* renderer) {
   return SDL_PIXELFORMAT_RGB888;
 }
 
-// A run of alike columns is cut when it is at least this long, down to a
+// A run of alike columns or rows is cut when it is at least this long, down to a
 // tile of at least kShortestTile columns and at most a kTilesInRun-th of it:
 // the bytes saved against the copies a frame makes to repeat the tile.
 constexpr int kShortestRun = 32;
@@ -36,28 +36,45 @@ constexpr int kTilesInRun = 8;
 // looked at a band at a time, and never painted whole at once.
 constexpr int kBandRows = 16;
 
-// The longest run of columns of the shape's pixels (0, 0) to (w, h) that
-// are alike in every row.
-void LongestAlikeRun(const RoundShape& shape, int w, int h, int& first, int& run) {
-  std::vector<bool> alike(static_cast<std::size_t>(w), true);  // column x is column x - 1
-  std::vector<Uint32> band(static_cast<std::size_t>(w) * kBandRows);
-  for (int y = 0; y < h; y += kBandRows) {
-    const int rows = std::min(kBandRows, h - y);
-    PaintShape(shape, {0, y, w, rows}, band.data(), w * 4);
-    for (int r = 0; r < rows; ++r) {
-      const Uint32* px = band.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(w);
-      for (int x = 1; x < w; ++x) {
-        if (px[x] != px[x - 1]) alike[static_cast<std::size_t>(x)] = false;
-      }
-    }
-  }
+// The longest run of alike entries from `alike` (entry i is entry i - 1).
+void LongestRun(const std::vector<bool>& alike, int& first, int& run) {
+  const int n = static_cast<int>(alike.size());
   first = 0, run = 0;
   int start = 0;
-  for (int x = 1; x <= w; ++x) {
-    if (x < w && alike[static_cast<std::size_t>(x)]) continue;
-    if (x - start > run) first = start, run = x - start;
-    start = x;
+  for (int i = 1; i <= n; ++i) {
+    if (i < n && alike[static_cast<std::size_t>(i)]) continue;
+    if (i - start > run) first = start, run = i - start;
+    start = i;
   }
+}
+
+// The longest runs of columns alike in every row and of rows alike in every
+// column of the shape's pixels (0, 0) to (w, h).
+void LongestAlikeRuns(const RoundShape& shape, int w, int h, int& first, int& run, int& firstRow, int& rowRun) {
+  std::vector<bool> columns(static_cast<std::size_t>(w), true);  // column x is column x - 1
+  std::vector<bool> rows(static_cast<std::size_t>(h), true);     // row y is row y - 1
+  rows[0] = false;
+  std::vector<Uint32> band(static_cast<std::size_t>(w) * kBandRows), last(static_cast<std::size_t>(w));
+  for (int y = 0; y < h; y += kBandRows) {
+    const int n = std::min(kBandRows, h - y);
+    PaintShape(shape, {0, y, w, n}, band.data(), w * 4);
+    for (int r = 0; r < n; ++r) {
+      const Uint32* px = band.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(w);
+      for (int x = 1; x < w; ++x) {
+        if (px[x] != px[x - 1]) columns[static_cast<std::size_t>(x)] = false;
+      }
+      if (y + r > 0) rows[static_cast<std::size_t>(y + r)] = std::equal(px, px + w, last.begin());
+      std::copy(px, px + w, last.begin());
+    }
+  }
+  LongestRun(columns, first, run);
+  LongestRun(rows, firstRow, rowRun);
+}
+
+// The tile a run of alike columns or rows is cut down to; none when it is short.
+int TileOf(int& run) {
+  if (run < kShortestRun) run = 0;
+  return run > 0 ? std::max(kShortestTile, (run + kTilesInRun - 1) / kTilesInRun) : 0;
 }
 
 }  // namespace
@@ -117,20 +134,35 @@ void ShapeCache::Enter(const std::string& key, const Kept& kept, int w, int h) {
 
 ShapeCache::Kept ShapeCache::AddCut(const std::string& key, int w, int h, const RoundShape& shape) {
   Kept layout;
-  LongestAlikeRun(shape, w, h, layout.first, layout.run);
-  if (layout.run < kShortestRun) layout = {};
-  if (layout.run > 0) layout.tile = std::max(kShortestTile, (layout.run + kTilesInRun - 1) / kTilesInRun);
-  // Only the columns kept are painted: those before the run with its tile,
-  // and those after it.
+  LongestAlikeRuns(shape, w, h, layout.first, layout.run, layout.firstRow, layout.rowRun);
+  layout.tile = TileOf(layout.run);
+  if (!tileRows_) layout.rowRun = 0;
+  layout.rowTile = TileOf(layout.rowRun);
+  if (layout.run == 0) layout.first = 0;
+  if (layout.rowRun == 0) layout.firstRow = 0;
+  // Only the pixels kept are painted: the columns before the run with its
+  // tile and those after it, of the rows before the rows' run with its tile
+  // and of those after it.
   const int kept = layout.first + layout.tile, after = layout.first + layout.run;
-  SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, w - layout.run + layout.tile, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  const int keptRows = layout.firstRow + layout.rowTile, afterRows = layout.firstRow + layout.rowRun;
+  SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, w - layout.run + layout.tile, h - layout.rowRun + layout.rowTile,
+                                                    32, SDL_PIXELFORMAT_ARGB8888);
   if (!cut) return {};
-  auto* pixels = static_cast<Uint8*>(cut->pixels);
-  if (layout.run == 0) {
-    PaintShape(shape, {0, 0, w, h}, pixels, cut->pitch);
+  auto paintRows = [&](int y, int n, int toY) {
+    if (n <= 0) return;
+    auto* pixels = static_cast<Uint8*>(cut->pixels) + static_cast<std::ptrdiff_t>(toY) * cut->pitch;
+    if (layout.run == 0) {
+      PaintShape(shape, {0, y, w, n}, pixels, cut->pitch);
+      return;
+    }
+    PaintShape(shape, {0, y, kept, n}, pixels, cut->pitch);
+    if (after < w) PaintShape(shape, {after, y, w - after, n}, pixels + kept * 4, cut->pitch);
+  };
+  if (layout.rowRun == 0) {
+    paintRows(0, h, 0);
   } else {
-    PaintShape(shape, {0, 0, kept, h}, pixels, cut->pitch);
-    if (after < w) PaintShape(shape, {after, 0, w - after, h}, pixels + kept * 4, cut->pitch);
+    paintRows(0, keptRows, 0);
+    paintRows(afterRows, h - afterRows, keptRows);
   }
   const Kept added = Add(key, cut, layout);
   SDL_FreeSurface(cut);
@@ -148,36 +180,59 @@ ShapeCache::Kept ShapeCache::Get(const std::string& key, int w, int h, const Rou
 
 void ShapeCache::Copy(SDL_Renderer* renderer, const Kept& kept, const SDL_Rect& from, const SDL_Rect& to,
                       bool stretchTile) {
-  // Each piece is copied pixel for pixel: SDL's software renderer blends a
-  // stretched copy otherwise than a plain one.
-  auto piece = [&](int x, int textureX, int w) {
-    const SDL_Rect src{textureX, from.y, w, from.h}, dst{to.x + x - from.x, to.y, w, from.h};
-    SDL_RenderCopy(renderer, kept.texture, &src, &dst);
-  };
   if (stretchTile && kept.run > 0) SDL_SetTextureScaleMode(kept.texture, SDL_ScaleModeNearest);
-  const int end = from.x + from.w, after = kept.first + kept.run;
-  for (int x = from.x; x < end;) {
-    int n = 0;
-    if (kept.run == 0) {
-      n = end - x;
-      piece(x, x, n);
-    } else if (x < kept.first) {
-      n = std::min(end, kept.first) - x;
-      piece(x, x, n);
-    } else if (x < after && stretchTile) {
-      // Every column of the run is alike: any of the tile's stands for it.
-      n = std::min(end, after) - x;
-      const SDL_Rect src{kept.first, from.y, kept.tile, from.h}, dst{to.x + x - from.x, to.y, n, from.h};
+  // The columns of `rows` rows of the shape from row y, kept from the
+  // texture's row textureY on. Each piece is copied pixel for pixel: SDL's
+  // software renderer blends a stretched copy otherwise than a plain one.
+  auto columns = [&](int y, int textureY, int rows) {
+    const int toY = to.y + y - from.y;
+    auto piece = [&](int x, int textureX, int w) {
+      const SDL_Rect src{textureX, textureY, w, rows}, dst{to.x + x - from.x, toY, w, rows};
       SDL_RenderCopy(renderer, kept.texture, &src, &dst);
-    } else if (x < after) {
-      const int at = (x - kept.first) % kept.tile;
-      n = std::min({end, after, x + kept.tile - at}) - x;
-      piece(x, kept.first + at, n);
-    } else {
-      n = end - x;
-      piece(x, x - kept.run + kept.tile, n);
+    };
+    const int end = from.x + from.w, after = kept.first + kept.run;
+    for (int x = from.x; x < end;) {
+      int n = 0;
+      if (kept.run == 0) {
+        n = end - x;
+        piece(x, x, n);
+      } else if (x < kept.first) {
+        n = std::min(end, kept.first) - x;
+        piece(x, x, n);
+      } else if (x < after && stretchTile) {
+        // Every column of the run is alike: any of the tile's stands for it.
+        n = std::min(end, after) - x;
+        const SDL_Rect src{kept.first, textureY, kept.tile, rows}, dst{to.x + x - from.x, toY, n, rows};
+        SDL_RenderCopy(renderer, kept.texture, &src, &dst);
+      } else if (x < after) {
+        const int at = (x - kept.first) % kept.tile;
+        n = std::min({end, after, x + kept.tile - at}) - x;
+        piece(x, kept.first + at, n);
+      } else {
+        n = end - x;
+        piece(x, x - kept.run + kept.tile, n);
+      }
+      x += n;
     }
-    x += n;
+  };
+  const int end = from.y + from.h, after = kept.firstRow + kept.rowRun;
+  for (int y = from.y; y < end;) {
+    int n = 0;
+    if (kept.rowRun == 0) {
+      n = end - y;
+      columns(y, y, n);
+    } else if (y < kept.firstRow) {
+      n = std::min(end, kept.firstRow) - y;
+      columns(y, y, n);
+    } else if (y < after) {
+      const int at = (y - kept.firstRow) % kept.rowTile;
+      n = std::min({end, after, y + kept.rowTile - at}) - y;
+      columns(y, kept.firstRow + at, n);
+    } else {
+      n = end - y;
+      columns(y, y - kept.rowRun + kept.rowTile, n);
+    }
+    y += n;
   }
 }
 

@@ -22,7 +22,11 @@ enum class KeepShapes { Never, AtFirstUse, AtSecondUse };
 
 class ShapeCache {
  public:
-  ShapeCache(SDL_Renderer* renderer, KeepShapes keep) : renderer_(renderer), keep_(keep) {}
+  // `tileRows`: a shape's run of alike rows is cut down to a tile too. For
+  // the software renderer, whose copies cost by the pixel; an accelerated
+  // one pays by the copy, and copies a shape whose rows are whole in one.
+  ShapeCache(SDL_Renderer* renderer, KeepShapes keep, bool tileRows = true)
+      : renderer_(renderer), keep_(keep), tileRows_(tileRows) {}
   ~ShapeCache();
   ShapeCache(const ShapeCache&) = delete;
   ShapeCache& operator=(const ShapeCache&) = delete;
@@ -31,10 +35,13 @@ class ShapeCache {
   // its left edge to its right one: the texture keeps `tile` of the `run`
   // columns alike from `first` on, and the columns after them, and Copy
   // repeats the tile across the run, so the shape takes a fraction of its
-  // bytes and copies exactly the pixels it was painted with.
+  // bytes and copies exactly the pixels it was painted with. A tall card or
+  // shadow is as much a run of alike rows, kept alike: `rowTile` of the
+  // `rowRun` rows from `firstRow` on, repeated down the run.
   struct Kept {
     SDL_Texture* texture = nullptr;
     int first = 0, run = 0, tile = 0;
+    int firstRow = 0, rowRun = 0, rowTile = 0;
     explicit operator bool() const { return texture != nullptr; }
   };
 
@@ -84,8 +91,8 @@ class ShapeCache {
   Kept Add(const std::string& key, SDL_Surface* surface, Kept layout);
   // Counts a kept texture of w x h pixels in.
   void Enter(const std::string& key, const Kept& kept, int w, int h);
-  // Keeps the pixels (0, 0) to (w, h) of the shape with its run of alike
-  // columns cut down to a tile.
+  // Keeps the pixels (0, 0) to (w, h) of the shape with its runs of alike
+  // columns (and rows) cut down to a tile.
   Kept AddCut(const std::string& key, int w, int h, const RoundShape& shape);
   // Keeps a piece of the shape painted, in `format`; null when SDL cannot.
   SDL_Texture* AddPiece(const std::string& key, const RoundShape& shape, SDL_Rect piece, Uint32 format);
@@ -93,6 +100,7 @@ class ShapeCache {
 
   SDL_Renderer* renderer_;
   KeepShapes keep_;
+  bool tileRows_;
   std::unordered_map<std::string, Entry> entries_;
   std::unordered_set<std::string> seenOnce_;
   std::size_t bytes_ = 0;

@@ -49,6 +49,13 @@ const Case kCases[] = {
        p.Shadow({card.x, card.y + 3, card.w, card.h}, 18, 12, Rgba{31, 36, 55, 60}, Painter::Cover{card, 18});
        p.RoundRect(card, 18, Rgba{255, 255, 255, 255});
      }},
+    {"tall gradient card over its shadow",
+     [](Painter& p) {
+       const PixelRect card{20.5f, 8.25f, 150, 140};
+       p.Shadow({card.x, card.y + 3, card.w, card.h}, 18, 12, Rgba{31, 36, 55, 60}, Painter::Cover{card, 18});
+       p.RoundRect(card, 18, Rgba{109, 99, 245, 255}, Rgba{79, 70, 229, 255});
+     }},
+    {"tall see-through panel", [](Painter& p) { p.RoundRect({40.3f, 5.6f, 110, 148}, 14, Rgba{0, 0, 0, 110}); }},
 };
 
 // Draws a scene over a coloured ground, the shapes kept or not.
@@ -252,11 +259,12 @@ TEST(KeptShapes, AWideGradientKeptAsAStripCopiesWhatItsWholeTextureCopied) {
 }
 
 
-// A wide shape is kept with its run of alike columns cut down to a tile
-// that is repeated: any part of it, copied blended or not, must show
-// exactly the pixels its whole texture shows, in a fraction of the bytes.
+// A wide or tall shape is kept with its runs of alike columns and rows cut
+// down to tiles that are repeated: any part of it, copied blended or not,
+// must show exactly the pixels its whole texture shows, in a fraction of
+// the bytes.
 TEST(KeptShapes, AWideShapeKeptCutCopiesWhatItsWholeTextureCopied) {
-  constexpr int w = 190, h = 90;
+  constexpr int w = 190, h = 150;
   const struct {
     const char* what;
     window::RoundShape shape;
@@ -264,6 +272,10 @@ TEST(KeptShapes, AWideShapeKeptCutCopiesWhatItsWholeTextureCopied) {
       {"opaque card", window::FilledShape({4.5f, 5.25f, 180, 76}, 18, Rgba{255, 255, 255, 255}, Rgba{255, 255, 255, 255})},
       {"see-through card", window::FilledShape({2.7f, 3.3f, 181, 80}, 12, Rgba{0, 0, 0, 110}, Rgba{0, 0, 0, 110})},
       {"shadow", window::ShadowShape({14, 14, 160, 60}, 18, 12, Rgba{31, 36, 55, 60})},
+      {"tall gradient card", window::FilledShape({4.5f, 5.25f, 180, 139.5f}, 18, Rgba{109, 99, 245, 255},
+                                                 Rgba{79, 70, 229, 255})},
+      {"tall see-through card", window::FilledShape({2.7f, 3.3f, 120, 141}, 12, Rgba{0, 0, 0, 110}, Rgba{0, 0, 0, 110})},
+      {"tall shadow", window::ShadowShape({14, 14, 160, 120}, 18, 12, Rgba{31, 36, 55, 60})},
   };
   const struct {
     const char* what;
@@ -275,6 +287,9 @@ TEST(KeptShapes, AWideShapeKeptCutCopiesWhatItsWholeTextureCopied) {
       {"the middle unblended", {25, 10, 140, 60}, SDL_BLENDMODE_NONE},
       {"within the run", {61, 0, 37, h}, SDL_BLENDMODE_BLEND},
       {"the right edge", {150, 0, 40, h}, SDL_BLENDMODE_BLEND},
+      {"a band within the rows' run", {0, 61, w, 37}, SDL_BLENDMODE_BLEND},
+      {"the bottom edge", {0, 118, w, 32}, SDL_BLENDMODE_BLEND},
+      {"within both runs, unblended", {61, 57, 43, 41}, SDL_BLENDMODE_NONE},
   };
   for (const auto& shape : shapes) {
     Canvas cut, whole;
