@@ -73,6 +73,8 @@ SDL_Rect WholePixels(float x0, float y0, float x1, float y1) {
 // Shapes larger than this many pixels, or placed this far out, are drawn directly.
 constexpr float kLargestKept = 2048;
 constexpr float kFarthestKept = 1 << 20;
+// Rows of a shape painted for one frame at a time (see DrawShape).
+constexpr int kPaintedBandRows = 32;
 
 Copies CopiesFor(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
@@ -141,10 +143,16 @@ void Painter::DrawShape(Shape kind, const RoundShape& shape, const std::optional
   // Not kept: painted for this frame, as far as it shows.
   const SDL_Rect area = Showing(left, top, right, bottom);
   if (area.w <= 0 || area.h <= 0) return;
-  const SDL_Rect inLocal{area.x - static_cast<int>(ox), area.y - static_cast<int>(oy), area.w, area.h};
-  if (SDL_Texture* texture = PaintedTexture(renderer_, local, inLocal)) {
-    CopyAround(ShapeCache::Kept{texture}, area.x, area.y, area.w, area.h, hole, fillHole);
-    SDL_DestroyTexture(texture);
+  // For the software renderer a band of rows at a time, so that a tall
+  // shape never needs its whole pixels at once; the bands meet without a seam.
+  const int band = copies_ == Copies::ForSoftware ? kPaintedBandRows : area.h;
+  for (int y = area.y; y < area.y + area.h; y += band) {
+    const int rows = std::min(band, area.y + area.h - y);
+    const SDL_Rect inLocal{area.x - static_cast<int>(ox), y - static_cast<int>(oy), area.w, rows};
+    if (SDL_Texture* texture = PaintedTexture(renderer_, local, inLocal)) {
+      CopyAround(ShapeCache::Kept{texture}, area.x, y, area.w, rows, hole, fillHole);
+      SDL_DestroyTexture(texture);
+    }
   }
 }
 
