@@ -130,8 +130,13 @@ Uint32 DevicesChanged() {
 
 void WindowInput::StartControllers(const std::vector<std::string>& folders) {
   if (watch_ || controllers_) return;
+  // The watch's thread posts into SDL's event queue: the queue is held from
+  // before that thread starts until after it ends, so that turning the
+  // controllers on and off never makes or frees the queue under it. Without
+  // a queue nothing is watched and the controllers stay on.
+  events_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
   const Uint32 type = DevicesChanged();
-  watch_ = std::make_unique<DeviceWatch>(folders, [type] {
+  watch_ = std::make_unique<DeviceWatch>(events_ ? folders : std::vector<std::string>{}, [type] {
     if (type == static_cast<Uint32>(-1)) return;
     SDL_Event ev{};
     ev.type = type;
@@ -154,6 +159,7 @@ WindowInput::~WindowInput() {
   watch_.reset();
   for (SDL_GameController* c : open_) SDL_GameControllerClose(c);
   if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  if (events_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 void WindowInput::Down(const View& view, float x, float y) {

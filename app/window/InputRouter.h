@@ -122,6 +122,7 @@ class WindowInput {
   // Which way the left stick of a controller is held, so that one push moves the focus once.
   std::optional<app::Key> stick_;
   bool controllers_ = false;  // whether the subsystem is on
+  bool events_ = false;       // SDL's event queue held for the watch's thread
   std::vector<SDL_GameController*> open_;
   std::unique_ptr<DeviceWatch> watch_;  // last: its thread stops first
 };
