@@ -91,33 +91,6 @@ std::vector<Part> PartsOf(const Element& e, window::Fonts& fonts, const window::
   return parts;
 }
 
-// The contrast a part is drawn at: its glyphs' colour (the pixel that
-// changed most when the text went) against the background under each of its
-// pixels, at the worst. Zero when nothing of it was drawn at all.
-double DrawnContrast(const Part& part, const Frame& with, const Frame& without) {
-  struct Pixel {
-    Uint32 drawn, under;
-  };
-  std::vector<Pixel> glyph;
-  for (const PixelRect& r : part.lines) {
-    const int x0 = std::max(0, static_cast<int>(r.x)), y0 = std::max(0, static_cast<int>(r.y));
-    const int x1 = std::min(with.w, static_cast<int>(std::ceil(r.x + r.w)));
-    const int y1 = std::min(with.h, static_cast<int>(std::ceil(r.y + r.h)));
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) {
-        if (with.At(x, y) != without.At(x, y)) glyph.push_back({with.At(x, y), without.At(x, y)});
-      }
-    }
-  }
-  if (glyph.empty()) return 0;
-  const auto core = std::max_element(glyph.begin(), glyph.end(), [](const Pixel& a, const Pixel& b) {
-    return std::abs(Luminance(a.drawn) - Luminance(a.under)) < std::abs(Luminance(b.drawn) - Luminance(b.under));
-  });
-  double worst = 1e9;
-  for (const Pixel& p : glyph) worst = std::min(worst, Contrast(core->drawn, p.under));
-  return worst;
-}
-
 // The pixels a part's glyphs cover: those inside its lines that change when its text goes.
 std::vector<std::size_t> GlyphPixels(const Part& part, const Frame& with, const Frame& without) {
   std::vector<std::size_t> out;
@@ -132,6 +105,28 @@ std::vector<std::size_t> GlyphPixels(const Part& part, const Frame& with, const 
     }
   }
   return out;
+}
+
+// The contrast a part is drawn at: its glyphs' colour (the pixel that
+// changed most when the text went) against the background under each of its
+// pixels, at the worst. Zero when nothing of it was drawn at all.
+double DrawnContrast(const Part& part, const Frame& with, const Frame& without) {
+  struct Pixel {
+    Uint32 drawn, under;
+  };
+  std::vector<Pixel> glyph;
+  for (const std::size_t i : GlyphPixels(part, with, without)) {
+    const auto w = static_cast<std::size_t>(with.w);
+    const int x = static_cast<int>(i % w), y = static_cast<int>(i / w);
+    glyph.push_back({with.At(x, y), without.At(x, y)});
+  }
+  if (glyph.empty()) return 0;
+  const auto core = std::max_element(glyph.begin(), glyph.end(), [](const Pixel& a, const Pixel& b) {
+    return std::abs(Luminance(a.drawn) - Luminance(a.under)) < std::abs(Luminance(b.drawn) - Luminance(b.under));
+  });
+  double worst = 1e9;
+  for (const Pixel& p : glyph) worst = std::min(worst, Contrast(core->drawn, p.under));
+  return worst;
 }
 
 bool IsAncestor(const Element& a, const Element& e) {
