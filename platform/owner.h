@@ -19,11 +19,16 @@ class Owner {
   // Held by the thread that makes it.
   explicit Owner(const char* what) : what_(what), holder_(std::this_thread::get_id()) {}
 
-  // From now on only `thread` may use the object. The caller has made sure
-  // that the thread holding it is done with it.
-  void HandTo(std::thread::id thread) { holder_.store(thread, std::memory_order_release); }
-  // The calling thread holds it again.
-  void TakeBack() { HandTo(std::this_thread::get_id()); }
+  // From now on only `thread` may use the object. Only the thread holding
+  // it hands it on: a hand-over from any other means one back to it was
+  // left out.
+  void HandTo(std::thread::id thread) {
+    Check();
+    holder_.store(thread, std::memory_order_release);
+  }
+  // The calling thread holds it again. The caller has made sure that the
+  // thread holding it is done with it.
+  void TakeBack() { holder_.store(std::this_thread::get_id(), std::memory_order_release); }
 
   void Check() const {
     if constexpr (kCheckOwners) {
