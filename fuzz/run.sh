@@ -60,7 +60,7 @@ fuzz() {
 }
 
 for t in $targets; do
-  [ "$fresh" = 1 ] || [ "$seconds" = --replay ] && rm -rf "$work/$t" "$work/$t-crashes"
+  [ "$fresh" = 1 ] || [ "$seconds" = --replay ] && rm -rf "${work:?}/$t" "${work:?}/$t-crashes"
   mkdir -p "$work/$t" "$work/$t-crashes"
   rm -f "$work/$t".*.status "$work/$t".*.log
   of=$(workers_of "$t")

@@ -17,7 +17,7 @@ libfribidi-dev libunibreak-dev libharfbuzz-dev \
 libsqlite3-dev nlohmann-json3-dev libcxxopts-dev libfontconfig-dev fonts-dejavu-core xdg-utils gettext \
 fonts-wqy-microhei fonts-symbola"
 TEST="libgtest-dev libgmock-dev libbenchmark-dev sqlite3 clang libclang-rt-14-dev \
-xvfb xauth xdotool x11-utils imagemagick desktop-file-utils appstream zenity"
+xvfb xauth xdotool x11-utils imagemagick desktop-file-utils appstream zenity shellcheck"
 PACKAGE="dpkg-dev file lintian debhelper fakeroot"
 WEB_TEST="chromium"
 case "${1:-game}" in

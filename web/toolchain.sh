@@ -19,7 +19,6 @@ set -eu
 OUT=${1:-build-web}
 mkdir -p "$OUT"
 OUT=$(cd "$OUT" && pwd)
-HERE=$(cd "$(dirname "$0")" && pwd)
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 say() { printf 'web toolchain: %s\n' "$*" >&2; }

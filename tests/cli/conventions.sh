@@ -13,7 +13,6 @@ for pair in "$@"; do
   eval "bin_${pair%%=*}=\${pair#*=}"
 done
 
-failures=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -78,8 +77,6 @@ printf '%s\n' "$cases" | while IFS='|' read -r program status stream text files 
   got=$?
   left=$(cd "$dir" && ls -A | tr '\n' ' ' | sed 's/ $//')
   [ -n "$left" ] || left=-
-  other=err
-  [ "$stream" = err ] && other=out
   why=""
   [ "$got" = "$status" ] || why="exit status $got, not $status"
   case "$text" in

@@ -70,7 +70,9 @@ shown=$(arg text)
 [ "$title" = "lifesim cannot start" ] || fail "the box is titled \"$title\""
 timeout 20 xdotool search --sync --onlyvisible --name "lifesim cannot start" >/dev/null || fail "the box is not on the display"
 said=$(sed 's/^lifesim: //' "$work/box.err")
-[ "$(echo $shown)" = "$(echo $said)" ] || fail "the box says \"$shown\", standard error \"$said\""
+# The same words, however the box and the terminal break and space them.
+words() { printf '%s' "$1" | tr -s '[:space:]' ' ' | sed 's/^ //; s/ $//'; }
+[ "$(words "$shown")" = "$(words "$said")" ] || fail "the box says \"$shown\", standard error \"$said\""
 echo "$said" | grep -q "another running game is using it" || fail "the error does not say the save is in use: $said"
 kill -0 "$c" 2>/dev/null || fail "the game did not wait for the box to be closed"
 kill "$box"
