@@ -8,21 +8,48 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace platform::sdl {
 
 namespace {
 
-constexpr Sint64 kBlock = 4096;
+// FreeType takes each glyph's outline from one table and more of it from
+// others, far apart in the file: with one block kept, nearly every glyph
+// read its block again (some 950 reads to open the two faces and draw the
+// main screen's texts). Sixteen small blocks, the ones used last, hold what
+// it comes back to (some 75 reads), in 16 KiB a face.
+constexpr Sint64 kBlock = 1024;
+constexpr std::size_t kBlocks = 16;
+
+struct Block {
+  Sint64 start = 0;
+  Sint64 length = 0;       // 0: nothing read into it
+  std::uint64_t used = 0;  // when it was last read from
+  unsigned char bytes[kBlock];
+};
 
 struct BlockFile {
   int fd = -1;
   Sint64 size = 0;
   Sint64 pos = 0;
-  Sint64 blockStart = 0;
-  Sint64 blockLength = 0;  // 0: no block read yet
-  unsigned char block[kBlock];
+  std::uint64_t reads = 0;
+  Block blocks[kBlocks];
+
+  // The block that holds the byte at `at`, or null.
+  Block* Holding(Sint64 at) {
+    for (Block& b : blocks) {
+      if (b.length > 0 && at >= b.start && at < b.start + b.length) return &b;
+    }
+    return nullptr;
+  }
+  // The block to read into: an empty one, else the one unused longest.
+  Block& Oldest() {
+    return *std::min_element(std::begin(blocks), std::end(blocks), [](const Block& a, const Block& b) {
+      return (a.length > 0 ? a.used + 1 : 0) < (b.length > 0 ? b.used + 1 : 0);
+    });
+  }
 };
 
 BlockFile& Of(SDL_RWops* rw) { return *static_cast<BlockFile*>(rw->hidden.unknown.data1); }
@@ -69,9 +96,10 @@ size_t SDLCALL Read(SDL_RWops* rw, void* ptr, size_t size, size_t maxnum) {
   Sint64 done = 0;
   int readError = 0;  // the system's error of a read that failed; 0 when none did
   while (done < wanted && f.pos < f.size) {
-    if (f.blockLength > 0 && f.pos >= f.blockStart && f.pos < f.blockStart + f.blockLength) {
-      const Sint64 n = std::min(wanted - done, f.blockStart + f.blockLength - f.pos);
-      std::memcpy(to + done, f.block + (f.pos - f.blockStart), static_cast<std::size_t>(n));
+    if (Block* b = f.Holding(f.pos)) {
+      const Sint64 n = std::min(wanted - done, b->start + b->length - f.pos);
+      std::memcpy(to + done, b->bytes + (f.pos - b->start), static_cast<std::size_t>(n));
+      b->used = ++f.reads;
       done += n;
       f.pos += n;
     } else if (wanted - done >= kBlock) {
@@ -83,14 +111,15 @@ size_t SDLCALL Read(SDL_RWops* rw, void* ptr, size_t size, size_t maxnum) {
       f.pos += got;
     } else {
       const Sint64 start = f.pos - f.pos % kBlock;
-      const Sint64 got = ReadAt(f.fd, f.block, kBlock, start);
+      Block& b = f.Oldest();
+      const Sint64 got = ReadAt(f.fd, b.bytes, kBlock, start);
       if (got < 0) readError = errno;
       if (got <= f.pos - start) {
-        f.blockLength = 0;
+        b.length = 0;
         break;
       }
-      f.blockStart = start;
-      f.blockLength = got;
+      b.start = start;
+      b.length = got;
     }
   }
   // Short of what was asked before the size the file had when it was

@@ -5,7 +5,8 @@
 // call into the system, about three for every piece read, and opening and
 // setting up the game's two faces made some thirteen hundred of them. Here
 // the file is read at an offset a block at a time: a seek only moves the
-// place to read from, and a piece within the last block read costs no call.
+// place to read from, and a piece within one of the last blocks read costs
+// no call.
 #include <SDL.h>
 #include <SDL_ttf.h>
 

@@ -1,6 +1,7 @@
-// The font file read a block at a time: every seek and read gives what the
-// C library's stream gives for the same file, across the blocks, past the
-// end and in pieces of any size; a file that cannot be read is named.
+// The font file read a block at a time, the last blocks read kept: every
+// seek and read gives what the C library's stream gives for the same file,
+// across the blocks, back and forth between them, past the end and in pieces
+// of any size; a file that cannot be read is named.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -33,9 +34,9 @@ struct Step {
 };
 
 TEST(FontFile, ReadsAndSeeksAsTheCLibrarysStreamDoes) {
-  const std::size_t n = 3 * 4096 + 123;
+  const std::size_t n = 10 * 4096 + 123;
   PatternFile file(n);
-  const std::vector<Step> steps = {
+  std::vector<Step> steps = {
       {0, RW_SEEK_SET, 1, 12},             // the start, within the first block
       {4090, RW_SEEK_SET, 1, 20},          // across a block's end
       {-8, RW_SEEK_CUR, 4, 3},             // back into the block just read
@@ -47,6 +48,15 @@ TEST(FontFile, ReadsAndSeeksAsTheCLibrarysStreamDoes) {
       {0, RW_SEEK_CUR, 0, 5},              // an object of no size
       {10, RW_SEEK_SET, 1, n},             // the rest of the file at once
   };
+  // Glyph by glyph, FreeType goes back and forth between tables far apart.
+  for (int i = 0; i < 6; ++i) {
+    steps.push_back({120 + 40 * i, RW_SEEK_SET, 2, 30});
+    steps.push_back({30000 + 100 * i, RW_SEEK_SET, 1, 200});
+  }
+  // More places than blocks are kept, then the first of them again.
+  for (Sint64 at = 0; at < 36000; at += 1500) steps.push_back({at + 7, RW_SEEK_SET, 1, 40});
+  steps.push_back({7, RW_SEEK_SET, 1, 40});
+  steps.push_back({30000, RW_SEEK_SET, 1, 200});
   SDL_RWops* ours = platform::sdl::OpenReadOnlyFile(file.path);
   SDL_RWops* stream = SDL_RWFromFile(file.path.c_str(), "rb");
   ASSERT_NE(ours, nullptr) << SDL_GetError();
