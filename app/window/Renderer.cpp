@@ -547,7 +547,9 @@ float Renderer::DrawBlock(const TextBlock& block, const PixelRect& box, float to
       const Line& line = LineTexture(block.lines[i], block.pixelSize, block.weight, block.DirectionOf(i));
       // Whole pixels keep the glyphs sharp.
       painter_.Texture(line.texture,
-                       {std::round(x), std::round(y), static_cast<float>(line.w), static_cast<float>(line.h)}, color);
+                       {std::round(x), std::round(y) + static_cast<float>(line.top), static_cast<float>(line.w),
+                        static_cast<float>(line.h)},
+                       color);
     }
     y += static_cast<float>(block.lineHeight);
     end = x;
@@ -555,14 +557,47 @@ float Renderer::DrawBlock(const TextBlock& block, const PixelRect& box, float to
   return end + static_cast<float>(CaretOffset(block));
 }
 
+InkedRows InkedRowsOf(const SDL_Surface& line) {
+  const SDL_PixelFormat& f = *line.format;
+  if (line.w <= 0 || line.h <= 0) return {0, 0};
+  if (f.BytesPerPixel != 4 || f.Amask == 0 || SDL_MUSTLOCK(&line)) return {0, line.h};
+  auto inked = [&](int y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(line.pixels) + y * line.pitch);
+    return std::any_of(row, row + line.w, [&](Uint32 px) { return (px & f.Amask) != 0; });
+  };
+  int first = 0, last = line.h - 1;
+  while (first <= last && !inked(first)) ++first;
+  if (first > last) return {0, 0};
+  while (!inked(last)) --last;
+  return {first, last - first + 1};
+}
+
+InkedLine MakeInkedLine(SDL_Renderer* renderer, SDL_Surface& line) {
+  const InkedRows rows = InkedRowsOf(line);
+  InkedLine made{nullptr, line.w, rows.count, rows.first};
+  if (rows.count == line.h) {
+    made.texture = SDL_CreateTextureFromSurface(renderer, &line);
+  } else if (rows.count > 0) {
+    // The inked rows in place, as a surface of their own.
+    SDL_Surface* inked = SDL_CreateRGBSurfaceWithFormatFrom(
+        static_cast<Uint8*>(line.pixels) + static_cast<std::ptrdiff_t>(rows.first) * line.pitch, line.w, rows.count,
+        line.format->BitsPerPixel, line.pitch, line.format->format);
+    if (inked) {
+      made.texture = SDL_CreateTextureFromSurface(renderer, inked);
+      SDL_FreeSurface(inked);
+    }
+  }
+  if (made.texture) SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+  return made;
+}
+
 Renderer::Line Renderer::MakeLine(SDL_Surface* surface) {
   Line line;
   if (!surface) return line;
-  line.texture = SDL_CreateTextureFromSurface(painter_.sdl(), surface);
-  line.w = surface->w;
-  line.h = surface->h;
+  // Most lines have rows above their capitals and below their letters'
+  // feet that hold no ink: only the rows between are kept.
+  static_cast<InkedLine&>(line) = MakeInkedLine(painter_.sdl(), *surface);
   SDL_FreeSurface(surface);
-  if (line.texture) SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
   return line;
 }
 

@@ -39,6 +39,25 @@ struct FrameState {
   bool logOverlay = true;
 };
 
+// The rows of a line of text that hold ink: from the first row with a pixel
+// not wholly see-through to the last, as {first, count}; {0, 0} when every
+// pixel is see-through, and every row when the surface has no alpha to tell
+// by (or must be locked to be read).
+struct InkedRows {
+  int first = 0, count = 0;
+};
+InkedRows InkedRowsOf(const SDL_Surface& line);
+
+// A line of text as a blended texture of its inked rows alone, to be copied
+// `top` rows below where the whole line goes: a blended copy of a wholly
+// see-through pixel leaves the pixel under it, so it draws the very pixels
+// of the whole line. No texture when nothing is inked or SDL cannot make one.
+struct InkedLine {
+  SDL_Texture* texture = nullptr;
+  int w = 0, h = 0, top = 0;
+};
+InkedLine MakeInkedLine(SDL_Renderer* renderer, SDL_Surface& line);
+
 class Renderer {
  public:
   // `keep`: when drawn shapes are kept (ShapeCache.h); the window keeps
@@ -55,9 +74,7 @@ class Renderer {
   void Draw(const platform::ui::Tree& ui, const View& view, const FrameState& state, Layer layer = Layer::Base);
 
  private:
-  struct Line {
-    SDL_Texture* texture = nullptr;
-    int w = 0, h = 0;
+  struct Line : InkedLine {
     long long lastUsed = 0;
   };
 

@@ -1,5 +1,6 @@
 // Drawing the tree: screenshots of the window's size, any output size,
-// bars that clamp their fill, and pictures that may be missing.
+// bars that clamp their fill, pictures that may be missing, and lines of
+// text kept as their inked rows.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -11,11 +12,15 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <vector>
 
 #include "platform/sdl/png.h"
+#include "app/window/Fonts.h"
 #include "app/window/Offscreen.h"
+#include "app/window/Renderer.h"
 #include "app/window/Screenshot.h"
 #include "app/window/Window.h"
+#include "canvas.h"
 #include "small_scene.h"
 #include "tools/source_tree.h"
 
@@ -164,6 +169,77 @@ TEST(Rendering, TheCurrentScreensTabIsHighlighted) {
   EXPECT_NE(mainTab(main), mainTab(jobs));
   EXPECT_NE(jobsTab(main), jobsTab(jobs));
   EXPECT_EQ(mainTab(jobs), mainTab(window::FrameState{}));
+}
+
+
+// A line of text is kept as its inked rows only: the rows found, and the
+// line copied from them drawing what the whole line draws.
+TEST(TextLines, TheInkedRowsRunFromTheFirstRowWithInkToTheLast) {
+  struct Case {
+    const char* what;
+    std::vector<int> inkedRows;  // rows with one pixel of ink, at the row's last column
+    int first, count;
+  };
+  const Case cases[] = {
+      {"ink in the middle", {3, 5}, 3, 3},
+      {"ink on the first and last rows", {0, 7}, 0, 8},
+      {"one row", {6}, 6, 1},
+      {"no ink", {}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 5, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 0));
+    for (const int y : c.inkedRows) {
+      const SDL_Rect px{4, y, 1, 1};
+      SDL_FillRect(s, &px, SDL_MapRGBA(s->format, 255, 255, 255, 1));
+    }
+    const window::InkedRows rows = window::InkedRowsOf(*s);
+    EXPECT_EQ(rows.first, c.first) << c.what;
+    EXPECT_EQ(rows.count, c.count) << c.what;
+    SDL_FreeSurface(s);
+  }
+  // Without an alpha channel every row counts.
+  SDL_Surface* opaque = SDL_CreateRGBSurfaceWithFormat(0, 5, 8, 32, SDL_PIXELFORMAT_RGB888);
+  ASSERT_NE(opaque, nullptr);
+  EXPECT_EQ(window::InkedRowsOf(*opaque).count, 8);
+  SDL_FreeSurface(opaque);
+}
+
+TEST(TextLines, ALineKeptAsItsInkedRowsDrawsTheWholeLinesPixels) {
+  window::Fonts fonts;
+  for (const char* text : {"Office Job 1: pays 120", "acne", "Ågy", "  "}) {
+    SDL_Surface* line = fonts.Render(20, window::Weight::Regular, text);
+    ASSERT_NE(line, nullptr) << text;
+    testing_sdl::SoftwareCanvas whole(120, 40), inked(120, 40);
+    for (auto* canvas : {&whole, &inked}) {
+      SDL_SetRenderDrawColor(canvas->renderer, 40, 90, 160, 255);
+      SDL_RenderClear(canvas->renderer);
+    }
+    SDL_Texture* all = SDL_CreateTextureFromSurface(whole.renderer, line);
+    ASSERT_NE(all, nullptr);
+    SDL_SetTextureBlendMode(all, SDL_BLENDMODE_BLEND);
+    const window::InkedLine kept = window::MakeInkedLine(inked.renderer, *line);
+    EXPECT_LE(kept.h, line->h) << text;
+    EXPECT_EQ(kept.texture == nullptr, kept.h == 0) << text;
+    // Tinted and see-through, as the renderer draws texts.
+    for (SDL_Texture* t : {all, kept.texture}) {
+      if (!t) continue;
+      SDL_SetTextureColorMod(t, 250, 200, 20);
+      SDL_SetTextureAlphaMod(t, 200);
+    }
+    const SDL_FRect at{3, 5, static_cast<float>(line->w), static_cast<float>(line->h)};
+    SDL_RenderCopyF(whole.renderer, all, nullptr, &at);
+    if (kept.texture) {
+      const SDL_FRect rows{at.x, at.y + static_cast<float>(kept.top), static_cast<float>(kept.w),
+                           static_cast<float>(kept.h)};
+      SDL_RenderCopyF(inked.renderer, kept.texture, nullptr, &rows);
+    }
+    EXPECT_EQ(whole.Pixels(), inked.Pixels()) << text;
+    SDL_DestroyTexture(all);
+    if (kept.texture) SDL_DestroyTexture(kept.texture);
+    SDL_FreeSurface(line);
+  }
 }
 
 }  // namespace
