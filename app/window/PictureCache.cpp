@@ -137,9 +137,19 @@ void PictureCache::Prefetch(const std::vector<std::string>& names) {
   if (!ahead_) return;
   std::vector<std::string> files;
   for (const std::string& name : names) {
-    const Picture& picture = Find(name);
-    if (!picture.readable || !picture.textures.empty()) continue;
-    if (std::find(files.begin(), files.end(), picture.path) == files.end()) files.push_back(picture.path);
+    std::string path;
+    if (const auto it = known_.find(name); it != known_.end()) {
+      if (!it->second.readable || !it->second.textures.empty()) continue;
+      path = it->second.path;
+    } else {
+      // Not looked at yet: queued by its file alone, so that its decoding
+      // does not wait for every picture's size to be read first here. The
+      // frame reads the size as it draws the picture, and says then when
+      // it cannot be had.
+      path = pictures_.PathOf(name);
+      if (path.empty()) continue;
+    }
+    if (std::find(files.begin(), files.end(), path) == files.end()) files.push_back(path);
   }
   ahead_->Start(files);
 }

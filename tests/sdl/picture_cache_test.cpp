@@ -107,18 +107,25 @@ TEST(PictureCache, AMissingPictureIsSaidOnceAndDrawsNothing) {
   Canvas canvas;
   ASSERT_TRUE(canvas.renderer) << SDL_GetError();
   const platform::sdl::SdlPictures pictures(source_tree::AssetsDir());
-  std::vector<std::string> warnings;
-  window::PictureCache cache(canvas.renderer, pictures, [&](const std::string& m) { warnings.push_back(m); });
-  for (const char* name : {"Profile9", "../tick"}) {
-    for (int i = 0; i < 3; ++i) {
-      int w = 1, h = 1;
-      EXPECT_FALSE(cache.Size(name, w, h)) << name;
-      EXPECT_EQ(cache.Get(name, {0, 0, 40, 40}), nullptr) << name;
+  // Drawn at once, or first queued for decoding as a frame queues what it draws.
+  for (const bool prefetched : {false, true}) {
+    SCOPED_TRACE(prefetched ? "prefetched" : "drawn at once");
+    std::vector<std::string> warnings;
+    window::PictureCache cache(canvas.renderer, pictures, [&](const std::string& m) { warnings.push_back(m); });
+    if (prefetched) cache.Prefetch({"Profile9", "../tick", "tick"});
+    for (const char* name : {"Profile9", "../tick"}) {
+      for (int i = 0; i < 3; ++i) {
+        int w = 1, h = 1;
+        EXPECT_FALSE(cache.Size(name, w, h)) << name;
+        EXPECT_EQ(cache.Get(name, {0, 0, 40, 40}), nullptr) << name;
+      }
     }
+    EXPECT_NE(cache.Get("tick", {0, 0, 40, 40}), nullptr);
+    cache.Finish();
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("\"Profile9\""), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("\"../tick\""), std::string::npos) << warnings[1];
   }
-  ASSERT_EQ(warnings.size(), 2u);
-  EXPECT_NE(warnings[0].find("\"Profile9\""), std::string::npos) << warnings[0];
-  EXPECT_NE(warnings[1].find("\"../tick\""), std::string::npos) << warnings[1];
 }
 
 }  // namespace
