@@ -60,6 +60,7 @@ Renderer::~Renderer() {
 }
 
 void Renderer::Draw(const platform::ui::Tree& ui, const View& view, const FrameState& state, Layer layer) {
+  if (helpersServed_ && layer == Layer::Base) FirstFramePresented();
   ++frame_;
   view_ = &view;
   state_ = &state;
@@ -91,10 +92,7 @@ void Renderer::Draw(const platform::ui::Tree& ui, const View& view, const FrameS
     painter_.Clip(std::nullopt);
     // The helpers served the first frame, which had every text and picture
     // to make; a later frame has a few at most, made here.
-    if (layer == Layer::Base) {
-      ahead_.reset();
-      pictures_.StopDecodingAhead();
-    }
+    if (layer == Layer::Base) helpersServed_ = true;
   }
   Evict();
   view_ = nullptr;
@@ -181,6 +179,13 @@ void Renderer::NewTextsIn(const Element& e, std::vector<TextAhead::Job>& jobs) c
     if (!queued && layouts_.count(key) == 0) jobs.push_back({&e, std::move(key)});
   }
   for (const auto& child : e.children()) NewTextsIn(*child, jobs);
+}
+
+void Renderer::FirstFramePresented() {
+  FreeFonts();
+  ahead_.reset();
+  pictures_.StopDecodingAhead();
+  helpersServed_ = false;
 }
 
 Fonts& Renderer::fonts() {

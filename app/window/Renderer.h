@@ -72,6 +72,11 @@ class Renderer {
   enum class Layer { Base, Over };
   // Draws a tree into the renderer's whole output; does not present it.
   void Draw(const platform::ui::Tree& ui, const View& view, const FrameState& state, Layer layer = Layer::Base);
+  // The first frame's texts and pictures are made on threads of their own,
+  // which end once that frame is presented: ending them took a tenth of a
+  // millisecond that the frame need not wait for. Told nothing, the
+  // renderer ends them as its next frame begins.
+  void FirstFramePresented();
 
  private:
   struct Line : InkedLine {
@@ -144,6 +149,7 @@ class Renderer {
   // The first frame's texts, made on a thread of their own beside its
   // shapes; later frames make the few new texts in place. None in a build
   // without threads.
+  bool helpersServed_ = false;  // the first frame is drawn; its helpers are still there
   std::unique_ptr<TextAhead> ahead_;  // last: its thread stops before the rest goes
 };
 

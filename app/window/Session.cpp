@@ -272,6 +272,7 @@ void Session::Draw() {
   // that is not on the screen yet is never seen.
   if (!drawn_) SDL_ShowWindow(sdl_.window);
   SDL_RenderPresent(sdl_.renderer);
+  if (!drawn_) renderer_.FirstFramePresented();
   const double now = d_.clock.Now();
   const double until = SecondsUntilNextChange(now, PendingChanges(game_, focus_.input != nullptr, d_.ads));
   nextChange_ = until >= 0 ? now + until : -1;
