@@ -30,7 +30,7 @@ Uint32 OutputFormat(SDL_Renderer* renderer) {
 // the bytes saved against the copies a frame makes to repeat the tile.
 constexpr int kShortestRun = 32;
 constexpr int kShortestTile = 8;
-constexpr int kTilesInRun = 8;
+constexpr int kTilesInRun = 16;
 
 // Rows of a shape painted at a time to find its alike columns: the shape is
 // looked at a band at a time, and never painted whole at once.
