@@ -16,12 +16,13 @@ namespace platform::sdl {
 namespace {
 
 // FreeType takes each glyph's outline from one table and more of it from
-// others, far apart in the file: with one block kept, nearly every glyph
-// read its block again (some 950 reads to open the two faces and draw the
-// main screen's texts). Sixteen small blocks, the ones used last, hold what
-// it comes back to (some 75 reads), in 16 KiB a face.
-constexpr Sint64 kBlock = 1024;
-constexpr std::size_t kBlocks = 16;
+// others, far apart in the file: with one block of 4 KiB kept, nearly every
+// glyph read its block again (some 950 reads to open the two faces and draw
+// the main screen's texts). Eight blocks of 512 bytes, the ones used last,
+// hold in the same 4 KiB a face much of what it comes back to (some 270
+// reads; sixteen of 1 KiB took some 60, but held 24 KiB more at the peak).
+constexpr Sint64 kBlock = 512;
+constexpr std::size_t kBlocks = 8;
 
 struct Block {
   Sint64 start = 0;
