@@ -7,7 +7,8 @@ std::string LineKey(const std::string& text, int size, Weight weight, Direction 
   return std::to_string(size) + (weight == Weight::Bold ? "b" : "r") + reads + text;
 }
 
-TextAhead::TextAhead(Fonts& fonts) : fonts_(fonts), worker_([this] { Run(); }) {}
+TextAhead::TextAhead(Fonts& fonts, Order order)
+    : fonts_(fonts), order_(std::move(order)), worker_([this] { Run(); }) {}
 
 TextAhead::~TextAhead() {
   Finish();
@@ -26,6 +27,11 @@ void TextAhead::Start(std::vector<Job> jobs, const View& view, Known known) {
   known_ = std::move(known);
   index_.clear();
   for (std::size_t i = 0; i < jobs.size(); ++i) index_.emplace(jobs[i].key, i);
+  started_ = true;
+  // The fonts are the thread's before it can see the texts: it may look
+  // without being woken (it has not gone to sleep yet, or wakes by itself)
+  // and then starts on them at once.
+  fonts_.HandTo(worker_.get_id());
   {
     const std::lock_guard lock(mutex_);
     made_.assign(jobs.size(), Made{});
@@ -36,8 +42,7 @@ void TextAhead::Start(std::vector<Job> jobs, const View& view, Known known) {
     giveUp_ = false;
     working_ = true;
   }
-  started_ = true;
-  fonts_.HandTo(worker_.get_id());
+  if (order_.workGiven) order_.workGiven();
   changed_.notify_all();
 }
 
@@ -63,6 +68,7 @@ TextAhead::Made TextAhead::Make(const Job& job) {
 }
 
 void TextAhead::Run() {
+  if (order_.threadStarts) order_.threadStarts();
   std::unique_lock lock(mutex_);
   for (;;) {
     changed_.wait(lock, [this] { return stopping_ || working_; });

@@ -33,8 +33,16 @@ std::string LineKey(const std::string& text, int size, Weight weight, Direction 
 
 class TextAhead {
  public:
+  // Where a test puts the two threads in an order of its choosing: the
+  // thread runs `threadStarts` before it first looks for work, and Start
+  // runs `workGiven` on the frame's thread as soon as the thread can see
+  // the frame's texts, before it is woken for them.
+  struct Order {
+    std::function<void()> threadStarts;
+    std::function<void()> workGiven;
+  };
   // Starts the thread, asleep until there is a frame's text to make.
-  explicit TextAhead(Fonts& fonts);
+  explicit TextAhead(Fonts& fonts, Order order = {});
   ~TextAhead();
   TextAhead(const TextAhead&) = delete;
   TextAhead& operator=(const TextAhead&) = delete;
@@ -69,6 +77,7 @@ class TextAhead {
   Made Make(const Job& job);
 
   Fonts& fonts_;
+  Order order_;
   const View* view_ = nullptr;
   Known known_;
   bool started_ = false;  // only the frame's thread reads or writes it

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <future>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,36 @@ TEST_F(TextAheadTest, FontsUsedBeforeTheyAreTakenBackStopTheGame) {
   for (auto& [key, surface] : made.lines) SDL_FreeSurface(surface);
   ahead.Finish();
   EXPECT_GT(fonts.Measure(16, window::Weight::Regular, "Main"), 0);
+}
+
+// The thread may look for work without being woken: at its start, before
+// it first sleeps, or woken by itself. Here it first looks the moment Start
+// has given it the frame's texts (as it did in a start under a busy
+// machine), and the fonts are already its.
+TEST_F(TextAheadTest, TheThreadHoldsTheFontsFromTheMomentItCanSeeTheTexts) {
+  const Element& title = Add(Kind::Label, "title", {16, 64, 328, 36}, "Main", "title");
+  std::promise<void> given, made;
+  bool madeSaid = false;
+  TextAhead::Order order;
+  order.threadStarts = [looks = given.get_future().share()] { looks.wait(); };
+  order.workGiven = [&given, done = made.get_future().share()] {
+    given.set_value();
+    done.wait();
+  };
+  TextAhead ahead(fonts, order);
+  // Asked on the thread, once the text is laid out with the fonts.
+  ahead.Start(Jobs({&title}), view, [&](const std::string&) {
+    if (!madeSaid) made.set_value();
+    madeSaid = true;
+    return false;
+  });
+  TextAhead::Made text;
+  ASSERT_TRUE(ahead.Take("title", text));
+  EXPECT_EQ(text.text.block.lines, std::vector<std::string>{"Main"});
+  ASSERT_EQ(text.lines.size(), 1u);
+  SDL_FreeSurface(text.lines[0].second);
+  ahead.Finish();
+  EXPECT_GT(fonts.Measure(16, window::Weight::Regular, "Main"), 0) << "the frame's again once taken back";
 }
 
 }  // namespace
