@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <stdexcept>
+#include <vector>
 
 extern char** environ;
 
@@ -36,10 +37,21 @@ double Since(std::chrono::steady_clock::time_point start) {
 // The descriptor the stamp library writes to in the program.
 constexpr int kStampFd = 100;
 
+// How many of the last lines of a program's standard error an error quotes.
+constexpr int kErrorLines = 6;
+
+// How a program ended: by itself with an exit status, or by a signal.
+std::string HowItEnded(bool exited, int statusOrSignal, bool dumpedCore) {
+  if (exited) return "it ended with exit status " + std::to_string(statusOrSignal);
+  return "signal " + std::to_string(statusOrSignal) + " (" + ::strsignal(statusOrSignal) + ") ended it" +
+         (dumpedCore ? ", dumping its core" : "");
+}
+
 }  // namespace
 
 ChildProcess::ChildProcess(const Options& o) {
   if (o.argv.empty()) throw std::runtime_error("no program to run");
+  name_ = std::filesystem::path(o.argv[0]).filename().string();
   // Everything the child needs is made before the fork: after it, only
   // calls that are safe in a child of a threaded process.
   std::map<std::string, std::string> env = o.env;
@@ -112,23 +124,43 @@ ChildProcess::~ChildProcess() {
 std::string ChildProcess::EndedHow() const {
   std::string how = "it is still running";
   siginfo_t info{};
-  if (pid_ > 0 && ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_) {
-    how = info.si_code == CLD_EXITED ? "it ended with exit status " + std::to_string(info.si_status)
-                                     : "a signal (" + std::to_string(info.si_status) + ") ended it";
+  if (reaped_) {
+    const bool exited = WIFEXITED(endStatus_);
+    how = HowItEnded(exited, exited ? WEXITSTATUS(endStatus_) : WTERMSIG(endStatus_), WCOREDUMP(endStatus_));
+  } else if (pid_ > 0 && ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+             info.si_pid == pid_) {
+    how = HowItEnded(info.si_code == CLD_EXITED, info.si_status, info.si_code == CLD_DUMPED);
   }
   std::ifstream in(errorFile_);
-  std::string line, last;
-  while (std::getline(in, line)) last = line;
-  return last.empty() ? how : how + "; its standard error ends: " + last;
+  std::vector<std::string> last;
+  for (std::string line; std::getline(in, line);) {
+    if (static_cast<int>(last.size()) == kErrorLines) last.erase(last.begin());
+    last.push_back(line.size() > 300 ? line.substr(0, 300) + "..." : line);
+  }
+  while (!last.empty() && last.back().empty()) last.pop_back();
+  if (last.empty()) return how + ", writing nothing to its standard error";
+  how += "; its standard error ends:";
+  for (const auto& line : last) how += "\n    " + line;
+  return how;
+}
+
+void ChildProcess::EndedBefore(const std::string& what) const {
+  throw std::runtime_error(name_ + " ended before " + what + ": " + EndedHow());
 }
 
 bool ChildProcess::ProgramEnded() {
   int status = 0;
   if (pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == pid_) {
     pid_ = -1;
+    endStatus_ = status;
+    reaped_ = true;
     return true;
   }
   return pid_ <= 0;
+}
+
+void ChildProcess::AwaitEnd() {
+  for (int i = 0; i < 200 && !ProgramEnded(); ++i) ::usleep(10000);
 }
 
 bool ChildProcess::NextPresent(double timeoutSeconds, std::chrono::steady_clock::time_point& at) {
@@ -141,7 +173,7 @@ bool ChildProcess::NextPresent(double timeoutSeconds, std::chrono::steady_clock:
     // Looks at the program now and then, so that one that died is noticed.
     const int ready = ::poll(&p, 1, static_cast<int>(std::min(left, 0.05) * 1000) + 1);
     if (ready == 0) {
-      if (ProgramEnded()) throw std::runtime_error("the program ended before presenting a frame");
+      if (ProgramEnded()) EndedBefore("presenting a frame");
       continue;
     }
     std::int64_t ns = 0;
@@ -154,8 +186,8 @@ bool ChildProcess::NextPresent(double timeoutSeconds, std::chrono::steady_clock:
       return true;
     }
     if (got == 0 || (got < 0 && errno != EINTR)) {
-      ProgramEnded();
-      throw std::runtime_error("the program ended before presenting a frame");
+      AwaitEnd();
+      EndedBefore("presenting a frame");
     }
   }
 }
@@ -164,7 +196,9 @@ double ChildProcess::WaitForPresent(int n, double timeoutSeconds) {
   std::chrono::steady_clock::time_point at{};
   while (presentsSeen_ < n) {
     const double left = timeoutSeconds - Since(start_);
-    if (left <= 0 || !NextPresent(left, at)) throw std::runtime_error("no frame " + std::to_string(n) + " in time");
+    if (left <= 0 || !NextPresent(left, at)) {
+      throw std::runtime_error("no frame " + std::to_string(n) + " in time from " + name_ + ": " + EndedHow());
+    }
   }
   return std::chrono::duration<double>(at - start_).count();
 }
@@ -180,16 +214,12 @@ double ChildProcess::WaitForFrame(int n, double timeoutSeconds) {
   alignas(inotify_event) char buffer[4096];
   while (framesSeen_ < n) {
     const double left = timeoutSeconds - Since(start_);
-    if (left <= 0) throw std::runtime_error("no frame " + std::to_string(n) + " in time");
+    if (left <= 0) throw std::runtime_error("no frame " + std::to_string(n) + " in time from " + name_ + ": " + EndedHow());
     pollfd p{watch_, POLLIN, 0};
     // Looks at the child now and then, so that one that died is noticed.
     const int ready = ::poll(&p, 1, static_cast<int>(std::min(left, 0.05) * 1000) + 1);
     if (ready == 0) {
-      int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        throw std::runtime_error("the program ended before frame " + std::to_string(n));
-      }
+      if (ProgramEnded()) EndedBefore("frame " + std::to_string(n));
       continue;
     }
     const ssize_t got = ::read(watch_, buffer, sizeof buffer);
@@ -206,7 +236,7 @@ void ChildProcess::WaitSettled(double minSeconds, double timeoutSeconds) {
   double cpu = CpuSeconds();
   for (;;) {
     ::usleep(100000);
-    if (Since(start_) > timeoutSeconds) throw std::runtime_error("the program did not settle in time: " + EndedHow());
+    if (Since(start_) > timeoutSeconds) throw std::runtime_error(name_ + " did not settle in time: " + EndedHow());
     const double now = CpuSeconds();
     if (Since(start_) >= minSeconds && now - cpu < 0.005) return;
     cpu = now;

@@ -71,11 +71,20 @@ class ChildProcess {
   Outcome Reap(int options);
   std::chrono::steady_clock::time_point start_;
   pid_t pid_ = -1;
+  // Reaps the program if it has ended, keeping how it ended for EndedHow.
   bool ProgramEnded();
-  // Whether and how the program ended, and the last line it wrote to its
-  // standard error (kept in its folder), for errors.
+  // Reaps a program whose stamps' pipe has closed: it is ending, or closed
+  // the pipe itself, so it is given a moment before it counts as running.
+  void AwaitEnd();
+  // The program's name, whether and how it ended (its exit status, or the
+  // signal that ended it), and the last lines it wrote to its standard
+  // error (kept in its folder), for errors.
   std::string EndedHow() const;
+  [[noreturn]] void EndedBefore(const std::string& what) const;
+  std::string name_;
   std::string errorFile_;
+  int endStatus_ = 0;  // the wait status, once ProgramEnded has reaped it
+  bool reaped_ = false;
   int watch_ = -1;  // inotify descriptor on the folder
   int framesSeen_ = 0;
   int stamps_ = -1;  // the reading end of the stamps' pipe
