@@ -159,7 +159,8 @@ constexpr const char* kUsage = "[--store PATH]\n  lifesim --drive [OPTION...]";
 // (fonts, store, text, pictures) gets a heap of its own, and what a helper
 // allocated goes back to that heap when it is freed, on whichever thread,
 // where the window's thread cannot use it again: 0.25 to 0.35 MiB of the
-// peak offscreen. The first frame comes no later so.
+// peak offscreen, for which the first frame comes at most half a
+// millisecond later.
 void GiveBackFreedMemorySooner() {
 #ifdef __GLIBC__
   mallopt(M_TRIM_THRESHOLD, 32 * 1024);
