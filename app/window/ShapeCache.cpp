@@ -77,6 +77,39 @@ int TileOf(int& run) {
   return run > 0 ? std::max(kShortestTile, (run + kTilesInRun - 1) / kTilesInRun) : 0;
 }
 
+// Walks the lines [begin, end) of one axis of a kept shape: those before
+// its run of alike lines and after it are kept as they are (after it, moved
+// up by what the tile left out of the run), those in the run come from its
+// tile again and again. `piece(at, kept, n, w)` takes n lines from `at` on,
+// kept from the texture's line `kept` on, w of them (w is n but for a
+// stretched tile: with `stretchTile` the whole run is one copy of the tile).
+template <class Piece>
+void WalkKept(int begin, int end, int first, int run, int tile, bool stretchTile, Piece piece) {
+  const int after = first + run;
+  for (int at = begin; at < end;) {
+    int n = 0;
+    if (run == 0) {
+      n = end - at;
+      piece(at, at, n, n);
+    } else if (at < first) {
+      n = std::min(end, first) - at;
+      piece(at, at, n, n);
+    } else if (at < after && stretchTile) {
+      // Every line of the run is alike: any of the tile's stands for it.
+      n = std::min(end, after) - at;
+      piece(at, first, n, tile);
+    } else if (at < after) {
+      const int into = (at - first) % tile;
+      n = std::min({end, after, at + tile - into}) - at;
+      piece(at, first + into, n, n);
+    } else {
+      n = end - at;
+      piece(at, at - run + tile, n, n);
+    }
+    at += n;
+  }
+}
+
 }  // namespace
 
 ShapeCache::~ShapeCache() { Clear(); }
@@ -186,54 +219,14 @@ void ShapeCache::Copy(SDL_Renderer* renderer, const Kept& kept, const SDL_Rect& 
   // software renderer blends a stretched copy otherwise than a plain one.
   auto columns = [&](int y, int textureY, int rows) {
     const int toY = to.y + y - from.y;
-    auto piece = [&](int x, int textureX, int w) {
-      const SDL_Rect src{textureX, textureY, w, rows}, dst{to.x + x - from.x, toY, w, rows};
-      SDL_RenderCopy(renderer, kept.texture, &src, &dst);
-    };
-    const int end = from.x + from.w, after = kept.first + kept.run;
-    for (int x = from.x; x < end;) {
-      int n = 0;
-      if (kept.run == 0) {
-        n = end - x;
-        piece(x, x, n);
-      } else if (x < kept.first) {
-        n = std::min(end, kept.first) - x;
-        piece(x, x, n);
-      } else if (x < after && stretchTile) {
-        // Every column of the run is alike: any of the tile's stands for it.
-        n = std::min(end, after) - x;
-        const SDL_Rect src{kept.first, textureY, kept.tile, rows}, dst{to.x + x - from.x, toY, n, rows};
-        SDL_RenderCopy(renderer, kept.texture, &src, &dst);
-      } else if (x < after) {
-        const int at = (x - kept.first) % kept.tile;
-        n = std::min({end, after, x + kept.tile - at}) - x;
-        piece(x, kept.first + at, n);
-      } else {
-        n = end - x;
-        piece(x, x - kept.run + kept.tile, n);
-      }
-      x += n;
-    }
+    WalkKept(from.x, from.x + from.w, kept.first, kept.run, kept.tile, stretchTile,
+             [&](int x, int textureX, int n, int w) {
+               const SDL_Rect src{textureX, textureY, w, rows}, dst{to.x + x - from.x, toY, n, rows};
+               SDL_RenderCopy(renderer, kept.texture, &src, &dst);
+             });
   };
-  const int end = from.y + from.h, after = kept.firstRow + kept.rowRun;
-  for (int y = from.y; y < end;) {
-    int n = 0;
-    if (kept.rowRun == 0) {
-      n = end - y;
-      columns(y, y, n);
-    } else if (y < kept.firstRow) {
-      n = std::min(end, kept.firstRow) - y;
-      columns(y, y, n);
-    } else if (y < after) {
-      const int at = (y - kept.firstRow) % kept.rowTile;
-      n = std::min({end, after, y + kept.rowTile - at}) - y;
-      columns(y, kept.firstRow + at, n);
-    } else {
-      n = end - y;
-      columns(y, y - kept.rowRun + kept.rowTile, n);
-    }
-    y += n;
-  }
+  WalkKept(from.y, from.y + from.h, kept.firstRow, kept.rowRun, kept.rowTile, false,
+           [&](int y, int textureY, int n, int) { columns(y, textureY, n); });
 }
 
 SDL_Texture* ShapeCache::AddPiece(const std::string& key, const RoundShape& shape, SDL_Rect piece, Uint32 format) {
